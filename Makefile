@@ -1,0 +1,32 @@
+# The two commands of the README. Each installs what is missing, then builds.
+JOBS   ?= $(shell nproc)
+BUILD  ?= build
+ASAN   ?= build-asan
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTWINSCAN_WERROR=ON
+
+.PHONY: run test build check-asan deps bench clean
+
+deps:
+	@tools/install-deps
+
+build: deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(MAKE) check-asan
+
+check-asan: deps
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DTWINSCAN_WERROR=ON -DTWINSCAN_SANITIZE=ON
+	cmake --build $(ASAN) -j $(JOBS)
+	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
+
+run: build
+	@echo "The window arrives with the next milestone; until then 'make test' builds and checks the search."
+
+bench: build
+	bench/run-search-bench $(BUILD)
+
+clean:
+	rm -rf $(BUILD) $(ASAN)

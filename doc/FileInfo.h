@@ -1,0 +1,33 @@
+// One found file: its 8.3 name, DOS packed last-write time and date, size, the lower-case
+// directory that holds it, and whether the user has highlighted it in the list.
+#pragma once
+
+#include "core/Object.h"
+#include "core/String.h"
+
+class CFileInfo : public CObject {
+    DECLARE_SERIAL(CFileInfo)
+public:
+    CFileInfo();
+    CFileInfo(CString strName, WORD wTime, WORD wDate, DWORD lSize, CString strPath,
+              BYTE bHighlighted);
+    ~CFileInfo() override;
+
+    // Storing writes the text line and nothing else; loading reads nothing.
+    void Serialize(CArchive& ar) override;
+
+    // "1994.05.17  13:45": the list shows it for every entry.
+    CString GetDateTimeText() const;
+    // "  2.000KB": at least seven characters before "KB", three decimals.
+    CString GetSizeText() const;
+    // Name padded or cut to 12 columns, date-time text, size text and directory, separated by
+    // tabs and ended by a line feed: the line a saved list holds for this record.
+    CString GetTextLine() const;
+
+    CString m_strName;
+    WORD m_wTime;
+    WORD m_wDate;
+    DWORD m_lSize;
+    CString m_strPath;
+    BYTE m_bHighlighted;
+};

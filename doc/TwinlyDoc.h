@@ -1,0 +1,39 @@
+// The application's one document: the drives chosen for searching, the search state, the
+// name index that a search fills with one record per file found, and the sorted list of every
+// record whose name occurs more than once.
+#pragma once
+
+#include "afx/Document.h"
+#include "afx/Geometry.h"
+#include "core/MapStringToOb.h"
+#include "core/ObList.h"
+#include "core/String.h"
+
+struct _find_t;
+
+class CTwinlyDoc : public CDocument {
+    DECLARE_DYNCREATE(CTwinlyDoc)
+public:
+    CTwinlyDoc();
+    ~CTwinlyDoc() override;
+
+    void Serialize(CArchive& ar) override;
+    BOOL OnNewDocument() override;
+
+    // Releases every group list and record, empties the duplicate list, clears the count of
+    // highlighted entries.
+    void ClearIndex();
+    // Files a new record for one directory-search entry at the head of its name's group.
+    void AddFile(const _find_t& entry, const CString& strDir);
+    // Fills the empty duplicate list: names ascending in lstrcmp order, each group of two or
+    // more records in its own order (most recently found first).
+    void BuildDuplicateList();
+
+    CSize m_sizeDoc;
+    CString m_strDrives;
+    BOOL m_bDrivesSelected;
+    BOOL m_bSearching;
+    int m_nHighlighted;
+    CMapStringToOb m_mapNames;
+    CObList m_listDuplicates;
+};

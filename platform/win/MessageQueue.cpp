@@ -1,0 +1,88 @@
+#include "win/MessageQueue.h"
+
+#include "win/Keyboard.h"
+#include "win/Window.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <chrono>
+#include <deque>
+
+namespace {
+
+std::deque<MSG>& Queue() {
+    static std::deque<MSG> queue;
+    return queue;
+}
+
+BOOL Matches(const MSG& msg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
+    if (hWnd && msg.hwnd != hWnd)
+        return FALSE;
+    if (wMsgFilterMin == 0 && wMsgFilterMax == 0)
+        return TRUE;
+    return msg.message >= wMsgFilterMin && msg.message <= wMsgFilterMax;
+}
+
+BOOL TakeMessage(MSG* lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, BOOL bRemove) {
+    auto& queue = Queue();
+    for (auto it = queue.begin(); it != queue.end(); ++it) {
+        if (!Matches(*it, hWnd, wMsgFilterMin, wMsgFilterMax))
+            continue;
+        *lpMsg = *it;
+        if (bRemove)
+            queue.erase(it);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+} // namespace
+
+DWORD GetTickCount() {
+    using namespace std::chrono;
+    return static_cast<DWORD>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (hWnd && !IsWindow(hWnd))
+        return FALSE;
+    Queue().push_back(MSG{hWnd, message, wParam, lParam, GetTickCount(), POINT{0, 0}});
+    return TRUE;
+}
+
+void PostQuitMessage(int nExitCode) {
+    PostMessage(nullptr, WM_QUIT, static_cast<WPARAM>(nExitCode), 0);
+}
+
+BOOL PeekMessage(MSG* lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg) {
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return TakeMessage(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0);
+}
+
+BOOL GetMessage(MSG* lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
+    while (!TakeMessage(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, TRUE)) {
+        if (!QCoreApplication::instance())
+            return -1;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return lpMsg->message != WM_QUIT;
+}
+
+BOOL TranslateMessage(const MSG* lpMsg) {
+    if (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN)
+        return FALSE;
+    const char ch = CharFromVirtualKey(static_cast<int>(lpMsg->wParam));
+    if (ch == 0)
+        return FALSE;
+    const UINT message = lpMsg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+    return PostMessage(lpMsg->hwnd, message, static_cast<unsigned char>(ch), lpMsg->lParam);
+}
+
+LRESULT DispatchMessage(const MSG* lpMsg) {
+    if (!lpMsg->hwnd)
+        return 0;
+    return SendMessage(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+}

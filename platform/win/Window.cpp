@@ -1,0 +1,99 @@
+#include "win/Window.h"
+
+#include <cassert>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+struct CWindowRecord {
+    WNDPROC m_pfnWndProc;
+    HWND m_hWndParent;
+    UINT m_nID;
+    DWORD m_dwStyle;
+};
+
+std::map<std::string, WNDPROC>& Classes() {
+    static std::map<std::string, WNDPROC> classes;
+    return classes;
+}
+
+std::unordered_map<std::uintptr_t, CWindowRecord>& Windows() {
+    static std::unordered_map<std::uintptr_t, CWindowRecord> windows;
+    return windows;
+}
+
+std::uintptr_t g_nLastHandle = 0;
+
+CWindowRecord* Find(HWND hWnd) {
+    auto it = Windows().find(reinterpret_cast<std::uintptr_t>(hWnd));
+    return it == Windows().end() ? nullptr : &it->second;
+}
+
+} // namespace
+
+BOOL RegisterClass(const WNDCLASS* lpWndClass) {
+    assert(lpWndClass && lpWndClass->lpfnWndProc && "RegisterClass needs a window procedure");
+    return Classes().emplace(lpWndClass->lpszClassName, lpWndClass->lpfnWndProc).second;
+}
+
+HWND CreateWindow(LPCSTR lpszClassName, LPCSTR, DWORD dwStyle, int, int, int,
+                  int, HWND hWndParent, UINT nID, void* lpParam) {
+    auto itClass = Classes().find(lpszClassName);
+    if (itClass == Classes().end())
+        return nullptr;
+    if (hWndParent && !IsWindow(hWndParent))
+        return nullptr;
+    HWND hWnd = reinterpret_cast<HWND>(++g_nLastHandle);
+    Windows().emplace(reinterpret_cast<std::uintptr_t>(hWnd),
+                      CWindowRecord{itClass->second, hWndParent, nID, dwStyle});
+    if (SendMessage(hWnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(lpParam)) == -1) {
+        DestroyWindow(hWnd);
+        return nullptr;
+    }
+    return hWnd;
+}
+
+BOOL DestroyWindow(HWND hWnd) {
+    if (!IsWindow(hWnd))
+        return FALSE;
+    for (auto& [nHandle, record] : Windows()) {
+        if (record.m_hWndParent == hWnd) {
+            DestroyWindow(reinterpret_cast<HWND>(nHandle));
+            return DestroyWindow(hWnd); // the iteration is void once a child has gone
+        }
+    }
+    SendMessage(hWnd, WM_DESTROY, 0, 0);
+    Windows().erase(reinterpret_cast<std::uintptr_t>(hWnd));
+    return TRUE;
+}
+
+BOOL IsWindow(HWND hWnd) { return Find(hWnd) != nullptr; }
+
+HWND GetParent(HWND hWnd) {
+    const CWindowRecord* pRecord = Find(hWnd);
+    return pRecord ? pRecord->m_hWndParent : nullptr;
+}
+
+int GetDlgCtrlID(HWND hWnd) {
+    const CWindowRecord* pRecord = Find(hWnd);
+    return pRecord ? static_cast<int>(pRecord->m_nID) : 0;
+}
+
+DWORD GetWindowStyle(HWND hWnd) {
+    const CWindowRecord* pRecord = Find(hWnd);
+    return pRecord ? pRecord->m_dwStyle : 0;
+}
+
+LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const CWindowRecord* pRecord = Find(hWnd);
+    return pRecord ? pRecord->m_pfnWndProc(hWnd, message, wParam, lParam) : 0;
+}
+
+LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
+    if (message == WM_CLOSE)
+        DestroyWindow(hWnd);
+    return 0;
+}

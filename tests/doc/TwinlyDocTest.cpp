@@ -1,0 +1,164 @@
+#include "doc/TwinlyDoc.h"
+
+#include "core/Archive.h"
+#include "core/File.h"
+#include "doc/FileInfo.h"
+#include "dos/Find.h"
+#include "support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+void Add(CTwinlyDoc& doc, const char* pszName, const char* pszDir, DWORD lSize = 0) {
+    _find_t entry;
+    std::strncpy(entry.name, pszName, sizeof entry.name - 1);
+    entry.attrib = _A_ARCH;
+    entry.wr_time = 0;
+    entry.wr_date = 0;
+    entry.size = lSize;
+    doc.AddFile(entry, pszDir);
+}
+
+// "NAME dir" for every entry of the duplicate list, head to tail.
+std::vector<std::string> Listed(const CTwinlyDoc& doc) {
+    std::vector<std::string> arrEntries;
+    for (POSITION pos = doc.m_listDuplicates.GetHeadPosition(); pos;) {
+        const auto* pInfo = static_cast<const CFileInfo*>(doc.m_listDuplicates.GetNext(pos));
+        arrEntries.push_back(std::string(pInfo->m_strName) + " " + std::string(pInfo->m_strPath));
+    }
+    return arrEntries;
+}
+
+using Entries = std::vector<std::string>;
+
+TEST(TwinlyDocTest, StartsEmptyAndBuildsNothingFromNothing) {
+    CTwinlyDoc doc;
+    EXPECT_TRUE(doc.m_strDrives.IsEmpty());
+    EXPECT_FALSE(doc.m_bDrivesSelected);
+    EXPECT_FALSE(doc.m_bSearching);
+    EXPECT_EQ(doc.m_nHighlighted, 0);
+    doc.BuildDuplicateList();
+    EXPECT_EQ(doc.m_mapNames.GetCount(), 0);
+    EXPECT_EQ(doc.m_listDuplicates.GetCount(), 0);
+}
+
+TEST(TwinlyDocTest, GroupsHoldTheMostRecentlyFoundFirst) {
+    CTwinlyDoc doc;
+    Add(doc, "A.TXT", "c:\\");
+    Add(doc, "A.TXT", "c:\\x\\");
+    Add(doc, "A.TXT", "d:\\");
+    doc.BuildDuplicateList();
+    EXPECT_EQ(Listed(doc), (Entries{"A.TXT d:\\", "A.TXT c:\\x\\", "A.TXT c:\\"}));
+}
+
+TEST(TwinlyDocTest, ListHoldsGroupsOfTwoOrMoreInNameOrder) {
+    CTwinlyDoc doc;
+    Add(doc, "ZETA.TXT", "c:\\1\\");
+    Add(doc, "ALPHA.DOC", "c:\\1\\");
+    Add(doc, "MIDDLE", "c:\\1\\");
+    Add(doc, "ALPHA.DOC", "c:\\2\\");
+    Add(doc, "ZETA.TXT", "c:\\2\\");
+    Add(doc, "ALPHA.DOC", "c:\\3\\");
+    Add(doc, "README", "c:\\1\\");
+    Add(doc, "README.TXT", "c:\\1\\");
+    Add(doc, "readme", "c:\\2\\");
+    doc.BuildDuplicateList();
+    EXPECT_EQ(Listed(doc), (Entries{"ALPHA.DOC c:\\3\\", "ALPHA.DOC c:\\2\\", "ALPHA.DOC c:\\1\\",
+                                    "ZETA.TXT c:\\2\\", "ZETA.TXT c:\\1\\"}))
+        << "README, README.TXT and readme are three names found once each";
+    EXPECT_EQ(doc.m_mapNames.GetCount(), 6);
+    EXPECT_EQ(doc.m_listDuplicates.GetCount(), 5);
+}
+
+TEST(TwinlyDocTest, NamesSortInTheCaseFoldedOrderWithCaseDistinctGroupsApart) {
+    CTwinlyDoc doc;
+    for (const char* pszName : {"_X", "b", "B", "A~1", "A", "_X", "b", "B", "A~1", "A"})
+        Add(doc, pszName, "c:\\");
+    doc.BuildDuplicateList();
+    EXPECT_EQ(Listed(doc), (Entries{"A c:\\", "A c:\\", "A~1 c:\\", "A~1 c:\\", "B c:\\",
+                                    "B c:\\", "b c:\\", "b c:\\", "_X c:\\", "_X c:\\"}));
+}
+
+TEST(TwinlyDocTest, RecordsOfAGroupShareOneNameAndADirectoryShareOneText) {
+    CTwinlyDoc doc;
+    const CString strDir = "c:\\tools\\";
+    Add(doc, "SAME.TXT", strDir);
+    Add(doc, "SAME.TXT", strDir);
+    doc.BuildDuplicateList();
+    const auto* pFirst = static_cast<CFileInfo*>(doc.m_listDuplicates.GetHead());
+    const auto* pSecond = static_cast<CFileInfo*>(doc.m_listDuplicates.GetTail());
+    EXPECT_EQ(static_cast<LPCSTR>(pFirst->m_strName), static_cast<LPCSTR>(pSecond->m_strName));
+    EXPECT_EQ(static_cast<LPCSTR>(pFirst->m_strPath), static_cast<LPCSTR>(strDir));
+}
+
+TEST(TwinlyDocTest, ClearIndexEmptiesEverythingAndACancelledSearchListsNothing) {
+    CTwinlyDoc doc;
+    Add(doc, "A.TXT", "c:\\");
+    Add(doc, "A.TXT", "d:\\");
+    doc.BuildDuplicateList();
+    doc.m_nHighlighted = 1;
+    doc.ClearIndex();
+    EXPECT_EQ(doc.m_mapNames.GetCount(), 0);
+    EXPECT_EQ(doc.m_listDuplicates.GetCount(), 0);
+    EXPECT_EQ(doc.m_nHighlighted, 0);
+
+    // A cancelled search files names but never builds the list.
+    Add(doc, "A.TXT", "c:\\");
+    Add(doc, "A.TXT", "d:\\");
+    EXPECT_EQ(doc.m_mapNames.GetCount(), 1);
+    EXPECT_EQ(doc.m_listDuplicates.GetCount(), 0);
+}
+
+TEST(TwinlyDocTest, NewDocumentResetsOnlyTheExtent) {
+    CTwinlyDoc doc;
+    Add(doc, "A.TXT", "c:\\");
+    Add(doc, "A.TXT", "d:\\");
+    doc.BuildDuplicateList();
+    doc.m_strDrives = "c\n";
+    doc.m_bDrivesSelected = TRUE;
+    doc.m_nHighlighted = 1;
+    doc.m_sizeDoc = CSize(100, 200);
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(doc.m_sizeDoc, CSize(0, 0));
+    EXPECT_STREQ(doc.m_strDrives, "c\n");
+    EXPECT_TRUE(doc.m_bDrivesSelected);
+    EXPECT_EQ(doc.m_nHighlighted, 1);
+    EXPECT_EQ(doc.m_listDuplicates.GetCount(), 2);
+}
+
+std::string Saved(CTwinlyDoc& doc, const CTempTree& tree) {
+    const std::string strPath = tree.Path("saved.lst");
+    {
+        CFile file;
+        EXPECT_TRUE(file.Open(strPath.c_str(), CFile::modeCreate | CFile::modeReadWrite));
+        CArchive ar(&file, CArchive::store);
+        doc.Serialize(ar);
+        ar.Close();
+    }
+    std::ifstream in(strPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(TwinlyDocTest, SavesTheListAsTheArchiveStreamOfItsLines) {
+    CTempTree tree;
+    CTwinlyDoc doc;
+    EXPECT_EQ(Saved(doc, tree), std::string("\x00\x00", 2));
+
+    Add(doc, "B.TXT", "c:\\", 1024);
+    Add(doc, "B.TXT", "d:\\", 1024);
+    Add(doc, "B.TXT", "e:\\", 1024);
+    doc.BuildDuplicateList();
+    const std::string strLine = "B.TXT       \t1980.00.00  00:00\t  1.000KB\t";
+    EXPECT_EQ(Saved(doc, tree), std::string("\x03\x00\xFF\xFF\x01\x00\x09\x00" "CFileInfo", 17) +
+                                    strLine + "e:\\\n" + "\x01\x80" + strLine + "d:\\\n" +
+                                    "\x01\x80" + strLine + "c:\\\n");
+}
+
+} // namespace

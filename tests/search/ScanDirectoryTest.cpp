@@ -1,0 +1,193 @@
+#include "view/TwinlyView.h"
+
+#include "afx/StatusBar.h"
+#include "doc/FileInfo.h"
+#include "doc/TwinlyDoc.h"
+#include "dos/DriveTable.h"
+#include "support/TempTree.h"
+#include "win/MessageQueue.h"
+#include "win/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+// What the walk did, in order: every status text it set, and "MSG" for every message it let
+// through. The n-th message let through (counting from 1) may cancel the search.
+struct CWalkLog {
+    Events m_arrEvents;
+    int m_nMessages = 0;
+    int m_nCancelAt = 0;
+    CTwinlyDoc* m_pDoc = nullptr;
+};
+CWalkLog* g_pLog = nullptr;
+
+class CRecordingStatusBar : public CStatusBar {
+public:
+    BOOL SetPaneText(int nIndex, LPCSTR lpszNewText, BOOL bUpdate) override {
+        g_pLog->m_arrEvents.push_back(lpszNewText);
+        return CStatusBar::SetPaneText(nIndex, lpszNewText, bUpdate);
+    }
+};
+
+LRESULT LoggingWndProc(HWND, UINT message, WPARAM, LPARAM) {
+    if (message != WM_USER)
+        return 0;
+    g_pLog->m_arrEvents.push_back("MSG");
+    if (++g_pLog->m_nMessages == g_pLog->m_nCancelAt)
+        g_pLog->m_pDoc->m_bSearching = FALSE;
+    return 0;
+}
+
+class ScanDirectoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static const WNDCLASS wc{0, LoggingWndProc, "WalkTestWindow"};
+        RegisterClass(&wc);
+        m_hWnd = CreateWindow("WalkTestWindow", "", 0, 0, 0, 0, 0, nullptr, 0, nullptr);
+        g_pLog = &m_log;
+        m_log.m_pDoc = &m_doc;
+        m_doc.m_bSearching = TRUE;
+        DosSetDriveTable(("c=" + m_tree.Root()).c_str());
+    }
+    void TearDown() override {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        DestroyWindow(m_hWnd);
+        g_pLog = nullptr;
+    }
+
+    BOOL Walk(const char* pszPattern, int nCancelAt = 0) {
+        m_log.m_nCancelAt = nCancelAt;
+        for (int i = 0; i < 1000; ++i)
+            PostMessage(m_hWnd, WM_USER, 0, 0);
+        return CTwinlyView::ScanDirectory(pszPattern, &m_doc, &m_bar);
+    }
+
+    // "NAME dir" of every record filed, sorted.
+    std::vector<std::string> Recorded() {
+        POSITION pos = m_doc.m_mapNames.GetStartPosition();
+        std::vector<std::string> arrOut;
+        while (pos) {
+            CString strName;
+            CObject* pGroup = nullptr;
+            m_doc.m_mapNames.GetNextAssoc(pos, strName, pGroup);
+            auto* pList = static_cast<CObList*>(pGroup);
+            for (POSITION p = pList->GetHeadPosition(); p;) {
+                const auto* pInfo = static_cast<CFileInfo*>(pList->GetNext(p));
+                arrOut.push_back(std::string(pInfo->m_strName) + " " +
+                                 std::string(pInfo->m_strPath));
+            }
+        }
+        std::sort(arrOut.begin(), arrOut.end());
+        return arrOut;
+    }
+
+    CTempTree m_tree;
+    CTwinlyDoc m_doc;
+    CRecordingStatusBar m_bar;
+    CWalkLog m_log;
+    HWND m_hWnd = nullptr;
+};
+
+const char* const kRoot = "Searching c:\\*.*...";
+
+TEST_F(ScanDirectoryTest, WalksDepthFirstWithTwoMessagesPerDirectory) {
+    m_tree.MakeDir("EMPTY");
+    m_tree.MakeFile("README.TXT");
+    m_tree.MakeFile("TOOLS/A.EXE", 2048);
+    m_tree.MakeFile("TOOLS/SUB/README.TXT");
+    m_tree.MakeFile(".profile");
+    m_tree.MakeFile(".git/CONFIG");
+    EXPECT_TRUE(Walk("c:\\*.*"));
+    EXPECT_EQ(m_log.m_arrEvents,
+              (Events{kRoot, "MSG", "Searching c:\\empty\\*.*...", "MSG",
+                      "Searching c:\\empty\\*.*...", "MSG", "Searching c:\\tools\\*.*...", "MSG",
+                      "Searching c:\\tools\\sub\\*.*...", "MSG",
+                      "Searching c:\\tools\\sub\\*.*...", "MSG", "Searching c:\\tools\\*.*...",
+                      "MSG", kRoot, "MSG"}));
+    EXPECT_EQ(Recorded(), (std::vector<std::string>{"A.EXE c:\\tools\\", "README.TXT c:\\",
+                                                    "README.TXT c:\\tools\\sub\\"}))
+        << "hidden files are not found and hidden directories not entered";
+    EXPECT_EQ(m_bar.GetPaneText(0), kRoot);
+}
+
+TEST_F(ScanDirectoryTest, LowerCasesThePatternAndGivesTheDirectoryText) {
+    m_tree.MakeFile("TOOLS/A.EXE");
+    EXPECT_TRUE(Walk("C:\\TOOLS\\*.*"));
+    EXPECT_EQ(m_log.m_arrEvents.front(), "Searching c:\\tools\\*.*...");
+    EXPECT_EQ(Recorded(), std::vector<std::string>{"A.EXE c:\\tools\\"});
+}
+
+TEST_F(ScanDirectoryTest, DirectoriesThatCannotBeSearchedGiveNoEntries) {
+    EXPECT_TRUE(Walk("q:\\*.*")) << "a drive that does not exist";
+    EXPECT_TRUE(Walk("c:\\nothere\\*.*"));
+    EXPECT_EQ(m_log.m_arrEvents,
+              (Events{"Searching q:\\*.*...", "MSG", "Searching q:\\*.*...", "MSG",
+                      "Searching c:\\nothere\\*.*...", "MSG", "Searching c:\\nothere\\*.*...",
+                      "MSG"}));
+    EXPECT_EQ(m_doc.m_mapNames.GetCount(), 0);
+}
+
+TEST_F(ScanDirectoryTest, UnreadableDirectoryGivesNoEntries) {
+    m_tree.MakeFile("LOCKED/SECRET.TXT");
+    m_tree.MakeFile("OPEN.TXT");
+    chmod(m_tree.Path("LOCKED").c_str(), 0);
+    const auto result = RunUnprivileged([this] {
+        const BOOL bCompleted = Walk("c:\\*.*");
+        return bCompleted && Recorded() == std::vector<std::string>{"OPEN.TXT c:\\"};
+    });
+    if (!result)
+        GTEST_SKIP() << "cannot switch to an unprivileged user here";
+    EXPECT_TRUE(*result);
+}
+
+struct CancelCase {
+    const char* pszName;
+    int nCancelAt;
+    BOOL bExpected;
+    Events arrEvents;
+};
+
+class ScanDirectoryCancelTest : public ScanDirectoryTest,
+                                public ::testing::WithParamInterface<CancelCase> {};
+
+// The tree: A\B\C holding F.TXT, and E, an empty directory after A.
+TEST_P(ScanDirectoryCancelTest, CancelIsNoticedWhereTheFlagIsTested) {
+    m_tree.MakeFile("A/B/C/F.TXT");
+    m_tree.MakeDir("E");
+    EXPECT_EQ(Walk("c:\\*.*", GetParam().nCancelAt), GetParam().bExpected);
+    EXPECT_EQ(m_log.m_arrEvents, GetParam().arrEvents);
+}
+
+const char* const kA = "Searching c:\\a\\*.*...";
+const char* const kB = "Searching c:\\a\\b\\*.*...";
+const char* const kC = "Searching c:\\a\\b\\c\\*.*...";
+const char* const kE = "Searching c:\\e\\*.*...";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScanDirectoryCancelTest,
+    ::testing::Values(
+        CancelCase{"InTheDeepestDirectory", 4, FALSE,
+                   {kRoot, "MSG", kA, "MSG", kB, "MSG", kC, "MSG", "Search cancelled", kB, "MSG",
+                    kA, "MSG", kRoot, "MSG"}},
+        CancelCase{"WhileLeavingADirectory", 5, FALSE,
+                   {kRoot, "MSG", kA, "MSG", kB, "MSG", kC, "MSG", kC, "MSG", "Search cancelled",
+                    kA, "MSG", kRoot, "MSG"}},
+        CancelCase{"InAnEmptyDirectoryIsNoticedByItsParent", 8, FALSE,
+                   {kRoot, "MSG", kA, "MSG", kB, "MSG", kC, "MSG", kC, "MSG", kB, "MSG", kA,
+                    "MSG", kE, "MSG", kE, "MSG", "Search cancelled"}},
+        CancelCase{"WhileLeavingTheRootIsNotNoticed", 10, TRUE,
+                   {kRoot, "MSG", kA, "MSG", kB, "MSG", kC, "MSG", kC, "MSG", kB, "MSG", kA,
+                    "MSG", kE, "MSG", kE, "MSG", kRoot, "MSG"}}),
+    [](const auto& info) { return std::string(info.param.pszName); });
+
+} // namespace

@@ -1,0 +1,28 @@
+// Small real directory trees for tests, made under a fresh temporary directory and removed
+// with everything in it when the fixture goes.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class CTempTree {
+public:
+    CTempTree();
+    ~CTempTree();
+    CTempTree(const CTempTree&) = delete;
+    CTempTree& operator=(const CTempTree&) = delete;
+
+    const std::string& Root() const { return m_strRoot; }
+    std::string Path(const std::string& strRelative) const;
+    // Creates the directories on the way as needed.
+    void MakeDir(const std::string& strRelative) const;
+    void MakeFile(const std::string& strRelative, long long nSize = 0) const;
+
+private:
+    std::string m_strRoot;
+};
+
+// Runs fn as the unprivileged user nobody in a child process when we are root (root reads
+// through permissions), or directly otherwise. nullopt when dropping privileges failed.
+std::optional<bool> RunUnprivileged(const std::function<bool()>& fn);
