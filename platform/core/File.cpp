@@ -1,0 +1,147 @@
+#include "core/File.h"
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+IMPLEMENT_DYNAMIC(CFile, CObject)
+
+namespace {
+
+int AccessFlags(UINT nOpenFlags) {
+    switch (nOpenFlags & 3) {
+    case CFile::modeWrite:
+        return O_WRONLY;
+    case CFile::modeReadWrite:
+        return O_RDWR;
+    default:
+        return O_RDONLY;
+    }
+}
+
+// The lock that keeps out what the sharing mode denies; 0 when it denies nothing.
+int LockFor(UINT nOpenFlags) {
+    switch (nOpenFlags & 0x70) {
+    case CFile::shareExclusive:
+    case CFile::shareDenyRead:
+        return LOCK_EX;
+    case CFile::shareDenyWrite:
+        return LOCK_SH;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+CFile::CFile() = default;
+
+CFile::~CFile() {
+    Abort();
+}
+
+BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
+    Abort();
+    int nFlags = AccessFlags(nOpenFlags) | O_CLOEXEC;
+    if (nOpenFlags & modeCreate)
+        nFlags |= O_CREAT | ((nOpenFlags & modeNoTruncate) ? 0 : O_TRUNC);
+    const auto Fail = [&](int nError) {
+        if (pError)
+            *pError =
+                CFileException(CFileException::OsErrorToException(nError), nError, lpszFileName);
+        return FALSE;
+    };
+    // Truncation waits until the lock is held, so a file another process has locked is not
+    // emptied under it.
+    const int hFile = ::open(lpszFileName, nFlags & ~O_TRUNC, 0666);
+    if (hFile < 0)
+        return Fail(errno);
+    const int nLock = LockFor(nOpenFlags);
+    if ((nLock && ::flock(hFile, nLock | LOCK_NB) != 0) ||
+        ((nFlags & O_TRUNC) && ::ftruncate(hFile, 0) != 0)) {
+        const int nError = errno;
+        ::close(hFile);
+        return Fail(nError);
+    }
+    struct stat st {};
+    if (::fstat(hFile, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(hFile);
+        return Fail(EISDIR);
+    }
+    m_hFile = hFile;
+    m_strFileName = lpszFileName;
+    return TRUE;
+}
+
+void CFile::ThrowOsError(int nError) const {
+    throw CFileException(CFileException::OsErrorToException(nError), nError, m_strFileName);
+}
+
+UINT CFile::Read(void* lpBuf, UINT nCount) {
+    UINT nRead = 0;
+    while (nRead < nCount) {
+        const ssize_t nGot = ::read(m_hFile, static_cast<char*>(lpBuf) + nRead, nCount - nRead);
+        if (nGot < 0 && errno == EINTR)
+            continue;
+        if (nGot < 0)
+            ThrowOsError(errno);
+        if (nGot == 0)
+            break;
+        nRead += static_cast<UINT>(nGot);
+    }
+    return nRead;
+}
+
+void CFile::Write(const void* lpBuf, UINT nCount) {
+    UINT nWritten = 0;
+    while (nWritten < nCount) {
+        const ssize_t nPut =
+            ::write(m_hFile, static_cast<const char*>(lpBuf) + nWritten, nCount - nWritten);
+        if (nPut < 0 && errno == EINTR)
+            continue;
+        if (nPut < 0)
+            ThrowOsError(errno);
+        if (nPut == 0)
+            throw CFileException(CFileException::diskFull, ENOSPC, m_strFileName);
+        nWritten += static_cast<UINT>(nPut);
+    }
+}
+
+long CFile::Seek(long lOff, UINT nFrom) {
+    const int nWhence = nFrom == current ? SEEK_CUR : nFrom == end ? SEEK_END : SEEK_SET;
+    const off_t nPos = ::lseek(m_hFile, lOff, nWhence);
+    if (nPos < 0)
+        ThrowOsError(errno);
+    return static_cast<long>(nPos);
+}
+
+DWORD CFile::GetLength() const {
+    struct stat st {};
+    if (::fstat(m_hFile, &st) != 0)
+        ThrowOsError(errno);
+    return st.st_size > off_t(UINT32_MAX) ? UINT32_MAX : static_cast<DWORD>(st.st_size);
+}
+
+void CFile::Flush() {
+    if (m_hFile >= 0 && ::fsync(m_hFile) != 0 && errno != EINVAL)
+        ThrowOsError(errno);
+}
+
+void CFile::Close() {
+    if (m_hFile < 0)
+        return;
+    const int hFile = m_hFile;
+    m_hFile = -1;
+    if (::close(hFile) != 0 && errno != EINTR)
+        ThrowOsError(errno);
+}
+
+void CFile::Abort() {
+    if (m_hFile < 0)
+        return;
+    ::close(m_hFile);
+    m_hFile = -1;
+}

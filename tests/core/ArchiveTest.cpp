@@ -1,0 +1,193 @@
+#include "core/Archive.h"
+
+#include "core/Exception.h"
+#include "core/File.h"
+#include "core/ObList.h"
+#include "support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Writes its value as one word. Outside the anonymous namespace: its archive operator must
+// have external linkage like every serializable class's.
+class CWordItem : public CObject {
+    DECLARE_SERIAL(CWordItem)
+public:
+    CWordItem() = default;
+    explicit CWordItem(WORD w) : m_w(w) {}
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring())
+            ar << m_w;
+        else
+            ar >> m_w;
+    }
+    WORD m_w = 0;
+};
+
+IMPLEMENT_SERIAL(CWordItem, CObject, 3)
+
+namespace {
+
+class ArchiveTest : public ::testing::Test {
+protected:
+    std::string Store(const std::function<void(CArchive&)>& fnWrite) {
+        CFile file;
+        EXPECT_TRUE(file.Open(m_strPath.c_str(), CFile::modeCreate | CFile::modeReadWrite));
+        CArchive ar(&file, CArchive::store);
+        fnWrite(ar);
+        ar.Close();
+        file.Close();
+        std::ifstream in(m_strPath, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // The cause of the archive exception that loading the bytes throws, or -1.
+    int LoadCause(const std::string& strBytes, const std::function<void(CArchive&)>& fnRead) {
+        std::ofstream(m_strPath, std::ios::binary) << strBytes;
+        CFile file;
+        EXPECT_TRUE(file.Open(m_strPath.c_str(), CFile::modeRead));
+        CArchive ar(&file, CArchive::load);
+        try {
+            fnRead(ar);
+        } catch (const CArchiveException& e) {
+            return e.m_cause;
+        }
+        return -1;
+    }
+
+    CTempTree m_tree;
+    std::string m_strPath = m_tree.Path("archive.bin");
+};
+
+TEST_F(ArchiveTest, WritesTagsClassesAndReferences) {
+    CWordItem item1(0x1234);
+    CWordItem item2(0x5678);
+    CObList list;
+    list.AddTail(&item1);
+    list.AddTail(&item2);
+    list.AddTail(&item1);
+    list.AddTail(static_cast<CObject*>(nullptr));
+    const std::string strBytes = Store([&](CArchive& ar) { list.Serialize(ar); });
+    EXPECT_EQ(strBytes, std::string("\x04\x00" // count
+                                    "\xFF\xFF\x03\x00\x09\x00"
+                                    "CWordItem"        // class 1
+                                    "\x34\x12"         // object 2
+                                    "\x01\x80\x78\x56" // object 3
+                                    "\x02\x00"         // object 2 again
+                                    "\x00\x00",        // no object
+                                    27));
+
+    CObList listRead;
+    EXPECT_EQ(LoadCause(strBytes, [&](CArchive& ar) { listRead.Serialize(ar); }), -1);
+    ASSERT_EQ(listRead.GetCount(), 4);
+    auto* pFirst = static_cast<CWordItem*>(listRead.GetHead());
+    EXPECT_EQ(pFirst->m_w, 0x1234);
+    EXPECT_EQ(static_cast<CWordItem*>(listRead.GetAt(listRead.FindIndex(1)))->m_w, 0x5678);
+    EXPECT_EQ(listRead.GetAt(listRead.FindIndex(2)), pFirst);
+    EXPECT_EQ(listRead.GetTail(), nullptr);
+    delete listRead.GetAt(listRead.FindIndex(1));
+    delete pFirst;
+}
+
+TEST_F(ArchiveTest, TheNumberingEndsBefore0x7FFE) {
+    // Class 1 and objects 2 to 0x7FFD fit; the next object would take 0x7FFE.
+    std::vector<std::unique_ptr<CWordItem>> arrItems;
+    for (int i = 0; i < 0x7FFD; ++i)
+        arrItems.push_back(std::make_unique<CWordItem>(static_cast<WORD>(i)));
+    int nCause = -1;
+    std::size_t nWritten = 0;
+    const std::string strBytes = Store([&](CArchive& ar) {
+        try {
+            for (const auto& pItem : arrItems) {
+                ar.WriteObject(pItem.get());
+                ++nWritten;
+            }
+        } catch (const CArchiveException& e) {
+            nCause = e.m_cause;
+        }
+    });
+    EXPECT_EQ(nCause, CArchiveException::badIndex);
+    EXPECT_EQ(nWritten, 0x7FFCu);
+    EXPECT_EQ(strBytes.size(), 15 + 2 + (0x7FFCu - 1) * 4) << "nothing of the refused object";
+}
+
+TEST_F(ArchiveTest, BadStreamsFailWithTheirCause) {
+    const std::string strClass("\xFF\xFF\x03\x00\x09\x00"
+                               "CWordItem",
+                               15);
+    struct {
+        const char* pszCase;
+        std::string strBytes;
+        int nCause;
+    } const arrRows[] = {
+        {"empty", "", CArchiveException::endOfFile},
+        {"cut in the class name", strClass.substr(0, 10), CArchiveException::endOfFile},
+        {"cut in the data", strClass + "\x01", CArchiveException::endOfFile},
+        {"unknown class",
+         std::string("\xFF\xFF\x03\x00\x04\x00"
+                     "CFoo\x00\x00",
+                     12),
+         CArchiveException::badClass},
+        {"other schema",
+         std::string("\xFF\xFF\x01\x00\x09\x00"
+                     "CWordItem\x00\x00",
+                     17),
+         CArchiveException::badSchema},
+        {"unknown class number", std::string("\x05\x80\x00\x00", 4), CArchiveException::badIndex},
+        {"reference to nothing yet", std::string("\x07\x00", 2), CArchiveException::badIndex},
+        {"class number used as object", strClass + std::string("\x00\x00\x01\x00", 4),
+         CArchiveException::badIndex},
+        {"not a list class",
+         std::string("\xFF\xFF\x00\x00\x07\x00"
+                     "CObList\x00\x00",
+                     15),
+         CArchiveException::badClass},
+    };
+    for (const auto& row : arrRows) {
+        EXPECT_EQ(LoadCause(row.strBytes,
+                            [](CArchive& ar) {
+                                for (;;)
+                                    delete ar.ReadObject(RUNTIME_CLASS(CWordItem));
+                            }),
+                  row.nCause)
+            << row.pszCase;
+    }
+}
+
+TEST_F(ArchiveTest, BytesDoNotDependOnTheBufferBoundaries) {
+    std::string strExpected;
+    const std::string strBytes = Store([&](CArchive& ar) {
+        for (int nLength : {500, 11, 1, 700, 512, 3}) {
+            const std::string strPiece(static_cast<std::size_t>(nLength),
+                                       static_cast<char>('a' + nLength % 26));
+            ar.Write(strPiece.data(), static_cast<UINT>(strPiece.size()));
+            strExpected += strPiece;
+            ar << CString("counted");
+            strExpected += std::string("\x07"
+                                       "counted");
+        }
+    });
+    EXPECT_EQ(strBytes, strExpected);
+}
+
+TEST_F(ArchiveTest, WriteFailuresReachTheCaller) {
+    CFile file;
+    ASSERT_TRUE(file.Open("/dev/full", CFile::modeWrite));
+    CArchive ar(&file, CArchive::store);
+    const std::string strLine(600, 'x');
+    try {
+        ar.Write(strLine.data(), static_cast<UINT>(strLine.size()));
+        ar.Close();
+        FAIL() << "a full disk was not reported";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_cause, CFileException::diskFull);
+    }
+    ar.Abort();
+}
+
+} // namespace

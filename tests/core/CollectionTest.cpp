@@ -1,0 +1,123 @@
+#include "core/MapStringToOb.h"
+#include "core/ObList.h"
+#include "core/StringList.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CItem : public CObject {
+public:
+    explicit CItem(int n) : m_n(n) {}
+    int m_n;
+};
+
+std::vector<int> Contents(const CObList& list) {
+    std::vector<int> arrOut;
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        arrOut.push_back(static_cast<const CItem*>(list.GetNext(pos))->m_n);
+    std::vector<int> arrBackwards;
+    for (POSITION pos = list.GetTailPosition(); pos;)
+        arrBackwards.insert(arrBackwards.begin(),
+                            static_cast<const CItem*>(list.GetPrev(pos))->m_n);
+    EXPECT_EQ(arrOut, arrBackwards) << "the links disagree";
+    EXPECT_EQ(static_cast<int>(arrOut.size()), list.GetCount());
+    return arrOut;
+}
+
+TEST(ObListTest, KeepsOrderAndPositionsThroughEveryEdit) {
+    CItem arrItems[] = {CItem(0), CItem(1), CItem(2), CItem(3), CItem(4)};
+    CObList list(10);
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_EQ(list.GetHeadPosition(), nullptr);
+
+    const POSITION pos2 = list.AddHead(&arrItems[2]);
+    list.AddHead(&arrItems[1]);
+    const POSITION pos3 = list.AddTail(&arrItems[3]);
+    list.InsertBefore(list.GetHeadPosition(), &arrItems[0]);
+    list.InsertAfter(pos3, &arrItems[4]);
+    EXPECT_EQ(Contents(list), (std::vector<int>{0, 1, 2, 3, 4}));
+
+    EXPECT_EQ(list.FindIndex(2), pos2);
+    EXPECT_EQ(list.FindIndex(5), nullptr);
+    EXPECT_EQ(list.FindIndex(-1), nullptr);
+    EXPECT_EQ(list.Find(&arrItems[3]), pos3);
+    EXPECT_EQ(list.Find(&arrItems[2], pos3), nullptr);
+
+    list.RemoveAt(pos2);
+    EXPECT_EQ(list.GetAt(pos3), &arrItems[3]);
+    EXPECT_EQ(list.RemoveHead(), &arrItems[0]);
+    EXPECT_EQ(list.RemoveTail(), &arrItems[4]);
+    EXPECT_EQ(Contents(list), (std::vector<int>{1, 3}));
+
+    CObList other;
+    other.AddTail(&arrItems[4]);
+    list.AddHead(&other);
+    list.AddTail(&other);
+    EXPECT_EQ(Contents(list), (std::vector<int>{4, 1, 3, 4}));
+    list.RemoveAll();
+    EXPECT_EQ(Contents(list), std::vector<int>{});
+}
+
+TEST(StringListTest, HoldsCopiesOfItsStrings) {
+    CStringList list;
+    CString str("c:\\");
+    list.AddTail(str);
+    list.AddTail("d:\\");
+    str += "dos";
+    EXPECT_STREQ(list.GetHead(), "c:\\");
+    EXPECT_NE(list.Find("d:\\"), nullptr);
+    EXPECT_EQ(list.Find("e:\\"), nullptr);
+}
+
+TEST(MapStringToObTest, FindsEveryKeyAsTheTableGrows) {
+    constexpr int nKeys = 200000;
+    CItem item(0);
+    CMapStringToOb map(10);
+    CObject* pFound = nullptr;
+    EXPECT_FALSE(map.Lookup("A", pFound));
+    EXPECT_EQ(map.GetStartPosition(), nullptr);
+
+    for (int i = 0; i < nKeys; ++i)
+        map.SetAt(CString(std::to_string(i).c_str()), i % 2 ? &item : nullptr);
+    map.SetAt("17", &item); // replaces, adds nothing
+    EXPECT_EQ(map.GetCount(), nKeys);
+    EXPECT_GE(map.GetHashTableSize(), static_cast<UINT>(nKeys));
+    for (int i = 0; i < nKeys; ++i) {
+        ASSERT_TRUE(map.Lookup(std::to_string(i).c_str(), pFound)) << i;
+        EXPECT_EQ(pFound, i % 2 ? &item : nullptr);
+    }
+    EXPECT_FALSE(map.Lookup("a", pFound)) << "keys are case-sensitive";
+
+    std::set<std::string> setSeen;
+    for (POSITION pos = map.GetStartPosition(); pos;) {
+        CString strKey;
+        map.GetNextAssoc(pos, strKey, pFound);
+        EXPECT_TRUE(setSeen.insert(std::string(strKey)).second) << "visited twice: " << strKey;
+    }
+    EXPECT_EQ(static_cast<int>(setSeen.size()), nKeys);
+
+    EXPECT_TRUE(map.RemoveKey("5"));
+    EXPECT_FALSE(map.RemoveKey("5"));
+    EXPECT_FALSE(map.Lookup("5", pFound));
+    map.RemoveAll();
+    EXPECT_TRUE(map.IsEmpty());
+}
+
+TEST(MapStringToObTest, KeyTextIsSharedWithTheCaller) {
+    const CString strName("README.TXT");
+    CMapStringToOb map;
+    map.SetAt(strName, nullptr);
+    POSITION pos = map.GetStartPosition();
+    CString strKey;
+    CObject* pValue = nullptr;
+    map.GetNextAssoc(pos, strKey, pValue);
+    EXPECT_EQ(static_cast<LPCSTR>(strKey), static_cast<LPCSTR>(strName));
+    EXPECT_EQ(pos, nullptr);
+}
+
+} // namespace
