@@ -1,16 +1,33 @@
 // The list view: it draws the duplicate list and runs the program's own commands.
 #pragma once
 
+#include "afx/ScrollView.h"
 #include "core/String.h"
+#include "win/Gdi.h"
 
 class CStatusBar;
 class CTwinlyDoc;
 
-class CTwinlyView {
+class CTwinlyView : public CScrollView {
+    DECLARE_DYNCREATE(CTwinlyView)
 public:
+    CTwinlyView();
+    ~CTwinlyView() override;
+
+    CTwinlyDoc* GetDocument() const;
+
+    // Draws the entries that meet the clip box, one per line: name, date and time, size and
+    // directory, highlighted entries in inverted colours. On the screen it also sets the
+    // scroll sizes from the list; an empty list draws nothing and changes nothing.
+    void OnDraw(CDC* pDC) override;
+    void OnInitialUpdate() override;
+
     // Walks one directory tree depth first from a pattern such as c:\dos\*.*, handing every
     // file to the document and showing progress in pane 0. Lets one pending message through on
     // entering and on leaving each directory, and stops when the document's searching flag
     // is cleared. TRUE when the walk ran to its end, FALSE when it was cancelled.
     static BOOL ScanDirectory(CString strPattern, CTwinlyDoc* pDoc, CStatusBar* pStatusBar);
+
+    // The metrics of the last draw of a non-empty list: tmHeight is the line height.
+    TEXTMETRIC m_tm;
 };

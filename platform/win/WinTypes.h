@@ -31,6 +31,9 @@ struct RECT {
     LONG bottom;
 };
 
+using LPRECT = RECT*;
+using LPPOINT = POINT*;
+
 struct MSG {
     HWND hwnd;
     UINT message;
@@ -45,6 +48,7 @@ enum : UINT {
     WM_CREATE = 0x0001,
     WM_DESTROY = 0x0002,
     WM_PAINT = 0x000F,
+    WM_SETTEXT = 0x000C,
     WM_CLOSE = 0x0010,
     WM_QUIT = 0x0012,
     WM_KEYDOWN = 0x0100,
@@ -62,3 +66,10 @@ enum : UINT { PM_NOREMOVE = 0x0000, PM_REMOVE = 0x0001 };
 
 inline WORD LOWORD(DWORD dw) { return static_cast<WORD>(dw & 0xFFFF); }
 inline WORD HIWORD(DWORD dw) { return static_cast<WORD>((dw >> 16) & 0xFFFF); }
+inline LPARAM MAKELPARAM(int nLow, int nHigh) {
+    return static_cast<LPARAM>((static_cast<DWORD>(nLow) & 0xFFFF) |
+                               ((static_cast<DWORD>(nHigh) & 0xFFFF) << 16));
+}
+inline WPARAM MAKEWPARAM(int nLow, int nHigh) { return static_cast<WPARAM>(MAKELPARAM(nLow, nHigh)); }
+inline int GET_X_LPARAM(LPARAM lParam) { return static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam))); }
+inline int GET_Y_LPARAM(LPARAM lParam) { return static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam))); }

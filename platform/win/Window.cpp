@@ -1,5 +1,7 @@
 #include "win/Window.h"
 
+#include "win/WindowHost.h"
+
 #include <cassert>
 #include <cstdint>
 #include <map>
@@ -39,8 +41,8 @@ BOOL RegisterClass(const WNDCLASS* lpWndClass) {
     return Classes().emplace(lpWndClass->lpszClassName, lpWndClass->lpfnWndProc).second;
 }
 
-HWND CreateWindow(LPCSTR lpszClassName, LPCSTR, DWORD dwStyle, int, int, int,
-                  int, HWND hWndParent, UINT nID, void* lpParam) {
+HWND CreateWindow(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
+                  int nWidth, int nHeight, HWND hWndParent, UINT nID, void* lpParam) {
     auto itClass = Classes().find(lpszClassName);
     if (itClass == Classes().end())
         return nullptr;
@@ -49,6 +51,7 @@ HWND CreateWindow(LPCSTR lpszClassName, LPCSTR, DWORD dwStyle, int, int, int,
     HWND hWnd = reinterpret_cast<HWND>(++g_nLastHandle);
     Windows().emplace(reinterpret_cast<std::uintptr_t>(hWnd),
                       CWindowRecord{itClass->second, hWndParent, nID, dwStyle});
+    HostCreateWindow(hWnd, hWndParent, dwStyle, lpszWindowName, x, y, nWidth, nHeight);
     if (SendMessage(hWnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(lpParam)) == -1) {
         DestroyWindow(hWnd);
         return nullptr;
@@ -66,6 +69,7 @@ BOOL DestroyWindow(HWND hWnd) {
         }
     }
     SendMessage(hWnd, WM_DESTROY, 0, 0);
+    HostDestroyWindow(hWnd);
     Windows().erase(reinterpret_cast<std::uintptr_t>(hWnd));
     return TRUE;
 }
@@ -92,8 +96,10 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return pRecord ? pRecord->m_pfnWndProc(hWnd, message, wParam, lParam) : 0;
 }
 
-LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
+LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam) {
     if (message == WM_CLOSE)
         DestroyWindow(hWnd);
+    else if (message == WM_SETTEXT)
+        HostStoreWindowText(hWnd, reinterpret_cast<LPCSTR>(lParam));
     return 0;
 }

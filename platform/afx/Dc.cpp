@@ -1,0 +1,106 @@
+#include "afx/Dc.h"
+
+IMPLEMENT_DYNAMIC(CDC, CObject)
+
+CDC::CDC() : m_hDC(nullptr), m_hAttribDC(nullptr), m_bPrinting(FALSE) {}
+
+CDC::~CDC() {
+    if (m_hAttribDC != m_hDC)
+        ::DeleteDC(m_hAttribDC);
+    ::DeleteDC(m_hDC);
+}
+
+BOOL CDC::Attach(HDC hDC) {
+    if (!hDC || m_hDC)
+        return FALSE;
+    m_hDC = hDC;
+    m_hAttribDC = hDC;
+    return TRUE;
+}
+
+HDC CDC::Detach() {
+    HDC hDC = m_hDC;
+    m_hDC = nullptr;
+    m_hAttribDC = nullptr;
+    return hDC;
+}
+
+COLORREF CDC::SetTextColor(COLORREF crColor) {
+    const COLORREF crOld = ::SetTextColor(m_hDC, crColor);
+    if (m_hAttribDC != m_hDC)
+        ::SetTextColor(m_hAttribDC, crColor);
+    return crOld;
+}
+
+COLORREF CDC::GetTextColor() const {
+    return ::GetTextColor(m_hAttribDC);
+}
+
+COLORREF CDC::SetBkColor(COLORREF crColor) {
+    const COLORREF crOld = ::SetBkColor(m_hDC, crColor);
+    if (m_hAttribDC != m_hDC)
+        ::SetBkColor(m_hAttribDC, crColor);
+    return crOld;
+}
+
+COLORREF CDC::GetBkColor() const {
+    return ::GetBkColor(m_hAttribDC);
+}
+
+int CDC::SetBkMode(int nBkMode) {
+    const int nOld = ::SetBkMode(m_hDC, nBkMode);
+    if (m_hAttribDC != m_hDC)
+        ::SetBkMode(m_hAttribDC, nBkMode);
+    return nOld;
+}
+
+int CDC::SetMapMode(int nMapMode) {
+    const int nOld = ::SetMapMode(m_hDC, nMapMode);
+    if (m_hAttribDC != m_hDC)
+        ::SetMapMode(m_hAttribDC, nMapMode);
+    return nOld;
+}
+
+int CDC::GetMapMode() const {
+    return ::GetMapMode(m_hAttribDC);
+}
+
+CPoint CDC::SetViewportOrg(int x, int y) {
+    POINT ptOld{};
+    ::SetViewportOrgEx(m_hDC, x, y, &ptOld);
+    if (m_hAttribDC != m_hDC)
+        ::SetViewportOrgEx(m_hAttribDC, x, y, nullptr);
+    return CPoint(ptOld.x, ptOld.y);
+}
+
+CPoint CDC::GetViewportOrg() const {
+    POINT pt{};
+    ::GetViewportOrgEx(m_hDC, &pt);
+    return CPoint(pt.x, pt.y);
+}
+
+BOOL CDC::GetTextMetrics(LPTEXTMETRIC lpMetrics) const {
+    return ::GetTextMetrics(m_hAttribDC, lpMetrics);
+}
+
+CSize CDC::GetTextExtent(LPCSTR lpszString, int nCount) const {
+    SIZE size{};
+    ::GetTextExtentPoint(m_hAttribDC, lpszString, nCount, &size);
+    return CSize(size.cx, size.cy);
+}
+
+CSize CDC::GetTextExtent(const CString& str) const {
+    return GetTextExtent(str, str.GetLength());
+}
+
+int CDC::GetClipBox(LPRECT lpRect) const {
+    return ::GetClipBox(m_hDC, lpRect);
+}
+
+BOOL CDC::TextOut(int x, int y, LPCSTR lpszString, int nCount) {
+    return ::TextOut(m_hDC, x, y, lpszString, nCount);
+}
+
+BOOL CDC::TextOut(int x, int y, const CString& str) {
+    return TextOut(x, y, str, str.GetLength());
+}

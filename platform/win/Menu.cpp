@@ -1,0 +1,247 @@
+#include "win/Menu.h"
+
+#include "win/MessageQueue.h"
+#include "win/QtWindow.h"
+#include "win/Window.h"
+#include "win/WindowHost.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+struct HMENU__ {
+    struct CItem {
+        UINT m_nFlags;
+        UINT m_nID;
+        std::string m_strText;
+        HMENU m_hSubMenu;
+        QPointer<QAction> m_pAction;
+    };
+    std::vector<CItem> m_arrItems;
+    bool m_bPopup;
+};
+
+namespace {
+
+std::unordered_set<HMENU>& Menus() {
+    static std::unordered_set<HMENU> menus;
+    return menus;
+}
+
+std::unordered_map<HWND, HMENU>& WindowMenus() {
+    static std::unordered_map<HWND, HMENU> menus;
+    return menus;
+}
+
+HMENU Valid(HMENU hMenu) {
+    return Menus().count(hMenu) ? hMenu : nullptr;
+}
+
+HMENU__::CItem* FindItem(HMENU hMenu, UINT nItem, UINT nFlags) {
+    if (!Valid(hMenu))
+        return nullptr;
+    if (nFlags & MF_BYPOSITION)
+        return nItem < hMenu->m_arrItems.size() ? &hMenu->m_arrItems[nItem] : nullptr;
+    for (auto& item : hMenu->m_arrItems) {
+        if (!(item.m_nFlags & (MF_POPUP | MF_SEPARATOR)) && item.m_nID == nItem)
+            return &item;
+    }
+    return nullptr;
+}
+
+void SyncAction(const HMENU__::CItem& item) {
+    if (!item.m_pAction)
+        return;
+    item.m_pAction->setEnabled(!(item.m_nFlags & (MF_GRAYED | MF_DISABLED)));
+    item.m_pAction->setCheckable((item.m_nFlags & MF_CHECKED) != 0);
+    item.m_pAction->setChecked((item.m_nFlags & MF_CHECKED) != 0);
+}
+
+UINT ChangeState(HMENU hMenu, UINT nItem, UINT nFlags, UINT nMask) {
+    HMENU__::CItem* pItem = FindItem(hMenu, nItem, nFlags);
+    if (!pItem)
+        return 0xFFFFFFFF;
+    const UINT nOld = pItem->m_nFlags & nMask;
+    pItem->m_nFlags = (pItem->m_nFlags & ~nMask) | (nFlags & nMask);
+    SyncAction(*pItem);
+    return nOld;
+}
+
+QString MenuText(const std::string& strText) {
+    return QString::fromUtf8(strText.c_str());
+}
+
+// The items of one drop-down menu as Qt actions that report to the window.
+void FillQMenu(HWND hWnd, HMENU hPopup, QMenu* pQMenu) {
+    for (auto& item : hPopup->m_arrItems) {
+        if (item.m_nFlags & MF_SEPARATOR) {
+            pQMenu->addSeparator();
+            continue;
+        }
+        if (item.m_nFlags & MF_POPUP) {
+            FillQMenu(hWnd, item.m_hSubMenu, pQMenu->addMenu(MenuText(item.m_strText)));
+            continue;
+        }
+        QAction* pAction = pQMenu->addAction(MenuText(item.m_strText));
+        item.m_pAction = pAction;
+        SyncAction(item);
+        const UINT nID = item.m_nID;
+        QObject::connect(pAction, &QAction::triggered, pAction,
+                         [hWnd, nID] { PostMessage(hWnd, WM_COMMAND, nID, 0); });
+        QObject::connect(pAction, &QAction::hovered, pAction, [hWnd, hPopup, nID] {
+            const UINT nState = GetMenuState(hPopup, nID, MF_BYCOMMAND);
+            SendMessage(hWnd, WM_MENUSELECT,
+                        MAKEWPARAM(static_cast<int>(nID), static_cast<int>(nState)),
+                        reinterpret_cast<LPARAM>(hPopup));
+        });
+    }
+}
+
+void BuildMenuBar(HWND hWnd, HMENU hMenu, CQtWindow* pWindow) {
+    auto* pBar = new QMenuBar(pWindow);
+    for (std::size_t nPos = 0; nPos < hMenu->m_arrItems.size(); ++nPos) {
+        const auto& item = hMenu->m_arrItems[nPos];
+        if (!(item.m_nFlags & MF_POPUP))
+            continue;
+        QMenu* pQMenu = pBar->addMenu(MenuText(item.m_strText));
+        const HMENU hPopup = item.m_hSubMenu;
+        FillQMenu(hWnd, hPopup, pQMenu);
+        QObject::connect(pQMenu, &QMenu::aboutToShow, pQMenu, [hWnd, hMenu, hPopup, nPos] {
+            SendMessage(hWnd, WM_MENUSELECT, MAKEWPARAM(static_cast<int>(nPos), MF_POPUP),
+                        reinterpret_cast<LPARAM>(hMenu));
+            SendMessage(hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hPopup),
+                        MAKELPARAM(static_cast<int>(nPos), 0));
+        });
+        // Moving from one drop-down menu to the next hides one and shows the other; the
+        // menu counts as closed only when none is open once Qt has settled.
+        QObject::connect(pQMenu, &QMenu::aboutToHide, pBar, [hWnd, pBar] {
+            QTimer::singleShot(0, pBar, [hWnd, pBar] {
+                if (pBar->activeAction() == nullptr)
+                    SendMessage(hWnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+            });
+        });
+    }
+    pWindow->SetMenuBar(pBar);
+}
+
+} // namespace
+
+HMENU CreateMenu() {
+    HMENU hMenu = new HMENU__{{}, false};
+    Menus().insert(hMenu);
+    return hMenu;
+}
+
+HMENU CreatePopupMenu() {
+    HMENU hMenu = CreateMenu();
+    hMenu->m_bPopup = true;
+    return hMenu;
+}
+
+BOOL DestroyMenu(HMENU hMenu) {
+    if (!Valid(hMenu))
+        return FALSE;
+    for (const auto& item : hMenu->m_arrItems) {
+        if (item.m_nFlags & MF_POPUP)
+            DestroyMenu(item.m_hSubMenu);
+    }
+    Menus().erase(hMenu);
+    delete hMenu;
+    return TRUE;
+}
+
+BOOL AppendMenu(HMENU hMenu, UINT nFlags, std::uintptr_t nIDNewItem, LPCSTR lpszNewItem) {
+    if (!Valid(hMenu))
+        return FALSE;
+    HMENU hSubMenu = (nFlags & MF_POPUP) ? reinterpret_cast<HMENU>(nIDNewItem) : nullptr;
+    if ((nFlags & MF_POPUP) && !Valid(hSubMenu))
+        return FALSE;
+    const UINT nID = (nFlags & (MF_POPUP | MF_SEPARATOR)) ? 0 : static_cast<UINT>(nIDNewItem);
+    hMenu->m_arrItems.push_back(
+        HMENU__::CItem{nFlags, nID, lpszNewItem ? lpszNewItem : "", hSubMenu, nullptr});
+    return TRUE;
+}
+
+int GetMenuItemCount(HMENU hMenu) {
+    return Valid(hMenu) ? static_cast<int>(hMenu->m_arrItems.size()) : -1;
+}
+
+UINT GetMenuItemID(HMENU hMenu, int nPos) {
+    const HMENU__::CItem* pItem = FindItem(hMenu, static_cast<UINT>(nPos), MF_BYPOSITION);
+    if (!pItem)
+        return 0xFFFFFFFF;
+    return (pItem->m_nFlags & MF_POPUP) ? MENU_ITEM_POPUP : pItem->m_nID;
+}
+
+HMENU GetSubMenu(HMENU hMenu, int nPos) {
+    const HMENU__::CItem* pItem = FindItem(hMenu, static_cast<UINT>(nPos), MF_BYPOSITION);
+    return pItem ? pItem->m_hSubMenu : nullptr;
+}
+
+int GetMenuString(HMENU hMenu, UINT nIDItem, LPSTR lpString, int nMaxCount, UINT nFlags) {
+    const HMENU__::CItem* pItem = FindItem(hMenu, nIDItem, nFlags);
+    if (!pItem || nMaxCount <= 0)
+        return 0;
+    const std::size_t nCopied = std::min(pItem->m_strText.size(), std::size_t(nMaxCount - 1));
+    std::memcpy(lpString, pItem->m_strText.data(), nCopied);
+    lpString[nCopied] = 0;
+    return static_cast<int>(nCopied);
+}
+
+UINT EnableMenuItem(HMENU hMenu, UINT nIDEnableItem, UINT nEnable) {
+    return ChangeState(hMenu, nIDEnableItem, nEnable, MF_GRAYED | MF_DISABLED);
+}
+
+UINT CheckMenuItem(HMENU hMenu, UINT nIDCheckItem, UINT nCheck) {
+    return ChangeState(hMenu, nIDCheckItem, nCheck, MF_CHECKED);
+}
+
+UINT GetMenuState(HMENU hMenu, UINT nID, UINT nFlags) {
+    const HMENU__::CItem* pItem = FindItem(hMenu, nID, nFlags);
+    return pItem ? pItem->m_nFlags & ~MF_BYPOSITION : 0xFFFFFFFF;
+}
+
+BOOL SetMenu(HWND hWnd, HMENU hMenu) {
+    if (!IsWindow(hWnd) || (hMenu && !Valid(hMenu)))
+        return FALSE;
+    WindowMenus()[hWnd] = hMenu;
+    if (auto* pWindow = static_cast<CQtWindow*>(HostWindowWidget(hWnd)); pWindow && hMenu)
+        BuildMenuBar(hWnd, hMenu, pWindow);
+    return TRUE;
+}
+
+HMENU GetMenu(HWND hWnd) {
+    auto it = WindowMenus().find(hWnd);
+    return it == WindowMenus().end() ? nullptr : Valid(it->second);
+}
+
+HMENU FindMenuOfCommand(HMENU hMenu, UINT nID) {
+    if (!Valid(hMenu))
+        return nullptr;
+    for (const auto& item : hMenu->m_arrItems) {
+        if (item.m_nFlags & MF_POPUP) {
+            if (HMENU hFound = FindMenuOfCommand(item.m_hSubMenu, nID))
+                return hFound;
+        } else if (!(item.m_nFlags & MF_SEPARATOR) && item.m_nID == nID) {
+            return hMenu;
+        }
+    }
+    return nullptr;
+}
+
+void HostDestroyWindowMenu(HWND hWnd) {
+    auto it = WindowMenus().find(hWnd);
+    if (it == WindowMenus().end())
+        return;
+    DestroyMenu(it->second);
+    WindowMenus().erase(it);
+}

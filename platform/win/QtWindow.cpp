@@ -1,0 +1,223 @@
+#include "win/QtWindow.h"
+
+#include "win/Keyboard.h"
+#include "win/MessageQueue.h"
+#include "win/Window.h"
+#include "win/WindowDisplay.h"
+#include "win/WindowHost.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScrollBar>
+
+namespace {
+
+int VirtualKeyFromQt(int nKey) {
+    if ((nKey >= Qt::Key_0 && nKey <= Qt::Key_9) || (nKey >= Qt::Key_A && nKey <= Qt::Key_Z))
+        return nKey; // the same codes
+    if (nKey >= Qt::Key_F1 && nKey <= Qt::Key_F12)
+        return VK_F1 + (nKey - Qt::Key_F1);
+    switch (nKey) {
+    case Qt::Key_Backspace:
+        return VK_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return VK_RETURN;
+    case Qt::Key_Shift:
+        return VK_SHIFT;
+    case Qt::Key_Control:
+        return VK_CONTROL;
+    case Qt::Key_Alt:
+        return VK_MENU;
+    case Qt::Key_CapsLock:
+        return VK_CAPITAL;
+    case Qt::Key_Escape:
+        return VK_ESCAPE;
+    case Qt::Key_Space:
+        return VK_SPACE;
+    case Qt::Key_PageUp:
+        return VK_PRIOR;
+    case Qt::Key_PageDown:
+        return VK_NEXT;
+    case Qt::Key_End:
+        return VK_END;
+    case Qt::Key_Home:
+        return VK_HOME;
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    case Qt::Key_Insert:
+        return VK_INSERT;
+    case Qt::Key_Delete:
+        return VK_DELETE;
+    case Qt::Key_NumLock:
+        return VK_NUMLOCK;
+    case Qt::Key_ScrollLock:
+        return VK_SCROLL;
+    default:
+        return 0;
+    }
+}
+
+// The modifier keys as Qt saw them with this event, so the key state agrees with the event
+// even when a modifier changed while our window had no focus.
+void RecordModifiers(Qt::KeyboardModifiers modifiers) {
+    const auto Record = [](int nVirtKey, bool bDown) {
+        SetKeyState(nVirtKey, bDown, (GetKeyState(nVirtKey) & 1) != 0);
+    };
+    Record(VK_SHIFT, modifiers.testFlag(Qt::ShiftModifier));
+    Record(VK_CONTROL, modifiers.testFlag(Qt::ControlModifier));
+    Record(VK_MENU, modifiers.testFlag(Qt::AltModifier));
+}
+
+WPARAM MouseKeyFlags(const QMouseEvent* pEvent) {
+    WPARAM nFlags = 0;
+    if (pEvent->buttons().testFlag(Qt::LeftButton))
+        nFlags |= MK_LBUTTON;
+    if (pEvent->modifiers().testFlag(Qt::ShiftModifier))
+        nFlags |= MK_SHIFT;
+    if (pEvent->modifiers().testFlag(Qt::ControlModifier))
+        nFlags |= MK_CONTROL;
+    return nFlags;
+}
+
+} // namespace
+
+CQtClientArea::CQtClientArea(HWND hWnd, QWidget* pParent)
+    : QWidget(pParent), m_crBack(RGB(255, 255, 255)), m_hWnd(hWnd) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CQtClientArea::paintEvent(QPaintEvent* pEvent) {
+    HostPaint(m_hWnd, this, pEvent->rect());
+}
+
+void CQtClientArea::resizeEvent(QResizeEvent*) {
+    SendMessage(m_hWnd, WM_SIZE, 0, MAKELPARAM(width(), height()));
+}
+
+void CQtClientArea::PostMouse(UINT message, QMouseEvent* pEvent) {
+    const QPoint pt = pEvent->position().toPoint();
+    PostMessage(m_hWnd, message, MouseKeyFlags(pEvent), MAKELPARAM(pt.x(), pt.y()));
+}
+
+void CQtClientArea::mousePressEvent(QMouseEvent* pEvent) {
+    if (pEvent->button() == Qt::LeftButton)
+        PostMouse(WM_LBUTTONDOWN, pEvent);
+}
+
+void CQtClientArea::mouseReleaseEvent(QMouseEvent* pEvent) {
+    if (pEvent->button() == Qt::LeftButton)
+        PostMouse(WM_LBUTTONUP, pEvent);
+}
+
+void CQtClientArea::mouseDoubleClickEvent(QMouseEvent* pEvent) {
+    // The window system reports the second press of a double click as a press of its own to
+    // windows that do not ask for double clicks.
+    if (pEvent->button() == Qt::LeftButton)
+        PostMouse(WM_LBUTTONDOWN, pEvent);
+}
+
+void CQtClientArea::PostKey(UINT message, QKeyEvent* pEvent) {
+    RecordModifiers(pEvent->modifiers());
+    const int nVirtKey = VirtualKeyFromQt(pEvent->key());
+    if (nVirtKey == 0)
+        return;
+    const bool bDown = message == WM_KEYDOWN;
+    const bool bToggled = (GetKeyState(nVirtKey) & 1) != 0;
+    SetKeyState(nVirtKey, bDown, bDown && !pEvent->isAutoRepeat() ? !bToggled : bToggled);
+    const bool bAlt = pEvent->modifiers().testFlag(Qt::AltModifier);
+    const UINT nMessage = bAlt ? (bDown ? WM_SYSKEYDOWN : WM_SYSKEYUP) : message;
+    PostMessage(m_hWnd, nMessage, static_cast<WPARAM>(nVirtKey), 1);
+}
+
+void CQtClientArea::keyPressEvent(QKeyEvent* pEvent) {
+    PostKey(WM_KEYDOWN, pEvent);
+}
+
+void CQtClientArea::keyReleaseEvent(QKeyEvent* pEvent) {
+    PostKey(WM_KEYUP, pEvent);
+}
+
+CQtWindow::CQtWindow(HWND hWnd, QWidget* pParent, DWORD dwStyle)
+    : QWidget(pParent), m_hWnd(hWnd), m_pLayout(new QGridLayout(this)),
+      m_pClient(new CQtClientArea(hWnd, this)) {
+    m_pLayout->setContentsMargins(0, 0, 0, 0);
+    m_pLayout->setSpacing(0);
+    m_pLayout->addWidget(m_pClient, 1, 0);
+    if (dwStyle & WS_VSCROLL) {
+        m_pVertBar = new QScrollBar(Qt::Vertical, this);
+        m_pLayout->addWidget(m_pVertBar, 1, 1);
+        ConnectScrollBar(m_pVertBar, WM_VSCROLL);
+    }
+    if (dwStyle & WS_HSCROLL) {
+        m_pHorzBar = new QScrollBar(Qt::Horizontal, this);
+        m_pLayout->addWidget(m_pHorzBar, 2, 0);
+        ConnectScrollBar(m_pHorzBar, WM_HSCROLL);
+    }
+}
+
+QScrollBar* CQtWindow::GetScrollBar(int nBar) const {
+    return nBar == SB_VERT ? m_pVertBar : m_pHorzBar;
+}
+
+void CQtWindow::SetMenuBar(QMenuBar* pMenuBar) {
+    m_pLayout->setMenuBar(pMenuBar);
+}
+
+void CQtWindow::ConnectScrollBar(QScrollBar* pBar, UINT message) {
+    pBar->hide();
+    // The window procedure decides where the position goes: Qt's own move is undone and the
+    // action is queued as the scroll message the window system sends.
+    QObject::connect(pBar, &QAbstractSlider::actionTriggered, pBar,
+                     [this, pBar, message](int nAction) {
+                         UINT nCode = SB_ENDSCROLL;
+                         switch (nAction) {
+                         case QAbstractSlider::SliderSingleStepAdd:
+                             nCode = SB_LINEDOWN;
+                             break;
+                         case QAbstractSlider::SliderSingleStepSub:
+                             nCode = SB_LINEUP;
+                             break;
+                         case QAbstractSlider::SliderPageStepAdd:
+                             nCode = SB_PAGEDOWN;
+                             break;
+                         case QAbstractSlider::SliderPageStepSub:
+                             nCode = SB_PAGEUP;
+                             break;
+                         case QAbstractSlider::SliderToMinimum:
+                             nCode = SB_TOP;
+                             break;
+                         case QAbstractSlider::SliderToMaximum:
+                             nCode = SB_BOTTOM;
+                             break;
+                         case QAbstractSlider::SliderMove:
+                             nCode = SB_THUMBTRACK;
+                             break;
+                         default:
+                             return;
+                         }
+                         const int nPos = pBar->sliderPosition();
+                         pBar->setSliderPosition(pBar->value());
+                         PostMessage(m_hWnd, message, MAKEWPARAM(static_cast<int>(nCode), nPos), 0);
+                     });
+}
+
+void CQtWindow::closeEvent(QCloseEvent* pEvent) {
+    // The window procedure decides whether and when the window goes.
+    pEvent->ignore();
+    PostMessage(m_hWnd, WM_CLOSE, 0, 0);
+}

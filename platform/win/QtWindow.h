@@ -1,0 +1,55 @@
+// Private to platform/win: the Qt widgets that show one window. The outer widget holds the
+// non-client parts (menu bar, scroll bars) around the client area, which paints through the
+// window procedure and queues the input it receives.
+#pragma once
+
+#include "win/Gdi.h"
+
+#include <QWidget>
+
+class QGridLayout;
+class QMenuBar;
+class QScrollBar;
+
+class CQtClientArea : public QWidget {
+public:
+    CQtClientArea(HWND hWnd, QWidget* pParent);
+
+    COLORREF m_crBack;
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void keyReleaseEvent(QKeyEvent* pEvent) override;
+
+private:
+    void PostMouse(UINT message, QMouseEvent* pEvent);
+    void PostKey(UINT message, QKeyEvent* pEvent);
+
+    HWND m_hWnd;
+};
+
+class CQtWindow : public QWidget {
+public:
+    CQtWindow(HWND hWnd, QWidget* pParent, DWORD dwStyle);
+
+    CQtClientArea* GetClientArea() const { return m_pClient; }
+    QScrollBar* GetScrollBar(int nBar) const;
+    void SetMenuBar(QMenuBar* pMenuBar);
+
+protected:
+    void closeEvent(QCloseEvent* pEvent) override;
+
+private:
+    void ConnectScrollBar(QScrollBar* pBar, UINT message);
+
+    HWND m_hWnd;
+    QGridLayout* m_pLayout;
+    CQtClientArea* m_pClient;
+    QScrollBar* m_pHorzBar = nullptr;
+    QScrollBar* m_pVertBar = nullptr;
+};

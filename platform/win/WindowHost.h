@@ -1,0 +1,25 @@
+// Private to platform/win: the screen side of a window, made and released with its record.
+#pragma once
+
+#include "win/WinTypes.h"
+
+class QRect;
+class QWidget;
+
+void HostCreateWindow(HWND hWnd, HWND hWndParent, DWORD dwStyle, LPCSTR lpszName, int x, int y,
+                      int nWidth, int nHeight);
+void HostDestroyWindow(HWND hWnd);
+
+// The widget that shows the window's client area, where child windows and controls go;
+// nullptr without a Qt application.
+QWidget* HostClientWidget(HWND hWnd);
+// The widget of the whole window (the top-level widget for a top-level window).
+QWidget* HostWindowWidget(HWND hWnd);
+
+// The client area's paint event: erases the update area and sends WM_PAINT, during which
+// BeginPaint draws with Qt's painter.
+void HostPaint(HWND hWnd, QWidget* pClient, const QRect& rcUpdate);
+// What DefWindowProc does with WM_SETTEXT.
+void HostStoreWindowText(HWND hWnd, LPCSTR lpszString);
+// Destroys the menu set on a window that goes.
+void HostDestroyWindowMenu(HWND hWnd);

@@ -1,0 +1,68 @@
+#include "view/TwinlyView.h"
+
+#include "afx/Dc.h"
+#include "core/AnsiString.h"
+#include "doc/FileInfo.h"
+#include "doc/TwinlyDoc.h"
+
+IMPLEMENT_DYNCREATE(CTwinlyView, CScrollView)
+
+namespace {
+
+constexpr int DATE_COLUMN = 20; // average character widths from the left edge
+constexpr int SIZE_END_COLUMN = 49;
+constexpr int DIRECTORY_COLUMN = 50;
+
+} // namespace
+
+CTwinlyView::CTwinlyView() : m_tm{} {}
+
+CTwinlyView::~CTwinlyView() = default;
+
+CTwinlyDoc* CTwinlyView::GetDocument() const {
+    return static_cast<CTwinlyDoc*>(m_pDocument);
+}
+
+void CTwinlyView::OnDraw(CDC* pDC) {
+    CTwinlyDoc* pDoc = GetDocument();
+    if (pDoc->m_listDuplicates.IsEmpty())
+        return;
+    pDC->GetTextMetrics(&m_tm);
+    if (!pDC->IsPrinting()) {
+        const CSize sizeClient = GetClientSize();
+        pDoc->m_sizeDoc = CSize(0, (pDoc->m_listDuplicates.GetCount() + 1) * m_tm.tmHeight);
+        SetScrollSizes(pDC->GetMapMode(), pDoc->m_sizeDoc, sizeClient, CSize(0, m_tm.tmHeight));
+    }
+
+    CRect rcClip;
+    pDC->GetClipBox(&rcClip);
+    int nLine = rcClip.top / m_tm.tmHeight;
+    POSITION pos = pDoc->m_listDuplicates.FindIndex(nLine);
+    const int nWidth = m_tm.tmAveCharWidth;
+    while (pos && nLine * m_tm.tmHeight < rcClip.bottom) {
+        const auto* pInfo = static_cast<const CFileInfo*>(pDoc->m_listDuplicates.GetNext(pos));
+        const bool bHighlighted = pInfo->m_bHighlighted != 0;
+        const auto SwapColours = [pDC] { pDC->SetTextColor(pDC->SetBkColor(pDC->GetTextColor())); };
+        if (bHighlighted)
+            SwapColours();
+
+        const int y = nLine * m_tm.tmHeight;
+        CString strName = pInfo->m_strName;
+        strName.MakeUpper();
+        pDC->TextOut(0, y, strName);
+        pDC->TextOut(DATE_COLUMN * nWidth, y, pInfo->GetDateTimeText());
+        const CString strSize = pInfo->GetSizeText();
+        pDC->TextOut(SIZE_END_COLUMN * nWidth - pDC->GetTextExtent(strSize).cx, y, strSize);
+        CString strPath = pInfo->m_strPath;
+        strPath.MakeLower();
+        pDC->TextOut(DIRECTORY_COLUMN * nWidth, y, strPath);
+
+        if (bHighlighted)
+            SwapColours();
+        ++nLine;
+    }
+}
+
+void CTwinlyView::OnInitialUpdate() {
+    SetScrollSizes(MM_TEXT, GetDocument()->m_sizeDoc);
+}
