@@ -1,5 +1,7 @@
 #include "afx/Dc.h"
 
+#include "afx/Wnd.h"
+
 IMPLEMENT_DYNAMIC(CDC, CObject)
 
 CDC::CDC() : m_hDC(nullptr), m_hAttribDC(nullptr), m_bPrinting(FALSE) {}
@@ -103,4 +105,31 @@ BOOL CDC::TextOut(int x, int y, LPCSTR lpszString, int nCount) {
 
 BOOL CDC::TextOut(int x, int y, const CString& str) {
     return TextOut(x, y, str, str.GetLength());
+}
+
+void CDC::DPtoLP(LPPOINT lpPoints, int nCount) const {
+    POINT ptOrg{};
+    ::GetViewportOrgEx(m_hAttribDC, &ptOrg);
+    for (int i = 0; i < nCount; ++i) {
+        lpPoints[i].x -= ptOrg.x;
+        lpPoints[i].y -= ptOrg.y;
+    }
+}
+
+CPaintDC::CPaintDC(CWnd* pWnd) : m_ps{}, m_hWnd(pWnd->GetSafeHwnd()) {
+    Attach(::BeginPaint(m_hWnd, &m_ps));
+}
+
+CPaintDC::~CPaintDC() {
+    if (m_hDC) {
+        Detach();
+        ::EndPaint(m_hWnd, &m_ps);
+    }
+}
+
+CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd->GetSafeHwnd()) { Attach(::GetDC(m_hWnd)); }
+
+CClientDC::~CClientDC() {
+    if (m_hDC)
+        ::ReleaseDC(m_hWnd, Detach());
 }

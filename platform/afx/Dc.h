@@ -7,6 +7,7 @@
 #include "core/Object.h"
 #include "core/String.h"
 #include "win/Gdi.h"
+#include "win/WindowDisplay.h"
 
 class CDC : public CObject {
     DECLARE_DYNAMIC(CDC)
@@ -38,8 +39,34 @@ public:
     int GetClipBox(LPRECT lpRect) const;
     BOOL TextOut(int x, int y, LPCSTR lpszString, int nCount);
     BOOL TextOut(int x, int y, const CString& str);
+    // Device points to logical points: the inverse of the viewport origin's shift.
+    void DPtoLP(LPPOINT lpPoints, int nCount = 1) const;
 
     HDC m_hDC;
     HDC m_hAttribDC;
     BOOL m_bPrinting;
+};
+
+class CWnd;
+
+// The device context of a window's paint message: its clip box is the area to repaint.
+class CPaintDC : public CDC {
+public:
+    explicit CPaintDC(CWnd* pWnd);
+    ~CPaintDC() override;
+
+    PAINTSTRUCT m_ps;
+
+private:
+    HWND m_hWnd;
+};
+
+// A device context on a window's client area outside painting.
+class CClientDC : public CDC {
+public:
+    explicit CClientDC(CWnd* pWnd);
+    ~CClientDC() override;
+
+private:
+    HWND m_hWnd;
 };

@@ -1,10 +1,16 @@
 #include "afx/Document.h"
 
+#include "afx/DocTemplate.h"
+#include "afx/View.h"
+
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
 CDocument::CDocument() : m_bModified(FALSE) {}
 
-CDocument::~CDocument() = default;
+CDocument::~CDocument() {
+    for (POSITION pos = m_viewList.GetHeadPosition(); pos;)
+        static_cast<CView*>(m_viewList.GetNext(pos))->SetDocument(nullptr);
+}
 
 void CDocument::SetTitle(LPCSTR lpszTitle) { m_strTitle = lpszTitle; }
 
@@ -17,4 +23,35 @@ BOOL CDocument::OnNewDocument() {
     m_strPathName.Empty();
     SetModifiedFlag(FALSE);
     return TRUE;
+}
+
+BOOL CDocument::SaveModified() { return !IsModified(); }
+
+void CDocument::AddView(CView* pView) {
+    m_viewList.AddTail(pView);
+    pView->SetDocument(this);
+}
+
+void CDocument::RemoveView(CView* pView) {
+    if (POSITION pos = m_viewList.Find(pView))
+        m_viewList.RemoveAt(pos);
+    pView->SetDocument(nullptr);
+}
+
+CView* CDocument::GetNextView(POSITION& rPosition) const {
+    return static_cast<CView*>(m_viewList.GetNext(rPosition));
+}
+
+void CDocument::UpdateAllViews(CView* pSender) {
+    for (POSITION pos = m_viewList.GetHeadPosition(); pos;) {
+        CView* pView = GetNextView(pos);
+        if (pView != pSender)
+            pView->OnUpdate(pSender);
+    }
+}
+
+BOOL CDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return m_pDocTemplate && m_pDocTemplate->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }

@@ -1,11 +1,16 @@
 // The framework's document: the data of one open file, with its path, title and modified
-// flag. Derived classes keep their own data and override Serialize and OnNewDocument.
+// flag, and the views that show it. Derived classes keep their own data and override
+// Serialize and OnNewDocument. Commands a view does not handle go to its document and then
+// to the document's template.
 #pragma once
 
 #include "afx/CmdTarget.h"
+#include "core/ObList.h"
 #include "core/String.h"
 
 class CArchive;
+class CDocTemplate;
+class CView;
 
 class CDocument : public CCmdTarget {
     DECLARE_DYNAMIC(CDocument)
@@ -19,13 +24,28 @@ public:
     virtual void SetPathName(LPCSTR lpszPathName);
     virtual BOOL IsModified() const { return m_bModified; }
     virtual void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified; }
+    CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
 
     // Releases the document's data; called when a new document starts over this object.
     virtual void DeleteContents();
     virtual BOOL OnNewDocument();
+    // TRUE when the document may close: it is not modified (nothing asks about saving).
+    virtual BOOL SaveModified();
+
+    void AddView(CView* pView);
+    void RemoveView(CView* pView);
+    POSITION GetFirstViewPosition() const { return m_viewList.GetHeadPosition(); }
+    CView* GetNextView(POSITION& rPosition) const;
+    // Has every view but pSender show the document afresh.
+    void UpdateAllViews(CView* pSender);
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+    CDocTemplate* m_pDocTemplate = nullptr;
 
 protected:
     CString m_strTitle;
     CString m_strPathName;
     BOOL m_bModified;
+    CObList m_viewList;
 };

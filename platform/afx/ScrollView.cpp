@@ -6,6 +6,12 @@
 
 IMPLEMENT_DYNAMIC(CScrollView, CView)
 
+BEGIN_MESSAGE_MAP(CScrollView, CView)
+    ON_MESSAGE(WM_HSCROLL, OnHScrollMessage)
+    ON_MESSAGE(WM_VSCROLL, OnVScrollMessage)
+    ON_MESSAGE(WM_SIZE, OnSizeMessage)
+END_MESSAGE_MAP()
+
 const CSize CScrollView::sizeDefault(0, 0);
 
 namespace {
@@ -94,6 +100,27 @@ void CScrollView::ScrollToPosition(POINT pt) {
     ::SetScrollPos(m_hWnd, SB_HORZ, m_ptScroll.x, TRUE);
     ::SetScrollPos(m_hWnd, SB_VERT, m_ptScroll.y, TRUE);
     ::ScrollWindow(m_hWnd, ptOld.x - m_ptScroll.x, ptOld.y - m_ptScroll.y, nullptr, nullptr);
+}
+
+BOOL CScrollView::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
+                         const RECT& rect, CWnd* pParentWnd, UINT nID, CCreateContext* pContext) {
+    return CView::Create(lpszClassName, lpszWindowName, dwStyle | WS_HSCROLL | WS_VSCROLL, rect,
+                         pParentWnd, nID, pContext);
+}
+
+LRESULT CScrollView::OnHScrollMessage(WPARAM wParam, LPARAM lParam) {
+    OnScroll((SB_NONE << 8) | LOWORD(static_cast<DWORD>(wParam)), static_cast<UINT>(lParam));
+    return 0;
+}
+
+LRESULT CScrollView::OnVScrollMessage(WPARAM wParam, LPARAM lParam) {
+    OnScroll((LOWORD(static_cast<DWORD>(wParam)) << 8) | SB_NONE, static_cast<UINT>(lParam));
+    return 0;
+}
+
+LRESULT CScrollView::OnSizeMessage(WPARAM, LPARAM) {
+    UpdateBars();
+    return Default();
 }
 
 void CScrollView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {

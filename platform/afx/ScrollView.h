@@ -24,6 +24,9 @@ public:
     CSize GetLineSize() const { return m_lineDev; }
     void ScrollToPosition(POINT pt);
 
+    // The window gets both scroll bars; each shows while the total does not fit.
+    BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                CWnd* pParentWnd, UINT nID, CCreateContext* pContext = nullptr) override;
     void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
 
     // nScrollCode: the horizontal bar's action in the low byte, the vertical bar's in the high
@@ -36,6 +39,11 @@ public:
     CSize GetClientSize() const;
 
 protected:
+    LRESULT OnHScrollMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnVScrollMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSizeMessage(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
     // Where the position may go on each axis: 0 while the total fits.
     CSize GetScrollLimit() const;
     void UpdateBars();

@@ -131,7 +131,7 @@ void CQtClientArea::mouseDoubleClickEvent(QMouseEvent* pEvent) {
         PostMouse(WM_LBUTTONDOWN, pEvent);
 }
 
-void CQtClientArea::PostKey(UINT message, QKeyEvent* pEvent) {
+void PostKeyMessage(HWND hWnd, UINT message, const QKeyEvent* pEvent) {
     RecordModifiers(pEvent->modifiers());
     const int nVirtKey = VirtualKeyFromQt(pEvent->key());
     if (nVirtKey == 0)
@@ -141,15 +141,15 @@ void CQtClientArea::PostKey(UINT message, QKeyEvent* pEvent) {
     SetKeyState(nVirtKey, bDown, bDown && !pEvent->isAutoRepeat() ? !bToggled : bToggled);
     const bool bAlt = pEvent->modifiers().testFlag(Qt::AltModifier);
     const UINT nMessage = bAlt ? (bDown ? WM_SYSKEYDOWN : WM_SYSKEYUP) : message;
-    PostMessage(m_hWnd, nMessage, static_cast<WPARAM>(nVirtKey), 1);
+    PostMessage(hWnd, nMessage, static_cast<WPARAM>(nVirtKey), 1);
 }
 
 void CQtClientArea::keyPressEvent(QKeyEvent* pEvent) {
-    PostKey(WM_KEYDOWN, pEvent);
+    PostKeyMessage(m_hWnd, WM_KEYDOWN, pEvent);
 }
 
 void CQtClientArea::keyReleaseEvent(QKeyEvent* pEvent) {
-    PostKey(WM_KEYUP, pEvent);
+    PostKeyMessage(m_hWnd, WM_KEYUP, pEvent);
 }
 
 CQtWindow::CQtWindow(HWND hWnd, QWidget* pParent, DWORD dwStyle)
@@ -212,7 +212,7 @@ void CQtWindow::ConnectScrollBar(QScrollBar* pBar, UINT message) {
                          }
                          const int nPos = pBar->sliderPosition();
                          pBar->setSliderPosition(pBar->value());
-                         PostMessage(m_hWnd, message, MAKEWPARAM(static_cast<int>(nCode), nPos), 0);
+                         PostMessage(m_hWnd, message, MAKEWPARAM(static_cast<int>(nCode), 0), nPos);
                      });
 }
 

@@ -8,8 +8,14 @@
 #include <QWidget>
 
 class QGridLayout;
+class QKeyEvent;
 class QMenuBar;
 class QScrollBar;
+
+// Queues a Qt key event as the key message (WM_KEYDOWN / WM_KEYUP, or their WM_SYS forms with
+// Alt) for hWnd and records the key state it reports. Keys without a virtual-key code are
+// dropped.
+void PostKeyMessage(HWND hWnd, UINT message, const QKeyEvent* pEvent);
 
 class CQtClientArea : public QWidget {
 public:
@@ -28,7 +34,6 @@ protected:
 
 private:
     void PostMouse(UINT message, QMouseEvent* pEvent);
-    void PostKey(UINT message, QKeyEvent* pEvent);
 
     HWND m_hWnd;
 };

@@ -52,10 +52,13 @@ HWND CreateWindow(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, in
     Windows().emplace(reinterpret_cast<std::uintptr_t>(hWnd),
                       CWindowRecord{itClass->second, hWndParent, nID, dwStyle});
     HostCreateWindow(hWnd, hWndParent, dwStyle, lpszWindowName, x, y, nWidth, nHeight);
-    if (SendMessage(hWnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(lpParam)) == -1) {
+    CREATESTRUCT cs{lpParam, nID, hWndParent, nHeight,        nWidth,
+                    y,       x,   dwStyle,    lpszWindowName, lpszClassName};
+    if (SendMessage(hWnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         DestroyWindow(hWnd);
         return nullptr;
     }
+    HostShowCreatedWindow(hWnd);
     return hWnd;
 }
 
@@ -89,6 +92,33 @@ int GetDlgCtrlID(HWND hWnd) {
 DWORD GetWindowStyle(HWND hWnd) {
     const CWindowRecord* pRecord = Find(hWnd);
     return pRecord ? pRecord->m_dwStyle : 0;
+}
+
+HWND GetWindow(HWND hWnd, UINT nCmd) {
+    const CWindowRecord* pRecord = Find(hWnd);
+    if (!pRecord || (nCmd != GW_CHILD && nCmd != GW_HWNDNEXT))
+        return nullptr;
+    // Handles grow with every window made, so handle order is creation order.
+    const HWND hWndParent = nCmd == GW_CHILD ? hWnd : pRecord->m_hWndParent;
+    const std::uintptr_t nAfter = nCmd == GW_CHILD ? 0 : reinterpret_cast<std::uintptr_t>(hWnd);
+    std::uintptr_t nFound = 0;
+    for (const auto& [nHandle, record] : Windows()) {
+        if (record.m_hWndParent == hWndParent && nHandle > nAfter && (!nFound || nHandle < nFound))
+            nFound = nHandle;
+    }
+    return reinterpret_cast<HWND>(nFound);
+}
+
+HWND GetDescendantWindow(HWND hWnd, int nID) {
+    for (HWND hChild = GetWindow(hWnd, GW_CHILD); hChild; hChild = GetWindow(hChild, GW_HWNDNEXT)) {
+        if (GetDlgCtrlID(hChild) == nID)
+            return hChild;
+    }
+    for (HWND hChild = GetWindow(hWnd, GW_CHILD); hChild; hChild = GetWindow(hChild, GW_HWNDNEXT)) {
+        if (HWND hFound = GetDescendantWindow(hChild, nID))
+            return hFound;
+    }
+    return nullptr;
 }
 
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -18,8 +18,23 @@ enum : DWORD {
 
 BOOL RegisterClass(const WNDCLASS* lpWndClass);
 
-// Sends WM_CREATE with lpParam as its lParam; a window procedure that answers -1 refuses the
-// window, and CreateWindow then returns nullptr.
+// The creation parameters WM_CREATE carries in its lParam.
+struct CREATESTRUCT {
+    void* lpCreateParams;
+    UINT nID;
+    HWND hwndParent;
+    int cy;
+    int cx;
+    int y;
+    int x;
+    DWORD style;
+    LPCSTR lpszName;
+    LPCSTR lpszClass;
+};
+using LPCREATESTRUCT = CREATESTRUCT*;
+
+// Sends WM_CREATE with the window's CREATESTRUCT (lpParam as its lpCreateParams); a window
+// procedure that answers -1 refuses the window, and CreateWindow then returns nullptr.
 HWND CreateWindow(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
                   int nWidth, int nHeight, HWND hWndParent, UINT nID, void* lpParam);
 BOOL DestroyWindow(HWND hWnd);
@@ -27,6 +42,14 @@ BOOL IsWindow(HWND hWnd);
 HWND GetParent(HWND hWnd);
 int GetDlgCtrlID(HWND hWnd);
 DWORD GetWindowStyle(HWND hWnd);
+
+// A window's children are kept in the order they were created.
+enum : UINT { GW_HWNDNEXT = 2, GW_CHILD = 5 };
+// GW_CHILD: the first child of hWnd; GW_HWNDNEXT: the next sibling. nullptr when there is none.
+HWND GetWindow(HWND hWnd, UINT nCmd);
+// The first child with that control id, else the first found in the children's subtrees, in
+// child order; nullptr when no descendant has it.
+HWND GetDescendantWindow(HWND hWnd, int nID);
 
 // Calls the window procedure at once; 0 for a window that does not exist.
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

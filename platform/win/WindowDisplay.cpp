@@ -1,5 +1,6 @@
 #include "win/WindowDisplay.h"
 
+#include "win/QtImage.h"
 #include "win/QtPainterDevice.h"
 #include "win/QtWindow.h"
 #include "win/RecordingDevice.h"
@@ -7,6 +8,7 @@
 #include "win/WindowHost.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
@@ -26,6 +28,7 @@ struct CDisplayState {
     RECT m_rcWindow{};
     std::string m_strText;
     bool m_bVisible = false;
+    bool m_bDisabled = false;
     bool m_bInvalid = false;
     SCROLLINFO m_arrScroll[2]{};
     QPointer<CQtWindow> m_pWidget;
@@ -124,10 +127,14 @@ void HostCreateWindow(HWND hWnd, HWND hWndParent, DWORD dwStyle, LPCSTR lpszName
         if (!bChild)
             pWidget->setWindowTitle(QString::fromUtf8(pState->m_strText.c_str()));
         pState->m_pWidget = pWidget;
-        if (pState->m_bVisible)
-            pWidget->show();
     }
     States()[hWnd] = std::move(pState);
+}
+
+void HostShowCreatedWindow(HWND hWnd) {
+    const CDisplayState* pState = State(hWnd);
+    if (pState && pState->m_pWidget && pState->m_bVisible)
+        pState->m_pWidget->show();
 }
 
 void HostDestroyWindow(HWND hWnd) {
@@ -260,6 +267,13 @@ int GetWindowText(HWND hWnd, LPSTR lpszStringBuf, int nMaxCount) {
 int GetWindowTextLength(HWND hWnd) {
     const CDisplayState* pState = State(hWnd);
     return pState ? static_cast<int>(pState->m_strText.size()) : 0;
+}
+
+void SetWindowIcon(HWND hWnd, UINT nIDIcon) {
+    CDisplayState* pState = State(hWnd);
+    const QPixmap icon = LoadImagePixmap(nIDIcon);
+    if (pState && pState->m_pWidget && !icon.isNull())
+        pState->m_pWidget->setWindowIcon(QIcon(icon));
 }
 
 void SetWindowBkColor(HWND hWnd, COLORREF crBack) {
@@ -398,10 +412,30 @@ HWND SetFocus(HWND hWnd) {
 }
 
 HWND GetFocus() {
-    const QWidget* pFocus = HasGui() ? QApplication::focusWidget() : nullptr;
-    for (const auto& [hWnd, pState] : States()) {
-        if (pFocus && pState->m_pWidget && pState->m_pWidget->GetClientArea() == pFocus)
-            return hWnd;
+    if (!HasGui())
+        return nullptr;
+    for (const QWidget* pWidget = QApplication::focusWidget(); pWidget;
+         pWidget = pWidget->parentWidget()) {
+        for (const auto& [hWnd, pState] : States()) {
+            if (pState->m_pWidget && pState->m_pWidget->GetClientArea() == pWidget)
+                return hWnd;
+        }
     }
     return nullptr;
+}
+
+BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
+    CDisplayState* pState = State(hWnd);
+    if (!pState)
+        return FALSE;
+    const BOOL bWasDisabled = pState->m_bDisabled;
+    pState->m_bDisabled = !bEnable;
+    if (pState->m_pWidget)
+        pState->m_pWidget->setEnabled(bEnable != FALSE);
+    return bWasDisabled;
+}
+
+BOOL IsWindowEnabled(HWND hWnd) {
+    const CDisplayState* pState = State(hWnd);
+    return pState && !pState->m_bDisabled;
 }

@@ -41,7 +41,8 @@ inline constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
 
 enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOW = 5 };
 enum : int { SB_HORZ = 0, SB_VERT = 1 };
-// Scroll-bar actions, the low word of WM_HSCROLL and WM_VSCROLL.
+// Scroll-bar actions, the low word of WM_HSCROLL's and WM_VSCROLL's wParam; lParam holds the
+// thumb's position, all 32 bits of it, for SB_THUMBTRACK and SB_THUMBPOSITION.
 enum : UINT {
     SB_LINEUP = 0,
     SB_LINEDOWN = 1,
@@ -80,6 +81,8 @@ BOOL IsIconic(HWND hWnd);
 BOOL SetWindowText(HWND hWnd, LPCSTR lpszString);
 int GetWindowText(HWND hWnd, LPSTR lpszStringBuf, int nMaxCount);
 int GetWindowTextLength(HWND hWnd);
+// The window's icon: the image resource with that id, when there is one.
+void SetWindowIcon(HWND hWnd, UINT nIDIcon);
 // The colour the client area is erased with before it is painted.
 void SetWindowBkColor(HWND hWnd, COLORREF crBack);
 
@@ -104,5 +107,12 @@ BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
 HDC GetDC(HWND hWnd);
 int ReleaseDC(HWND hWnd, HDC hDC);
 
+// A disabled window takes no mouse or keyboard input, and neither do its child windows.
+// Answers TRUE when the window was disabled before.
+BOOL EnableWindow(HWND hWnd, BOOL bEnable);
+BOOL IsWindowEnabled(HWND hWnd);
+
 HWND SetFocus(HWND hWnd);
+// The window whose client area holds Qt's focus widget (a control's widget is inside its
+// client area), or nullptr.
 HWND GetFocus();

@@ -8,6 +8,9 @@ class QWidget;
 
 void HostCreateWindow(HWND hWnd, HWND hWndParent, DWORD dwStyle, LPCSTR lpszName, int x, int y,
                       int nWidth, int nHeight);
+// Shows a window made with WS_VISIBLE once its WM_CREATE has accepted it, so Qt's first
+// events (size, paint) reach a window that is fully made.
+void HostShowCreatedWindow(HWND hWnd);
 void HostDestroyWindow(HWND hWnd);
 
 // The widget that shows the window's client area, where child windows and controls go;

@@ -16,14 +16,14 @@
 
 namespace {
 
-void Add(CTwinlyDoc& doc, const char* pszName, const char* pszDir, DWORD lSize = 0) {
+void Add(CTwinlyDoc& doc, const char* pszName, const CString& strDir, DWORD lSize = 0) {
     _find_t entry;
     std::strncpy(entry.name, pszName, sizeof entry.name - 1);
     entry.attrib = _A_ARCH;
     entry.wr_time = 0;
     entry.wr_date = 0;
     entry.size = lSize;
-    doc.AddFile(entry, pszDir);
+    doc.AddFile(entry, strDir);
 }
 
 // "NAME dir" for every entry of the duplicate list, head to tail.

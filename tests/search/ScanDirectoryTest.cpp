@@ -188,6 +188,6 @@ INSTANTIATE_TEST_SUITE_P(
         CancelCase{"WhileLeavingTheRootIsNotNoticed", 10, TRUE,
                    {kRoot, "MSG", kA, "MSG", kB, "MSG", kC, "MSG", kC, "MSG", kB, "MSG", kA,
                     "MSG", kE, "MSG", kE, "MSG", kRoot, "MSG"}}),
-    [](const auto& info) { return std::string(info.param.pszName); });
+    [](const auto& testInfo) { return std::string(testInfo.param.pszName); });
 
 } // namespace

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int CHAR_WIDTH = 8;
+constexpr int CELL_WIDTH = 8;
 constexpr int LINE_HEIGHT = 16;
 constexpr COLORREF BLACK = RGB(0, 0, 0);
 constexpr COLORREF WHITE = RGB(255, 255, 255);
@@ -43,7 +43,7 @@ protected:
 
     // Draws on the screen with the logical clip box given in device rows.
     std::vector<CRecordingDevice::CText> Draw(int nClipTop, int nClipBottom) {
-        CRecordingDevice device(CHAR_WIDTH, LINE_HEIGHT, RECT{0, nClipTop, 640, nClipBottom});
+        CRecordingDevice device(CELL_WIDTH, LINE_HEIGHT, RECT{0, nClipTop, 640, nClipBottom});
         CDC dc;
         dc.Attach(CreateDeviceContext(&device));
         m_view.OnPrepareDC(&dc);
@@ -68,13 +68,13 @@ TEST_F(TwinlyViewDrawTest, LaysOutTheFourColumns) {
         const char* pszText;
     } const arrExpected[] = {
         {0, 0, "README.TXT"},
-        {20 * CHAR_WIDTH, 0, "1994.05.17  13:45"},
-        {49 * CHAR_WIDTH - 9 * CHAR_WIDTH, 0, "  1.500KB"},
-        {50 * CHAR_WIDTH, 0, "c:\\dos\\"},
+        {20 * CELL_WIDTH, 0, "1994.05.17  13:45"},
+        {49 * CELL_WIDTH - 9 * CELL_WIDTH, 0, "  1.500KB"},
+        {50 * CELL_WIDTH, 0, "c:\\dos\\"},
         {0, LINE_HEIGHT, "README.TXT"},
-        {20 * CHAR_WIDTH, LINE_HEIGHT, "1994.05.17  13:45"},
-        {49 * CHAR_WIDTH - 13 * CHAR_WIDTH, LINE_HEIGHT, "4194303.999KB"},
-        {50 * CHAR_WIDTH, LINE_HEIGHT, "d:\\"},
+        {20 * CELL_WIDTH, LINE_HEIGHT, "1994.05.17  13:45"},
+        {49 * CELL_WIDTH - 13 * CELL_WIDTH, LINE_HEIGHT, "4194303.999KB"},
+        {50 * CELL_WIDTH, LINE_HEIGHT, "d:\\"},
     };
     for (std::size_t i = 0; i < arrTexts.size(); ++i) {
         EXPECT_EQ(arrTexts[i].m_x, arrExpected[i].x) << i;
@@ -114,7 +114,7 @@ TEST_F(TwinlyViewDrawTest, DrawsOnlyTheLinesMeetingTheClipBox) {
     for (const auto& row : arrRows) {
         std::vector<std::string> arrDrawn;
         for (const auto& text : Draw(row.nTop, row.nBottom)) {
-            if (text.m_x == 50 * CHAR_WIDTH)
+            if (text.m_x == 50 * CELL_WIDTH)
                 arrDrawn.emplace_back(text.m_strText);
         }
         EXPECT_EQ(arrDrawn, row.arrPaths) << row.nTop << ".." << row.nBottom;

@@ -1,0 +1,70 @@
+// The framework's standard resource ids: the commands its own handlers serve, the control ids
+// of its bars and panes, and the strings it loads. A program's resource header includes this
+// one and adds its own ids below 0xE000.
+#pragma once
+
+#include "core/Types.h"
+
+enum : UINT {
+    ID_SEPARATOR = 0,
+
+    ID_FILE_NEW = 0xE100,
+    ID_FILE_OPEN = 0xE101,
+    ID_FILE_CLOSE = 0xE102,
+    ID_FILE_SAVE = 0xE103,
+    ID_FILE_SAVE_AS = 0xE104,
+    ID_FILE_PRINT_SETUP = 0xE106,
+    ID_FILE_PRINT = 0xE107,
+    ID_FILE_PRINT_PREVIEW = 0xE108,
+    ID_FILE_MRU_FILE1 = 0xE110,
+    ID_FILE_MRU_FILE2 = 0xE111,
+    ID_FILE_MRU_FILE3 = 0xE112,
+    ID_FILE_MRU_FILE4 = 0xE113,
+
+    ID_EDIT_COPY = 0xE122,
+    ID_EDIT_CUT = 0xE123,
+    ID_EDIT_PASTE = 0xE125,
+    ID_EDIT_UNDO = 0xE12B,
+
+    ID_APP_ABOUT = 0xE140,
+    ID_APP_EXIT = 0xE141,
+    ID_HELP_INDEX = 0xE142,
+    ID_HELP_USING = 0xE143,
+    ID_CONTEXT_HELP = 0xE144,
+    ID_HELP = 0xE145,
+    ID_DEFAULT_HELP = 0xE146,
+
+    ID_NEXT_PANE = 0xE150,
+    ID_PREV_PANE = 0xE151,
+
+    ID_INDICATOR_CAPS = 0xE701,
+    ID_INDICATOR_NUM = 0xE702,
+    ID_INDICATOR_SCRL = 0xE703,
+
+    ID_VIEW_TOOLBAR = 0xE800,
+    ID_VIEW_STATUS_BAR = 0xE801,
+
+    AFX_IDW_TOOLBAR = 0xE800,
+    AFX_IDW_STATUS_BAR = 0xE801,
+    AFX_IDW_PANE_FIRST = 0xE900,
+};
+
+enum : UINT {
+    AFX_IDS_APP_TITLE = 0xE000,
+    AFX_IDS_IDLEMESSAGE = 0xE001,
+    AFX_IDS_HELPMODEMESSAGE = 0xE002,
+
+    // A system command's prompt is AFX_IDS_SCFIRST + (command - 0xF000) / 16.
+    AFX_IDS_SCFIRST = 0xEF00,
+    AFX_IDS_SCSIZE = 0xEF00,
+    AFX_IDS_SCMOVE = 0xEF01,
+    AFX_IDS_SCMINIMIZE = 0xEF02,
+    AFX_IDS_SCMAXIMIZE = 0xEF03,
+    AFX_IDS_SCCLOSE = 0xEF06,
+    AFX_IDS_SCRESTORE = 0xEF12,
+    AFX_IDS_SCTASKLIST = 0xEF13,
+
+    AFX_IDS_UNTITLED = 0xF003,
+    AFX_IDP_FAILED_TO_CREATE_DOC = 0xF104,
+    AFX_IDP_FAILED_TO_LAUNCH_HELP = 0xF107,
+};

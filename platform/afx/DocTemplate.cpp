@@ -1,0 +1,104 @@
+#include "afx/DocTemplate.h"
+
+#include "afx/Document.h"
+#include "afx/FrameWnd.h"
+#include "afx/ResourceLoad.h"
+#include "afx/WinApp.h"
+#include "win/WindowDisplay.h"
+
+IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
+IMPLEMENT_DYNAMIC(CSingleDocTemplate, CDocTemplate)
+
+CDocTemplate::CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass,
+                           CRuntimeClass* pFrameClass, CRuntimeClass* pViewClass)
+    : m_nIDResource(nIDResource), m_pDocClass(pDocClass), m_pFrameClass(pFrameClass),
+      m_pViewClass(pViewClass) {
+    AfxLoadString(nIDResource, m_strDocStrings);
+}
+
+CDocTemplate::~CDocTemplate() = default;
+
+BOOL CDocTemplate::GetDocString(CString& rString, DocStringIndex index) const {
+    int nStart = 0;
+    for (int i = 0; i < index; ++i) {
+        const int nNewline = m_strDocStrings.Mid(nStart).Find('\n');
+        if (nNewline < 0) {
+            rString.Empty();
+            return FALSE;
+        }
+        nStart += nNewline + 1;
+    }
+    const CString strRest = m_strDocStrings.Mid(nStart);
+    const int nEnd = strRest.Find('\n');
+    rString = nEnd >= 0 ? strRest.Left(nEnd) : strRest;
+    return !rString.IsEmpty();
+}
+
+void CDocTemplate::SetDefaultTitle(CDocument* pDocument) {
+    CString strTitle;
+    if (!GetDocString(strTitle, docName))
+        AfxLoadString(AFX_IDS_UNTITLED, strTitle);
+    pDocument->SetTitle(strTitle);
+}
+
+CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc) {
+    CCreateContext context;
+    context.m_pNewViewClass = m_pViewClass;
+    context.m_pCurrentDoc = pDoc;
+    context.m_pNewDocTemplate = this;
+    auto* pFrame = static_cast<CFrameWnd*>(m_pFrameClass->CreateObject());
+    if (!pFrame)
+        return nullptr;
+    // A frame owns itself once its window exists.
+    if (!pFrame->LoadFrame(m_nIDResource, DWORD{WS_OVERLAPPEDWINDOW} | DWORD{FWS_ADDTOTITLE}, nullptr,
+                           &context)) {
+        if (!pFrame->GetSafeHwnd())
+            delete pFrame;
+        else
+            pFrame->DestroyWindow();
+        return nullptr;
+    }
+    return pFrame;
+}
+
+CSingleDocTemplate::CSingleDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass,
+                                       CRuntimeClass* pFrameClass, CRuntimeClass* pViewClass)
+    : CDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass) {}
+
+CSingleDocTemplate::~CSingleDocTemplate() { delete m_pOnlyDoc; }
+
+CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible) {
+    if (lpszPathName)
+        return nullptr; // reading a file into the document comes with File Open
+    if (m_pOnlyDoc) {
+        SetDefaultTitle(m_pOnlyDoc);
+        if (!m_pOnlyDoc->OnNewDocument())
+            return nullptr;
+        // The frame may have gone with its window already.
+        if (auto* pFrame = static_cast<CFrameWnd*>(CWnd::FromHandlePermanent(m_hWndFrame)))
+            pFrame->InitialUpdateFrame(m_pOnlyDoc, FALSE, SW_SHOW);
+        return m_pOnlyDoc;
+    }
+    auto* pDoc = static_cast<CDocument*>(m_pDocClass->CreateObject());
+    if (!pDoc)
+        return nullptr;
+    pDoc->m_pDocTemplate = this;
+    CFrameWnd* pFrame = CreateNewFrame(pDoc);
+    if (!pFrame) {
+        delete pDoc;
+        return nullptr;
+    }
+    SetDefaultTitle(pDoc);
+    if (!pDoc->OnNewDocument()) {
+        pFrame->DestroyWindow();
+        delete pDoc;
+        return nullptr;
+    }
+    m_pOnlyDoc = pDoc;
+    m_hWndFrame = pFrame->GetSafeHwnd();
+    CWinApp* pApp = AfxGetApp();
+    if (pApp)
+        pApp->m_pMainWnd = pFrame;
+    pFrame->InitialUpdateFrame(pDoc, bMakeVisible, pApp ? pApp->m_nCmdShow : SW_SHOW);
+    return pDoc;
+}

@@ -1,0 +1,61 @@
+// Document templates tie a document class, a frame class and a view class to the resources of
+// one id. Its string resource holds newline-separated fields: the frame's title, the name new
+// documents get, the new-file type name, then the filter and registration fields.
+#pragma once
+
+#include "afx/CmdTarget.h"
+#include "core/String.h"
+#include "win/WinTypes.h"
+
+class CDocument;
+class CFrameWnd;
+
+class CDocTemplate : public CCmdTarget {
+    DECLARE_DYNAMIC(CDocTemplate)
+public:
+    enum DocStringIndex {
+        windowTitle,
+        docName,
+        fileNewName,
+        filterName,
+        filterExt,
+        regFileTypeId,
+        regFileTypeName,
+    };
+
+    CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
+                 CRuntimeClass* pViewClass);
+    ~CDocTemplate() override;
+
+    // FALSE (and an empty string) when the field is missing or empty.
+    BOOL GetDocString(CString& rString, DocStringIndex index) const;
+    // nullptr opens a new, empty document. nullptr back when it could not be made.
+    virtual CDocument* OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible = TRUE) = 0;
+    // The document name field, or the framework's "Untitled" when that is empty.
+    virtual void SetDefaultTitle(CDocument* pDocument);
+
+protected:
+    CFrameWnd* CreateNewFrame(CDocument* pDoc);
+
+    UINT m_nIDResource;
+    CRuntimeClass* m_pDocClass;
+    CRuntimeClass* m_pFrameClass;
+    CRuntimeClass* m_pViewClass;
+    CString m_strDocStrings;
+};
+
+// A template for programs with exactly one document, made once and started afresh by New.
+class CSingleDocTemplate : public CDocTemplate {
+    DECLARE_DYNAMIC(CSingleDocTemplate)
+public:
+    CSingleDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
+                       CRuntimeClass* pViewClass);
+    ~CSingleDocTemplate() override;
+
+    CDocument* OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible = TRUE) override;
+    CDocument* GetOnlyDocument() const { return m_pOnlyDoc; }
+
+private:
+    CDocument* m_pOnlyDoc = nullptr;
+    HWND m_hWndFrame = nullptr;
+};

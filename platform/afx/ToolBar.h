@@ -1,0 +1,50 @@
+// The frame's toolbar: buttons of 24 x 22 pixels with 16 x 15 images cut in order from one
+// bitmap strip, and 8-pixel gaps for the ID_SEPARATOR entries. Holding the mouse button on an
+// enabled button shows the command's prompt in the message pane; releasing it shows the idle
+// message again and, over the button, sends the command to the frame. A disabled button is
+// grayed and ignores the mouse.
+#pragma once
+
+#include "afx/AfxRes.h"
+#include "afx/ControlBar.h"
+#include "core/String.h"
+
+#include <memory>
+#include <vector>
+
+class CToolBarButtons;
+
+class CToolBar : public CControlBar {
+    DECLARE_DYNAMIC(CToolBar)
+public:
+    CToolBar();
+    ~CToolBar() override;
+
+    BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP,
+                UINT nID = AFX_IDW_TOOLBAR);
+    // The strip's black, dark gray, light gray and white become the button text, shadow, face
+    // and highlight colours of the current colour scheme. FALSE when there is no such bitmap.
+    BOOL LoadBitmap(UINT nIDResource);
+    // Images go to the non-gap entries in order, starting at 0.
+    BOOL SetButtons(const UINT* lpIDArray, int nIDCount);
+
+    int GetCount() const { return static_cast<int>(m_arrIDs.size()); }
+    UINT GetItemID(int nIndex) const;
+    BOOL IsButtonEnabled(int nIndex) const;
+
+    int CalcFixedHeight() const override;
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+
+    // Called by the buttons; hold and release report to the frame, click sends the command.
+    void OnButtonPressed(UINT nID);
+    void OnButtonReleased();
+    void OnButtonClicked(UINT nID);
+
+private:
+    CString GetButtonName(UINT nID) const;
+
+    std::vector<UINT> m_arrIDs;
+    std::vector<BOOL> m_arrEnabled;
+    UINT m_nIDBitmap = 0;
+    std::unique_ptr<CToolBarButtons> m_pButtons;
+};

@@ -1,0 +1,200 @@
+#include "afx/WinApp.h"
+
+#include "afx/AfxRes.h"
+#include "afx/DocTemplate.h"
+#include "afx/FrameWnd.h"
+#include "afx/ResourceLoad.h"
+#include "win/MessageQueue.h"
+#include "win/Profile.h"
+#include "win/WindowDisplay.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+#include <climits>
+#include <unistd.h>
+
+IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)
+END_MESSAGE_MAP()
+
+namespace {
+
+CWinApp* g_pApp = nullptr;
+
+constexpr LPCSTR RECENT_SECTION = "Recent File List";
+constexpr LPCSTR RECENT_ENTRY = "File%d";
+constexpr LPCSTR SETTINGS_SECTION = "Settings";
+constexpr LPCSTR PREVIEW_ENTRY = "PreviewPages";
+constexpr int RECENT_BUFFER = 260;
+
+CString ModulePath() {
+    char szPath[PATH_MAX];
+    const ssize_t nLength = ::readlink("/proc/self/exe", szPath, sizeof szPath - 1);
+    return nLength > 0 ? CString(szPath, static_cast<int>(nLength)) : CString("twinscan");
+}
+
+CString RecentEntry(int nIndex) {
+    CString strEntry;
+    strEntry.Format(RECENT_ENTRY, nIndex + 1);
+    return strEntry;
+}
+
+} // namespace
+
+CWinApp* AfxGetApp() { return g_pApp; }
+
+CWnd* AfxGetMainWnd() { return g_pApp ? g_pApp->m_pMainWnd : nullptr; }
+
+CWinApp::CWinApp(LPCSTR lpszAppName)
+    : m_nCmdShow(SW_SHOWNORMAL), m_crDialogBack(RGB(192, 192, 192)), m_crDialogText(RGB(0, 0, 0)),
+      m_lpszAppNameGiven(lpszAppName) {
+    g_pApp = this;
+}
+
+CWinApp::~CWinApp() {
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+void CWinApp::SetNamesFromModule(LPCSTR lpszModulePath) {
+    const CString strPath(lpszModulePath);
+    const CString strFile = strPath.Mid(strPath.ReverseFind('/') + 1);
+    const int nDot = strFile.ReverseFind('.');
+    m_strExeName = nDot > 0 ? strFile.Left(nDot) : strFile;
+    const int nExtension = strFile.GetLength() - (nDot > 0 ? nDot : strFile.GetLength());
+    m_strHelpFilePath = strPath.Left(strPath.GetLength() - nExtension) + ".HLP";
+    m_strProfileName = m_strExeName + ".INI";
+    if (m_lpszAppNameGiven)
+        m_strAppName = m_lpszAppNameGiven;
+    else if (!AfxLoadString(AFX_IDS_APP_TITLE, m_strAppName))
+        m_strAppName = m_strExeName;
+}
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+
+void CWinApp::SetDialogBkColor(COLORREF clrCtlBk, COLORREF clrCtlText) {
+    m_crDialogBack = clrCtlBk;
+    m_crDialogText = clrCtlText;
+}
+
+CString CWinApp::GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault) const {
+    char szValue[RECENT_BUFFER];
+    ::GetPrivateProfileString(lpszSection, lpszEntry, lpszDefault ? lpszDefault : "", szValue,
+                              sizeof szValue, m_strProfileName);
+    return szValue;
+}
+
+UINT CWinApp::GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault) const {
+    return ::GetPrivateProfileInt(lpszSection, lpszEntry, nDefault, m_strProfileName);
+}
+
+BOOL CWinApp::WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszValue) const {
+    return ::WritePrivateProfileString(lpszSection, lpszEntry, lpszValue, m_strProfileName);
+}
+
+void CWinApp::LoadStdProfileSettings() {
+    for (int i = 0; i < MAX_RECENT_FILES; ++i)
+        m_arrRecentFiles[i] = GetProfileString(RECENT_SECTION, RecentEntry(i), "");
+    m_nNumPreviewPages = static_cast<int>(GetProfileInt(SETTINGS_SECTION, PREVIEW_ENTRY, 0));
+}
+
+void CWinApp::SaveStdProfileSettings() const {
+    for (int i = 0; i < MAX_RECENT_FILES && !m_arrRecentFiles[i].IsEmpty(); ++i)
+        WriteProfileString(RECENT_SECTION, RecentEntry(i), m_arrRecentFiles[i]);
+    if (m_nNumPreviewPages != 0) {
+        CString strPages;
+        strPages.Format("%d", m_nNumPreviewPages);
+        WriteProfileString(SETTINGS_SECTION, PREVIEW_ENTRY, strPages);
+    }
+}
+
+void CWinApp::AddToRecentFileList(LPCSTR lpszPathName) {
+    const CString strPath(lpszPathName);
+    int nFound = MAX_RECENT_FILES - 1;
+    for (int i = 0; i < MAX_RECENT_FILES; ++i) {
+        if (m_arrRecentFiles[i] == strPath) {
+            nFound = i;
+            break;
+        }
+    }
+    for (int i = nFound; i > 0; --i)
+        m_arrRecentFiles[i] = m_arrRecentFiles[i - 1];
+    m_arrRecentFiles[0] = strPath;
+}
+
+void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) { m_arrTemplates.emplace_back(pTemplate); }
+
+CDocTemplate* CWinApp::GetFirstDocTemplate() const {
+    return m_arrTemplates.empty() ? nullptr : m_arrTemplates.front().get();
+}
+
+void CWinApp::OnFileNew() {
+    if (CDocTemplate* pTemplate = GetFirstDocTemplate())
+        pTemplate->OpenDocumentFile(nullptr);
+}
+
+void CWinApp::OnAppExit() {
+    if (m_pMainWnd)
+        m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+BOOL CWinApp::PreTranslateMessage(MSG* pMsg) {
+    auto* pFrame = static_cast<CFrameWnd*>(m_pMainWnd);
+    return pFrame && pFrame->IsKindOf(RUNTIME_CLASS(CFrameWnd)) && pFrame->PreTranslateMessage(pMsg);
+}
+
+BOOL CWinApp::PumpMessage() {
+    MSG msg;
+    if (GetMessage(&msg, nullptr, 0, 0) <= 0)
+        return FALSE;
+    if (!PreTranslateMessage(&msg)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return TRUE;
+}
+
+BOOL CWinApp::OnIdle(LONG lCount) {
+    if (lCount == 0) {
+        auto* pFrame = static_cast<CFrameWnd*>(m_pMainWnd);
+        if (pFrame && pFrame->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+            pFrame->OnIdleUpdateCmdUI();
+        return TRUE;
+    }
+    CWnd::DeleteTempMap();
+    return FALSE;
+}
+
+int CWinApp::Run() {
+    for (;;) {
+        MSG msg;
+        for (LONG lIdleCount = 0; !PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);) {
+            if (!OnIdle(lIdleCount++))
+                break;
+        }
+        do {
+            if (!PumpMessage())
+                return ExitInstance();
+        } while (PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    }
+}
+
+int CWinApp::ExitInstance() {
+    SaveStdProfileSettings();
+    return 0;
+}
+
+int AfxWinMain(int argc, char** argv) {
+    CWinApp* pApp = AfxGetApp();
+    if (!pApp)
+        return 1;
+    QApplication application(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    pApp->SetNamesFromModule(ModulePath());
+    if (!pApp->InitInstance() || !pApp->m_pMainWnd)
+        return pApp->ExitInstance();
+    return pApp->Run();
+}

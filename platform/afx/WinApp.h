@@ -1,0 +1,80 @@
+// The application object: one per program, made before start-up. AfxWinMain starts the window
+// system, derives the program's names from its executable (help file, profile file, title),
+// runs InitInstance, then the message loop until the main window has gone, then ExitInstance.
+//
+// The loop translates each key through the main frame's accelerators before dispatching it;
+// whenever the queue runs empty it does idle processing (the bars' items, the message pane,
+// the caption) and then waits in the window system for input.
+#pragma once
+
+#include "afx/CmdTarget.h"
+#include "core/String.h"
+#include "win/Gdi.h"
+
+#include <memory>
+#include <vector>
+
+class CDocTemplate;
+class CWnd;
+
+class CWinApp : public CCmdTarget {
+    DECLARE_DYNAMIC(CWinApp)
+public:
+    // lpszAppName nullptr: the title comes from string AFX_IDS_APP_TITLE, else the executable.
+    explicit CWinApp(LPCSTR lpszAppName = nullptr);
+    ~CWinApp() override;
+
+    virtual BOOL InitInstance();
+    virtual int Run();
+    virtual BOOL OnIdle(LONG lCount);
+    virtual int ExitInstance();
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+    // Takes and handles one message; FALSE when the loop is to end.
+    BOOL PumpMessage();
+
+    // Names from the executable's path; called by AfxWinMain, and by tests.
+    void SetNamesFromModule(LPCSTR lpszModulePath);
+
+    void SetDialogBkColor(COLORREF clrCtlBk = RGB(192, 192, 192), COLORREF clrCtlText = RGB(0, 0, 0));
+    // The recent-file list and the preview page count from the profile file.
+    void LoadStdProfileSettings();
+    // The application owns the template from here.
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    CDocTemplate* GetFirstDocTemplate() const;
+    // Puts the path first in the recent-file list, moving an equal entry up.
+    void AddToRecentFileList(LPCSTR lpszPathName);
+    const CString& GetRecentFile(int nIndex) const { return m_arrRecentFiles[nIndex]; }
+
+    CString GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault = nullptr) const;
+    UINT GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault) const;
+    BOOL WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszValue) const;
+
+    CWnd* m_pMainWnd = nullptr;
+    CString m_strAppName;      // the title of message boxes
+    CString m_strExeName;      // the executable's title, without its extension
+    CString m_strHelpFilePath; // beside the executable, extension .HLP
+    CString m_strProfileName;  // the executable's title and .INI, in the Windows directory
+    int m_nCmdShow;
+    int m_nNumPreviewPages = 0;
+    COLORREF m_crDialogBack;
+    COLORREF m_crDialogText;
+
+    static constexpr int MAX_RECENT_FILES = 4;
+
+protected:
+    void OnFileNew();
+    void OnAppExit();
+    DECLARE_MESSAGE_MAP()
+
+    // Writes the recent-file list and a page count other than 0 to the profile.
+    void SaveStdProfileSettings() const;
+
+    std::vector<std::unique_ptr<CDocTemplate>> m_arrTemplates;
+    CString m_arrRecentFiles[MAX_RECENT_FILES];
+    LPCSTR m_lpszAppNameGiven;
+};
+
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+// The program's main: the application object must exist by then.
+int AfxWinMain(int argc, char** argv);

@@ -1,0 +1,47 @@
+// Push buttons and static controls: child windows of the window classes "BUTTON" and
+// "STATIC", each shown by a Qt widget inside its client area.
+//
+// A click on a push button reaches the program as WM_COMMAND(MAKEWPARAM(id, BN_CLICKED),
+// button) posted to the button's parent. A static shows its window text: SS_LEFT and
+// SS_CENTER wrap it at word boundaries, "&" marks the next character as a mnemonic (shown
+// underlined, "&&" is one ampersand) unless SS_NOPREFIX shows every character as it is.
+// SS_ICON shows an image resource (ImageResource.h) or one of the system's icons, and takes
+// the image's size.
+#pragma once
+
+#include "win/WinTypes.h"
+
+enum : DWORD {
+    BS_PUSHBUTTON = 0x0000,
+    BS_DEFPUSHBUTTON = 0x0001,
+};
+
+enum : DWORD {
+    SS_LEFT = 0x0000,
+    SS_CENTER = 0x0001,
+    SS_RIGHT = 0x0002,
+    SS_ICON = 0x0003,
+    SS_TYPEMASK = 0x000F,
+    SS_NOPREFIX = 0x0080,
+};
+
+enum : WORD { BN_CLICKED = 0 };
+
+// BM_CLICK acts as a click by the user; BM_SETSTYLE with BS_DEFPUSHBUTTON or BS_PUSHBUTTON
+// shows or removes the default button's heavier frame.
+enum : UINT {
+    BM_SETSTYLE = 0x00F4,
+    BM_CLICK = 0x00F5,
+};
+
+// The system's icons, for message boxes.
+enum : UINT {
+    IDI_HAND = 32513,
+    IDI_QUESTION = 32514,
+    IDI_EXCLAMATION = 32515,
+    IDI_ASTERISK = 32516,
+};
+
+// Makes "BUTTON", "STATIC" and "LISTBOX" known to CreateWindow; the dialog manager does it
+// before it makes its first dialog, and calling it again changes nothing.
+void RegisterControlClasses();

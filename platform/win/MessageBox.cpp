@@ -1,0 +1,154 @@
+#include "win/MessageBox.h"
+
+#include "win/Controls.h"
+#include "win/Dialog.h"
+#include "win/DialogTemplate.h"
+#include "win/QtControls.h"
+#include "win/WindowDisplay.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr LPCSTR kFaceName = "MS Sans Serif";
+constexpr WORD kPointSize = 8;
+
+// The layout, in dialog units.
+constexpr int kMargin = 8;
+constexpr int kButtonWidth = 40;
+constexpr int kButtonHeight = 14;
+constexpr int kButtonGap = 6;
+constexpr int kIconPixels = 32;
+// Longer lines wrap, at about sixty average characters.
+constexpr int kMaxTextChars = 60;
+
+std::vector<int> ButtonIds(UINT nType) {
+    switch (nType & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE:
+        return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL:
+        return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO:
+        return {IDYES, IDNO};
+    case MB_RETRYCANCEL:
+        return {IDRETRY, IDCANCEL};
+    default:
+        return {IDOK};
+    }
+}
+
+LPCSTR ButtonText(int nID) {
+    switch (nID) {
+    case IDCANCEL:
+        return "Cancel";
+    case IDABORT:
+        return "&Abort";
+    case IDRETRY:
+        return "&Retry";
+    case IDIGNORE:
+        return "&Ignore";
+    case IDYES:
+        return "&Yes";
+    case IDNO:
+        return "&No";
+    default:
+        return "OK";
+    }
+}
+
+// The icon static's text: the name of a system icon.
+LPCSTR IconName(UINT nType) {
+    switch (nType & MB_ICONMASK) {
+    case MB_ICONHAND:
+        return "#32513";
+    case MB_ICONQUESTION:
+        return "#32514";
+    case MB_ICONEXCLAMATION:
+        return "#32515";
+    case MB_ICONASTERISK:
+        return "#32516";
+    default:
+        return nullptr;
+    }
+}
+
+short CeilDiv(LONG nNumerator, LONG nDenominator) {
+    return static_cast<short>((nNumerator + nDenominator - 1) / nDenominator);
+}
+
+// Escape and the close box arrive as IDCANCEL: they end a box that can be cancelled, and an
+// OK box with its only answer.
+BOOL MessageBoxProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        SetFocus(GetDlgItem(hDlg, static_cast<int>(lParam)));
+        return FALSE;
+    }
+    if (message != WM_COMMAND)
+        return FALSE;
+    const int nID = LOWORD(static_cast<DWORD>(wParam));
+    if (GetDlgItem(hDlg, nID))
+        EndDialog(hDlg, nID);
+    else if (nID == IDCANCEL && GetDlgItem(hDlg, IDOK))
+        EndDialog(hDlg, IDOK);
+    return TRUE;
+}
+
+} // namespace
+
+int MessageBox(HWND hWndOwner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nType) {
+    const SIZE base = DialogBaseUnits(kFaceName, kPointSize);
+    const SIZE sizeText =
+        MeasureDialogText(kFaceName, kPointSize, lpszText ? lpszText : "", kMaxTextChars * base.cx);
+    const short cxText = static_cast<short>(CeilDiv(sizeText.cx * 4, base.cx) + 2);
+    const short cyText = CeilDiv(sizeText.cy * 8, base.cy);
+    LPCSTR lpszIcon = IconName(nType);
+    const short cxIcon = lpszIcon ? CeilDiv(kIconPixels * 4, base.cx) : 0;
+    const short cyIcon = lpszIcon ? CeilDiv(kIconPixels * 8, base.cy) : 0;
+
+    std::vector<DLGITEMTEMPLATE> arrItems;
+    if (lpszIcon)
+        arrItems.push_back({"STATIC", lpszIcon, IDC_STATIC, SS_ICON | WS_VISIBLE, kMargin,
+                            kMargin, cxIcon, cyIcon});
+    const short xText = static_cast<short>(lpszIcon ? 2 * kMargin + cxIcon : kMargin);
+    const short yText = static_cast<short>(kMargin + std::max(0, (cyIcon - cyText) / 2));
+    arrItems.push_back({"STATIC", lpszText, IDC_STATIC, SS_LEFT | SS_NOPREFIX | WS_VISIBLE | WS_GROUP,
+                        xText, yText, cxText, cyText});
+
+    const std::vector<int> arrIDs = ButtonIds(nType);
+    const std::size_t nDefault =
+        std::min<std::size_t>((nType & MB_DEFMASK) >> 8, arrIDs.size() - 1);
+    const int nButtons = static_cast<int>(arrIDs.size());
+    const int cxButtons = nButtons * kButtonWidth + (nButtons - 1) * kButtonGap;
+    const short cxDialog =
+        static_cast<short>(std::max(xText + cxText + kMargin, cxButtons + 2 * kMargin));
+    const short yButtons = static_cast<short>(std::max(yText + cyText, kMargin + cyIcon) + kMargin);
+    for (std::size_t i = 0; i < arrIDs.size(); ++i) {
+        const DWORD dwStyle = (i == nDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_VISIBLE |
+                              WS_TABSTOP | (i == 0 ? WS_GROUP : 0);
+        const int x = (cxDialog - cxButtons) / 2 + static_cast<int>(i) * (kButtonWidth + kButtonGap);
+        arrItems.push_back({"BUTTON", ButtonText(arrIDs[i]), arrIDs[i], dwStyle,
+                            static_cast<short>(x), yButtons, kButtonWidth, kButtonHeight});
+    }
+    const DLGTEMPLATE dialog{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                             lpszCaption ? lpszCaption : "Error",
+                             kFaceName,
+                             kPointSize,
+                             0,
+                             0,
+                             cxDialog,
+                             static_cast<short>(yButtons + kButtonHeight + kMargin),
+                             arrItems};
+    MessageBeep(nType & MB_ICONMASK);
+    return DialogBoxIndirectParam(&dialog, hWndOwner, MessageBoxProc, arrIDs[nDefault]);
+}
+
+BOOL MessageBeep(UINT) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::beep();
+    return TRUE;
+}

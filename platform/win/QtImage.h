@@ -1,0 +1,9 @@
+// Private to platform/win and platform/afx: image resources as Qt pixmaps.
+#pragma once
+
+#include "win/WinTypes.h"
+
+#include <QPixmap>
+
+// A null pixmap when the id has no image or its data does not parse.
+QPixmap LoadImagePixmap(UINT nID);

@@ -1,0 +1,48 @@
+#include "win/ResourceModule.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const RESOURCEMODULE* g_pModule = nullptr;
+
+template <class TResource>
+const TResource* FindById(std::span<const TResource> resources, UINT nID) {
+    auto it = std::find_if(resources.begin(), resources.end(),
+                           [nID](const TResource& resource) { return resource.nID == nID; });
+    return it == resources.end() ? nullptr : &*it;
+}
+
+} // namespace
+
+void RegisterResourceModule(const RESOURCEMODULE* pModule) {
+    g_pModule = pModule;
+}
+
+LPCSTR FindStringResource(UINT nID) {
+    if (!g_pModule)
+        return nullptr;
+    const STRINGRESOURCE* pString = FindById(g_pModule->strings, nID);
+    return pString ? pString->lpszText : nullptr;
+}
+
+const ACCELTABLE* FindAcceleratorResource(UINT nID) {
+    return g_pModule ? FindById(g_pModule->accelerators, nID) : nullptr;
+}
+
+const MENURESOURCE* FindMenuResource(UINT nID) {
+    return g_pModule ? FindById(g_pModule->menus, nID) : nullptr;
+}
+
+int LoadString(UINT nID, LPSTR lpBuffer, int nBufferMax) {
+    if (nBufferMax <= 0)
+        return 0;
+    LPCSTR lpszText = FindStringResource(nID);
+    const std::size_t nLength =
+        lpszText ? std::min(std::strlen(lpszText), static_cast<std::size_t>(nBufferMax - 1)) : 0;
+    if (nLength)
+        std::memcpy(lpBuffer, lpszText, nLength);
+    lpBuffer[nLength] = '\0';
+    return static_cast<int>(nLength);
+}

@@ -1,0 +1,53 @@
+// The program's resources: string table, menus and accelerator tables, kept as declarative
+// tables and looked up by id, as the system looked them up in the executable. The platform
+// does not know the program's resources; the program hands its module over once at start-up
+// with RegisterResourceModule, before anything loads a resource (so nothing may load one
+// during static initialisation). The tables must outlive their registration.
+#pragma once
+
+#include "win/Accelerator.h"
+#include "win/Menu.h"
+#include "win/WinTypes.h"
+
+#include <span>
+
+struct STRINGRESOURCE {
+    UINT nID;
+    LPCSTR lpszText;
+};
+
+// nFlags holds MF_ menu flags; a separator has MF_SEPARATOR, id 0 and no text.
+struct MENUITEMRESOURCE {
+    UINT nFlags;
+    UINT nID;
+    LPCSTR lpszText;
+};
+
+struct POPUPRESOURCE {
+    LPCSTR lpszText;
+    std::span<const MENUITEMRESOURCE> items;
+};
+
+// A menu bar: its drop-down menus in order.
+struct MENURESOURCE {
+    UINT nID;
+    std::span<const POPUPRESOURCE> popups;
+};
+
+struct RESOURCEMODULE {
+    std::span<const STRINGRESOURCE> strings;
+    std::span<const ACCELTABLE> accelerators;
+    std::span<const MENURESOURCE> menus;
+};
+
+// Replaces the module registered before; nullptr leaves no resources at all.
+void RegisterResourceModule(const RESOURCEMODULE* pModule);
+
+// Each answers nullptr when the registered module has no such resource.
+LPCSTR FindStringResource(UINT nID);
+const ACCELTABLE* FindAcceleratorResource(UINT nID);
+const MENURESOURCE* FindMenuResource(UINT nID);
+
+// Copies at most nBufferMax - 1 characters of the string and a terminating zero; answers the
+// number of characters copied, 0 for a missing string (the buffer then holds "").
+int LoadString(UINT nID, LPSTR lpBuffer, int nBufferMax);

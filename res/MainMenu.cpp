@@ -1,0 +1,47 @@
+#include "res/ProgramResources.h"
+
+#include "res/Resource.h"
+
+namespace {
+
+constexpr MENUITEMRESOURCE kSeparator{MF_SEPARATOR, 0, nullptr};
+
+// The grayed marks have no visible effect: the frame brings every item up to date before
+// its menu opens.
+constexpr MENUITEMRESOURCE kFileMenu[] = {
+    {MF_ENABLED, ID_FILE_DRIVES, "&Drives...\tCtrl+D"},
+    {MF_GRAYED, ID_FILE_SEARCH, "&Search...\tCtrl+S"},
+    {MF_GRAYED, ID_FILE_CANCEL_SEARCH, "&Cancel Search...\tCtrl+C"},
+    {MF_GRAYED, ID_FILE_DELETE_FILES, "D&elete Files...\tCtrl+E"},
+    {MF_GRAYED, ID_FILE_SAVE_AS, "Save File &List...\tCtrl+L"},
+    {MF_GRAYED, ID_FILE_PRINT, "&Print File List...\tCtrl+P"},
+    {MF_ENABLED, ID_FILE_PRINT_SETUP, "P&rint Setup..."},
+    kSeparator,
+    {MF_ENABLED, ID_APP_EXIT, "E&xit"},
+};
+
+constexpr MENUITEMRESOURCE kViewMenu[] = {
+    {MF_ENABLED, ID_VIEW_TOOLBAR, "&Toolbar"},
+    {MF_ENABLED, ID_VIEW_STATUS_BAR, "&Status Bar"},
+};
+
+constexpr MENUITEMRESOURCE kHelpMenu[] = {
+    {MF_ENABLED, ID_HELP_INDEX, "&Index"},
+    {MF_ENABLED, ID_HELP_USING, "&Using Help"},
+    kSeparator,
+    {MF_ENABLED, ID_APP_ABOUT, "&About Twinscan 2.0..."},
+};
+
+constexpr POPUPRESOURCE kMainFrame[] = {
+    {"&File", kFileMenu},
+    {"&View", kViewMenu},
+    {"&Help", kHelpMenu},
+};
+
+constexpr MENURESOURCE kMenus[] = {{IDR_MAINFRAME, kMainFrame}};
+
+} // namespace
+
+std::span<const MENURESOURCE> Menus() {
+    return kMenus;
+}

@@ -1,0 +1,6 @@
+#include "res/ProgramResources.h"
+
+const RESOURCEMODULE& ProgramResources() {
+    static const RESOURCEMODULE module{StringTable(), AcceleratorTables(), Menus()};
+    return module;
+}

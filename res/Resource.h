@@ -1,0 +1,15 @@
+// The ids of Twinscan's resources: its own commands, menu, accelerators, dialogs and strings,
+// next to the framework's standard ids it uses.
+#pragma once
+
+#include "afx/AfxRes.h"
+
+enum : UINT {
+    IDR_MAINFRAME = 2,
+    IDD_ABOUTBOX = 100,
+
+    ID_FILE_SEARCH = 0x8000,
+    ID_FILE_DRIVES = 0x8001,
+    ID_FILE_CANCEL_SEARCH = 0x8002,
+    ID_FILE_DELETE_FILES = 0x8003,
+};

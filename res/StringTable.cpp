@@ -1,0 +1,74 @@
+#include "res/ProgramResources.h"
+
+#include "res/Resource.h"
+
+namespace {
+
+// The framework's prompts of commands that only a key reaches or that nothing sends are here
+// too; the message pane never shows them.
+constexpr STRINGRESOURCE kStrings[] = {
+    {IDR_MAINFRAME, "Twinscan 2.0\nRARUDUR.EXE\nTWINLY Document"},
+
+    {ID_FILE_SEARCH, "Begin search for duplicate filenames on selected drives"},
+    {ID_FILE_DRIVES, "Display dialog box to select drive(s) to search"},
+    {ID_FILE_CANCEL_SEARCH, "Stop search for duplicate files"},
+    {ID_FILE_DELETE_FILES, "Delete highlighted files"},
+
+    {AFX_IDS_APP_TITLE, "Twinscan"},
+    {AFX_IDS_IDLEMESSAGE, "For Help, press F1"},
+    {AFX_IDS_HELPMODEMESSAGE, "Select an object on which to get Help"},
+
+    {ID_FILE_NEW, "Create a new document"},
+    {ID_FILE_OPEN, "Open an existing document"},
+    {ID_FILE_CLOSE, "Close the active document"},
+    {ID_FILE_SAVE, "Save the active document"},
+    {ID_FILE_SAVE_AS, "Save the active duplicated filename list with a new name"},
+    {ID_FILE_PRINT_SETUP, "Change the printer and printing options"},
+    {ID_FILE_PRINT, "Print the list of duplicated filenames"},
+    {ID_FILE_PRINT_PREVIEW, "Display full pages"},
+    {ID_FILE_MRU_FILE1, "Open this document"},
+    {ID_FILE_MRU_FILE2, "Open this document"},
+    {ID_FILE_MRU_FILE3, "Open this document"},
+    {ID_FILE_MRU_FILE4, "Open this document"},
+
+    {ID_EDIT_COPY, "Copy the selection and put it on the Clipboard"},
+    {ID_EDIT_CUT, "Cut the selection and put it on the Clipboard"},
+    {ID_EDIT_PASTE, "Insert Clipboard contents"},
+    {ID_EDIT_UNDO, "Undo the last action"},
+
+    {ID_APP_ABOUT, "Display program information, version number and copyright"},
+    {ID_APP_EXIT, "Quit the application; prompts to save documents"},
+    {ID_HELP_INDEX, "List Help topics"},
+    {ID_HELP_USING, "Display instructions about how to use help"},
+    {ID_CONTEXT_HELP, "Display help for clicked on buttons, menus and windows"},
+    {ID_HELP, "Display help for current task or command"},
+    {ID_DEFAULT_HELP, "List Help topics"},
+
+    {ID_NEXT_PANE, "Switch to the next window pane"},
+    {ID_PREV_PANE, "Switch back to the previous window pane"},
+
+    {ID_INDICATOR_CAPS, "CAP"},
+    {ID_INDICATOR_NUM, "NUM"},
+    {ID_INDICATOR_SCRL, "SCRL"},
+
+    {ID_VIEW_TOOLBAR, "Show or hide the toolbar"},
+    {ID_VIEW_STATUS_BAR, "Show or hide the status bar"},
+
+    {AFX_IDS_SCSIZE, "Change the window size"},
+    {AFX_IDS_SCMOVE, "Change the window position"},
+    {AFX_IDS_SCMINIMIZE, "Reduce the window to an icon"},
+    {AFX_IDS_SCMAXIMIZE, "Enlarge the window to full size"},
+    {AFX_IDS_SCCLOSE, "Close the active window and prompts to save the documents"},
+    {AFX_IDS_SCRESTORE, "Restore the window to normal size"},
+    {AFX_IDS_SCTASKLIST, "Activate Task List"},
+
+    {AFX_IDS_UNTITLED, "Untitled"},
+    {AFX_IDP_FAILED_TO_CREATE_DOC, "Failed to create empty document."},
+    {AFX_IDP_FAILED_TO_LAUNCH_HELP, "Failed to launch help."},
+};
+
+} // namespace
+
+std::span<const STRINGRESOURCE> StringTable() {
+    return kStrings;
+}
