@@ -12,6 +12,8 @@
 #include <span>
 
 const RESOURCEMODULE& ProgramResources();
+// The toolbar strip and the icon, as image resources.
+void RegisterProgramImages();
 
 // The parts, each defined in the source named after it.
 std::span<const STRINGRESOURCE> StringTable();

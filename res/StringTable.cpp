@@ -40,7 +40,8 @@ constexpr STRINGRESOURCE kStrings[] = {
     {ID_APP_EXIT, "Quit the application; prompts to save documents"},
     {ID_HELP_INDEX, "List Help topics"},
     {ID_HELP_USING, "Display instructions about how to use help"},
-    {ID_CONTEXT_HELP, "Display help for clicked on buttons, menus and windows"},
+    // The part after the newline names the toolbar button of a command the menu lacks.
+    {ID_CONTEXT_HELP, "Display help for clicked on buttons, menus and windows\nContext Help"},
     {ID_HELP, "Display help for current task or command"},
     {ID_DEFAULT_HELP, "List Help topics"},
 

@@ -1,11 +1,21 @@
 #include "view/TwinlyView.h"
 
+#include "afx/CmdUI.h"
 #include "afx/Dc.h"
 #include "core/AnsiString.h"
 #include "doc/FileInfo.h"
 #include "doc/TwinlyDoc.h"
+#include "res/Resource.h"
 
 IMPLEMENT_DYNCREATE(CTwinlyView, CScrollView)
+
+BEGIN_MESSAGE_MAP(CTwinlyView, CScrollView)
+    ON_UPDATE_COMMAND_UI(ID_FILE_CANCEL_SEARCH, OnUpdateFileCancelSearch)
+    ON_UPDATE_COMMAND_UI(ID_FILE_DELETE_FILES, OnUpdateFileDeleteFiles)
+    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdateFilePrint)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, OnUpdateFileSaveAs)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SEARCH, OnUpdateFileSearch)
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -65,4 +75,29 @@ void CTwinlyView::OnDraw(CDC* pDC) {
 
 void CTwinlyView::OnInitialUpdate() {
     SetScrollSizes(MM_TEXT, GetDocument()->m_sizeDoc);
+}
+
+void CTwinlyView::OnUpdateFileCancelSearch(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(GetDocument()->m_bSearching == TRUE);
+}
+
+void CTwinlyView::OnUpdateFileDeleteFiles(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(GetDocument()->m_nHighlighted > 0);
+}
+
+// The list's length is compared whole: as a 16-bit count, a list of 32,768 entries or more
+// would read as negative and disable the commands.
+void CTwinlyView::OnUpdateFilePrint(CCmdUI* pCmdUI) {
+    const CTwinlyDoc* pDoc = GetDocument();
+    pCmdUI->Enable(pDoc->m_listDuplicates.GetCount() > 0 && pDoc->m_bSearching == FALSE);
+}
+
+void CTwinlyView::OnUpdateFileSaveAs(CCmdUI* pCmdUI) {
+    const CTwinlyDoc* pDoc = GetDocument();
+    pCmdUI->Enable(pDoc->m_listDuplicates.GetCount() > 0 && pDoc->m_bSearching == FALSE);
+}
+
+void CTwinlyView::OnUpdateFileSearch(CCmdUI* pCmdUI) {
+    const CTwinlyDoc* pDoc = GetDocument();
+    pCmdUI->Enable(pDoc->m_bDrivesSelected == TRUE && pDoc->m_bSearching == FALSE);
 }

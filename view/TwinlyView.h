@@ -5,6 +5,7 @@
 #include "core/String.h"
 #include "win/Gdi.h"
 
+class CCmdUI;
 class CStatusBar;
 class CTwinlyDoc;
 
@@ -30,4 +31,12 @@ public:
 
     // The metrics of the last draw of a non-empty list: tmHeight is the line height.
     TEXTMETRIC m_tm;
+
+protected:
+    void OnUpdateFileCancelSearch(CCmdUI* pCmdUI);
+    void OnUpdateFileDeleteFiles(CCmdUI* pCmdUI);
+    void OnUpdateFilePrint(CCmdUI* pCmdUI);
+    void OnUpdateFileSaveAs(CCmdUI* pCmdUI);
+    void OnUpdateFileSearch(CCmdUI* pCmdUI);
+    DECLARE_MESSAGE_MAP()
 };

@@ -22,6 +22,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
     ON_MESSAGE(WM_MENUSELECT, OnMenuSelect)
     ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopup)
+    ON_MESSAGE(WM_ENTERIDLE, OnEnterIdle)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, OnUpdateKeyIndicator)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, OnUpdateKeyIndicator)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
@@ -99,18 +100,23 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     m_hAccelTable = LoadAccelerators(nIDResource);
     SetAcceleratorCommandFilter(FilterAcceleratorCommand);
     m_bAddToTitle = (dwDefaultStyle & FWS_ADDTOTITLE) != 0;
+    // The menu is there when the window's creation makes the bars, as on the original system.
+    m_hMenuDefault = LoadMenu(nIDResource);
     if (!CreateEx(nullptr, m_strTitle, dwDefaultStyle & ~FWS_ADDTOTITLE, CW_USEDEFAULT,
                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                  pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, 0, pContext))
+                  pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, 0, pContext)) {
+        if (m_hMenuDefault && !GetMenu(m_hWnd))
+            DestroyMenu(m_hMenuDefault);
         return FALSE;
-    if (HMENU hMenu = LoadMenu(nIDResource))
-        SetMenu(m_hWnd, hMenu);
+    }
     SetWindowIcon(m_hWnd, nIDResource);
     RecalcLayout();
     return TRUE;
 }
 
 int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (m_hMenuDefault)
+        SetMenu(m_hWnd, m_hMenuDefault);
     if (CWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
     const auto* pContext = static_cast<CCreateContext*>(lpCreateStruct->lpCreateParams);
@@ -219,6 +225,12 @@ LRESULT CFrameWnd::OnMenuSelect(WPARAM wParam, LPARAM lParam) {
         m_nIDTracking = AFX_IDS_SCFIRST + (nItemID - SYSTEM_COMMAND_FIRST) / 16;
     else
         m_nIDTracking = nItemID;
+    return 0;
+}
+
+LRESULT CFrameWnd::OnEnterIdle(WPARAM wParam, LPARAM) {
+    if (wParam == MSGF_MENU && m_nIDTracking != m_nIDLastMessage)
+        SetMessageText(m_nIDTracking);
     return 0;
 }
 

@@ -85,6 +85,7 @@ protected:
     LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
     LRESULT OnMenuSelect(WPARAM wParam, LPARAM lParam);
     LRESULT OnInitMenuPopup(WPARAM wParam, LPARAM lParam);
+    LRESULT OnEnterIdle(WPARAM wParam, LPARAM lParam);
     void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
     void OnViewToolBar();
     void OnViewStatusBar();
@@ -99,6 +100,7 @@ protected:
     CString m_strTitle;
     BOOL m_bAddToTitle = FALSE;
     HACCEL m_hAccelTable = nullptr;
+    HMENU m_hMenuDefault = nullptr;
     UINT m_nIDTracking = 0;
     UINT m_nIDLastMessage = 0;
     CView* m_pViewActive = nullptr;

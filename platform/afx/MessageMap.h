@@ -82,11 +82,18 @@ struct CAfxThunkFor<T, pmf, TResult (*)(CCmdTarget*, TArgs...)> {
     static constexpr auto pfn = &AfxCallMember<T, pmf, TResult, TArgs...>;
 };
 
+// Gives a handler back unchanged, as a template argument must be, once it is known to have the
+// signature's type as a member of T or of one of T's bases.
+template <class T, AfxSig nSig, class TPmf> constexpr TPmf AfxCheckedMember(TPmf pmf) {
+    static_assert(std::is_convertible_v<TPmf, typename CAfxSig<nSig>::template PMF<T>>,
+                  "the handler's signature is not the one its entry calls for");
+    return pmf;
+}
+
 // The stored function of an entry of signature sig calling memberFxn of ThisClass.
 #define AFX_MSG_FXN(sig, memberFxn)                                                                \
-    AfxStoreFxn<sig>(                                                                              \
-        CAfxThunkFor<ThisClass, static_cast<CAfxSig<sig>::PMF<ThisClass>>(&ThisClass::memberFxn),  \
-                     CAfxSig<sig>::PFN>::pfn)
+    AfxStoreFxn<sig>(CAfxThunkFor<ThisClass, AfxCheckedMember<ThisClass, sig>(&ThisClass::memberFxn), \
+                                  CAfxSig<sig>::PFN>::pfn)
 
 struct AFX_MSGMAP_ENTRY {
     UINT nMessage; // WM_COMMAND for command and command-enabling entries

@@ -51,7 +51,7 @@ BOOL CToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
 }
 
 BOOL CToolBar::LoadBitmap(UINT nIDResource) {
-    if (LoadImagePixmap(nIDResource).isNull())
+    if (LoadImagePixmap(IMAGE_BITMAP, nIDResource).isNull())
         return FALSE;
     m_nIDBitmap = nIDResource;
     return TRUE;
@@ -65,7 +65,7 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount) {
     std::vector<CToolBarButtons::CButtonText> arrTexts;
     for (UINT nID : m_arrIDs)
         arrTexts.push_back({GetButtonName(nID), AfxGetPromptString(nID)});
-    m_pButtons->Build(m_arrIDs, arrTexts, LoadImagePixmap(m_nIDBitmap));
+    m_pButtons->Build(m_arrIDs, arrTexts, LoadImagePixmap(IMAGE_BITMAP, m_nIDBitmap));
     return TRUE;
 }
 

@@ -61,9 +61,11 @@ public:
 
     static constexpr int MAX_RECENT_FILES = 4;
 
-protected:
+    // The framework's command handlers, for the program's message map to name.
     void OnFileNew();
     void OnAppExit();
+
+protected:
     DECLARE_MESSAGE_MAP()
 
     // Writes the recent-file list and a page count other than 0 to the profile.

@@ -18,7 +18,7 @@
 namespace {
 
 QPixmap IconPixmap(UINT nID) {
-    if (const QPixmap pixmap = LoadImagePixmap(nID); !pixmap.isNull())
+    if (const QPixmap pixmap = LoadImagePixmap(IMAGE_ICON, nID); !pixmap.isNull())
         return pixmap;
     QStyle::StandardPixmap nStandard;
     switch (nID) {

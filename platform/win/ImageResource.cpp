@@ -1,19 +1,22 @@
 #include "win/ImageResource.h"
 
-#include <unordered_map>
+#include <map>
+#include <utility>
 
 namespace {
 
-std::unordered_map<UINT, const char* const*>& Images() {
-    static std::unordered_map<UINT, const char* const*> images;
+std::map<std::pair<UINT, UINT>, const char* const*>& Images() {
+    static std::map<std::pair<UINT, UINT>, const char* const*> images;
     return images;
 }
 
 } // namespace
 
-void RegisterImageResource(UINT nID, const char* const* ppXpm) { Images()[nID] = ppXpm; }
+void RegisterImageResource(UINT nType, UINT nID, const char* const* ppXpm) {
+    Images()[{nType, nID}] = ppXpm;
+}
 
-const char* const* FindImageResource(UINT nID) {
-    auto it = Images().find(nID);
+const char* const* FindImageResource(UINT nType, UINT nID) {
+    auto it = Images().find({nType, nID});
     return it == Images().end() ? nullptr : it->second;
 }

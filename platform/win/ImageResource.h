@@ -4,7 +4,10 @@
 
 #include "win/WinTypes.h"
 
+// Bitmaps and icons are apart: a bitmap and an icon may have the same id.
+enum : UINT { IMAGE_BITMAP = 0, IMAGE_ICON = 1 };
+
 // The XPM data must outlive the registration; registering an id again replaces its image.
-void RegisterImageResource(UINT nID, const char* const* ppXpm);
-// nullptr when no image has that id.
-const char* const* FindImageResource(UINT nID);
+void RegisterImageResource(UINT nType, UINT nID, const char* const* ppXpm);
+// nullptr when no image of that type has that id.
+const char* const* FindImageResource(UINT nType, UINT nID);

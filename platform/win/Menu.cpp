@@ -102,6 +102,7 @@ void FillQMenu(HWND hWnd, HMENU hPopup, QMenu* pQMenu) {
             SendMessage(hWnd, WM_MENUSELECT,
                         MAKEWPARAM(static_cast<int>(nID), static_cast<int>(nState)),
                         reinterpret_cast<LPARAM>(hPopup));
+            PostMessage(hWnd, WM_ENTERIDLE, MSGF_MENU, 0);
         });
     }
 }
@@ -120,6 +121,7 @@ void BuildMenuBar(HWND hWnd, HMENU hMenu, CQtWindow* pWindow) {
                         reinterpret_cast<LPARAM>(hMenu));
             SendMessage(hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hPopup),
                         MAKELPARAM(static_cast<int>(nPos), 0));
+            PostMessage(hWnd, WM_ENTERIDLE, MSGF_MENU, 0);
         });
         // Moving from one drop-down menu to the next hides one and shows the other; the
         // menu counts as closed only when none is open once Qt has settled.

@@ -3,7 +3,8 @@
 // of a Qt application is shown in its menu bar. While the user works in it the window gets
 // WM_INITMENUPOPUP (a drop-down menu is about to open: bring its items up to date now),
 // WM_MENUSELECT (an item became selected; id 0 with flags 0xFFFF and no menu when the menu
-// closes) and, for a chosen item, a queued WM_COMMAND with the item's id.
+// closes), a queued WM_ENTERIDLE once the menu waits for the user again, and, for a chosen
+// item, a queued WM_COMMAND with the item's id.
 #pragma once
 
 #include "win/WinTypes.h"
@@ -31,6 +32,8 @@ enum : UINT {
     WM_MENUSELECT = 0x011F,
     WM_ENTERIDLE = 0x0121,
 };
+
+enum : WPARAM { MSGF_MENU = 2 }; // WM_ENTERIDLE from a menu
 
 inline constexpr UINT MENU_ITEM_POPUP = 0xFFFFFFFF; // GetMenuItemID of a drop-down menu
 

@@ -1,8 +1,7 @@
 #include "win/QtImage.h"
 
-#include "win/ImageResource.h"
 
-QPixmap LoadImagePixmap(UINT nID) {
-    const char* const* ppXpm = FindImageResource(nID);
+QPixmap LoadImagePixmap(UINT nType, UINT nID) {
+    const char* const* ppXpm = FindImageResource(nType, nID);
     return ppXpm ? QPixmap(ppXpm) : QPixmap();
 }

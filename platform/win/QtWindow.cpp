@@ -96,7 +96,7 @@ WPARAM MouseKeyFlags(const QMouseEvent* pEvent) {
 } // namespace
 
 CQtClientArea::CQtClientArea(HWND hWnd, QWidget* pParent)
-    : QWidget(pParent), m_crBack(RGB(255, 255, 255)), m_hWnd(hWnd) {
+    : QWidget(pParent), m_crBack(RGB(192, 192, 192)), m_hWnd(hWnd) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

@@ -21,7 +21,7 @@ class CQtClientArea : public QWidget {
 public:
     CQtClientArea(HWND hWnd, QWidget* pParent);
 
-    COLORREF m_crBack;
+    COLORREF m_crBack; // the button face colour until the window sets its own
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;

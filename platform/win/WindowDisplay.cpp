@@ -271,7 +271,7 @@ int GetWindowTextLength(HWND hWnd) {
 
 void SetWindowIcon(HWND hWnd, UINT nIDIcon) {
     CDisplayState* pState = State(hWnd);
-    const QPixmap icon = LoadImagePixmap(nIDIcon);
+    const QPixmap icon = LoadImagePixmap(IMAGE_ICON, nIDIcon);
     if (pState && pState->m_pWidget && !icon.isNull())
         pState->m_pWidget->setWindowIcon(QIcon(icon));
 }

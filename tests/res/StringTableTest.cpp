@@ -37,7 +37,7 @@ TEST_F(StringTableTest, StringsLoadByTheirIds) {
         {57665, "Quit the application; prompts to save documents"},
         {57666, "List Help topics"},
         {57667, "Display instructions about how to use help"},
-        {57668, "Display help for clicked on buttons, menus and windows"},
+        {57668, "Display help for clicked on buttons, menus and windows\nContext Help"},
         {59137, "CAP"},
         {59138, "NUM"},
         {59139, "SCRL"},

@@ -1,0 +1,115 @@
+#include "dos/Find.h"
+
+#include "dos/DosDate.h"
+#include "dos/DriveTable.h"
+#include "dos/Listing.h"
+#include "dos/PathResolver.h"
+#include "dos/ShortName.h"
+
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <utility>
+
+namespace {
+
+constexpr unsigned FILTERING_BITS = _A_HIDDEN | _A_SYSTEM | _A_SUBDIR;
+constexpr std::size_t LABEL_NAME_FIELD = 8;
+constexpr std::size_t LABEL_LENGTH = 11;
+
+bool IsWanted(BYTE nEntryAttrib, unsigned nSearchAttrib) {
+    return (nEntryAttrib & FILTERING_BITS & ~nSearchAttrib) == 0;
+}
+
+void Fill(_find_t& find, const CDosListing::CEntry& entry) {
+    find.attrib = entry.m_nAttrib;
+    find.wr_time = entry.m_wTime;
+    find.wr_date = entry.m_wDate;
+    find.size = entry.m_lSize;
+    std::memcpy(find.name, entry.m_szShort, sizeof find.name);
+}
+
+// "BACKUP_2024" is listed as "BACKUP_2.024": the label read as a name and an extension.
+std::string LabelName(const std::string& strLabel) {
+    std::string strName = strLabel.substr(0, LABEL_LENGTH);
+    if (strName.size() > LABEL_NAME_FIELD)
+        strName.insert(LABEL_NAME_FIELD, 1, '.');
+    return strName;
+}
+
+// The label carries the date of the root directory, as a label entry of a DOS disk
+// carries the date it was written.
+unsigned FindLabel(const CDosPath& path, _find_t& find) {
+    std::string strRoot;
+    std::string strLabel;
+    struct stat st;
+    if (!DosGetDriveRoot(path.m_chDrive, strRoot) || stat(strRoot.c_str(), &st) != 0 ||
+        !S_ISDIR(st.st_mode))
+        return DOS_ERROR_PATH_NOT_FOUND;
+    if (!path.m_arrDirs.empty() || !DosGetVolumeLabel(path.m_chDrive, strLabel))
+        return DOS_ERROR_FILE_NOT_FOUND;
+    const std::string strName = LabelName(strLabel);
+    if (!CDosPattern(path.m_strLast).Matches(strName))
+        return DOS_ERROR_FILE_NOT_FOUND;
+    CDosListing::CEntry entry;
+    entry.m_nAttrib = _A_VOLID;
+    const CDosDateTime dt = CDosDate::FromUnixTime(st.st_mtime);
+    entry.m_wTime = dt.m_wTime;
+    entry.m_wDate = dt.m_wDate;
+    std::memcpy(entry.m_szShort, strName.c_str(), strName.size() + 1);
+    Fill(find, entry);
+    return 0;
+}
+
+} // namespace
+
+_find_t::~_find_t() {
+    Release();
+}
+
+void _find_t::Release() {
+    if (m_pListing)
+        std::exchange(m_pListing, nullptr)->Release();
+}
+
+bool _find_t::Advance() {
+    while (m_pListing && m_nNext < m_pListing->GetCount()) {
+        const CDosListing::CEntry& entry = m_pListing->GetEntry(m_nNext++);
+        if (IsWanted(entry.m_nAttrib, m_nSearchAttrib) && m_pattern.Matches(entry.m_szShort)) {
+            Fill(*this, entry);
+            return true;
+        }
+    }
+    Release();
+    return false;
+}
+
+unsigned _dos_findfirst(const char* pszPattern, unsigned nAttrib, _find_t* pFind) {
+    pFind->Release();
+    CDosPath path;
+    if (!pszPattern || !CPathResolver::Split(pszPattern, path))
+        return DOS_ERROR_PATH_NOT_FOUND;
+    if (nAttrib & _A_VOLID)
+        return FindLabel(path, *pFind);
+    CListingRef listing;
+    if (const unsigned nError = CPathResolver::OpenDirectory(path, true, listing))
+        return nError;
+    if (!CDosPattern::HasWildcards(path.m_strLast)) {
+        char szShort[CShortName::MAX_LENGTH + 1];
+        const CDosListing::CEntry* pEntry =
+            CShortName::Normalize(path.m_strLast, szShort) ? listing->FindShort(szShort) : nullptr;
+        if (!pEntry || !IsWanted(pEntry->m_nAttrib, nAttrib))
+            return DOS_ERROR_FILE_NOT_FOUND;
+        Fill(*pFind, *pEntry);
+        return 0;
+    }
+    pFind->m_pListing = listing.Detach();
+    pFind->m_nNext = 0;
+    pFind->m_nSearchAttrib = static_cast<BYTE>(nAttrib);
+    pFind->m_pattern = CDosPattern(path.m_strLast);
+    return pFind->Advance() ? 0 : DOS_ERROR_FILE_NOT_FOUND;
+}
+
+unsigned _dos_findnext(_find_t* pFind) {
+    return pFind->Advance() ? 0 : DOS_ERROR_NO_MORE_FILES;
+}

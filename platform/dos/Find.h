@@ -1,0 +1,80 @@
+// Directory search by DOS pattern and attribute over the Linux file system.
+//
+// What the layer promises: a pattern such as "c:\dir\sub\*.*" is resolved from the root of
+// drive c (see DriveTable.h) one component at a time through the directories' 8.3 names,
+// ignoring case; the last component is a wildcard pattern or one exact short name. Find
+// first reads and stats the whole directory once, sorts it by host name and gives every
+// entry a short name unique in its directory; find next only steps through that listing.
+// Nothing is ever opened but directories, no symbolic link is followed, and a search never
+// leaves its drive: directories on another device show as system entries and cannot be
+// resolved through. Entries that vanish or cannot be examined while the directory is read
+// are left out. Attributes, dates and sizes follow the DOS forms (the 4 GiB limit saturates,
+// dates clamp to 1980..2107).
+//
+// What a caller must know: a _find_t owns the listing of its directory until find next has
+// passed its last entry, another find first reuses it, or it is destroyed; while it is
+// live, resolving a pattern below that directory reads neither it nor its ancestors again,
+// so a depth-first walk costs one read per directory. A listing is a snapshot: files made
+// after find first are not seen by find next. Deleting goes through DosRemove, which
+// resolves afresh from the disk. Everything here runs on one thread: the listings in use
+// are shared through a process-wide cache without locks.
+#pragma once
+
+#include "core/Types.h"
+#include "dos/DosPattern.h"
+
+#include <cstdint>
+
+inline constexpr unsigned _A_NORMAL = 0x00;
+inline constexpr unsigned _A_RDONLY = 0x01;
+inline constexpr unsigned _A_HIDDEN = 0x02;
+inline constexpr unsigned _A_SYSTEM = 0x04;
+inline constexpr unsigned _A_VOLID = 0x08;
+inline constexpr unsigned _A_SUBDIR = 0x10;
+inline constexpr unsigned _A_ARCH = 0x20;
+
+// Results of find first, find next and the layer's other operations, as DOS numbered them.
+inline constexpr unsigned DOS_ERROR_FILE_NOT_FOUND = 2; // the directory holds no match
+inline constexpr unsigned DOS_ERROR_PATH_NOT_FOUND = 3; // the directory cannot be searched
+inline constexpr unsigned DOS_ERROR_NO_MORE_FILES = 18; // find next passed the last match
+
+class CDosListing;
+
+// The directory-search entry. Tests and tools may fill the public fields by hand.
+struct _find_t {
+    _find_t() = default;
+    ~_find_t();
+    _find_t(const _find_t&) = delete;
+    _find_t& operator=(const _find_t&) = delete;
+
+    BYTE attrib = 0;
+    WORD wr_time = 0;
+    WORD wr_date = 0;
+    DWORD size = 0;
+    char name[13] = {};
+
+private:
+    friend unsigned _dos_findfirst(const char* pszPattern, unsigned nAttrib, _find_t* pFind);
+    friend unsigned _dos_findnext(_find_t* pFind);
+
+    void Release();
+    // Fills the public fields from the next listed entry that matches; releases the listing
+    // and returns false when there is none.
+    bool Advance();
+
+    CDosListing* m_pListing = nullptr;
+    std::uint32_t m_nNext = 0;
+    BYTE m_nSearchAttrib = 0;
+    CDosPattern m_pattern;
+};
+
+// Hidden, system and directory entries are returned only when nAttrib holds each of those
+// bits the entry has; read-only and archive never filter. With _A_VOLID, only the drive's
+// volume label is looked for, and only in the root ("c:\*.*"): a label longer than eight
+// characters is listed as its first eight, '.', and up to three more, its case kept.
+// 0 when pFind holds the first match; DOS_ERROR_PATH_NOT_FOUND for a pattern that is not
+// "<letter>:\..." or whose directories do not resolve (also deeper than 512 levels or
+// unreadable); DOS_ERROR_FILE_NOT_FOUND when nothing in the directory matches.
+unsigned _dos_findfirst(const char* pszPattern, unsigned nAttrib, _find_t* pFind);
+// 0 when pFind holds the next match, DOS_ERROR_NO_MORE_FILES at the end.
+unsigned _dos_findnext(_find_t* pFind);

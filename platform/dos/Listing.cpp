@@ -1,0 +1,171 @@
+#include "dos/Listing.h"
+
+#include "dos/DosDate.h"
+#include "dos/Find.h"
+#include "dos/ListingCache.h"
+#include "dos/ShortName.h"
+
+#include <algorithm>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+constexpr std::size_t READ_BUFFER_SIZE = 32 * 1024;
+constexpr std::size_t MIN_INDEX_SIZE = 16;
+
+bool IsDotOrDotDot(const char* pszName) {
+    return pszName[0] == '.' && (pszName[1] == '\0' || (pszName[1] == '.' && pszName[2] == '\0'));
+}
+
+std::uint32_t HashShort(const char* pszShort) {
+    std::uint32_t nHash = 2166136261u;
+    for (; *pszShort; ++pszShort) {
+        nHash ^= static_cast<unsigned char>(*pszShort);
+        nHash *= 16777619u;
+    }
+    return nHash;
+}
+
+DWORD DosSize(const struct stat& st) {
+    if (!S_ISREG(st.st_mode) || st.st_size < 0)
+        return 0;
+    constexpr auto MAX_SIZE = std::numeric_limits<DWORD>::max();
+    return static_cast<unsigned long long>(st.st_size) >= MAX_SIZE ? MAX_SIZE
+                                                                   : static_cast<DWORD>(st.st_size);
+}
+
+} // namespace
+
+CDosListing::CDosListing(int fdDir, std::shared_ptr<const CDriveContext> pContext,
+                         std::string strKey)
+    : m_fdDir(fdDir), m_pContext(std::move(pContext)), m_strKey(std::move(strKey)) {}
+
+CDosListing::~CDosListing() {
+    close(m_fdDir);
+}
+
+CDosListing* CDosListing::Read(int fdDir, std::shared_ptr<const CDriveContext> pContext,
+                               std::string strKey, bool bRoot) {
+    auto* pListing = new CDosListing(fdDir, std::move(pContext), std::move(strKey));
+    pListing->ReadEntries(bRoot);
+    return pListing;
+}
+
+void CDosListing::Release() {
+    if (--m_nRefs != 0)
+        return;
+    CListingCache::Forget(this);
+    delete this;
+}
+
+void CDosListing::AddEntry(std::string_view strName, const struct stat& st, BYTE nAttrib) {
+    CEntry entry;
+    entry.m_nName = static_cast<std::uint32_t>(m_arrNames.size());
+    m_arrNames.insert(m_arrNames.end(), strName.begin(), strName.end());
+    m_arrNames.push_back('\0');
+    entry.m_nAttrib = nAttrib;
+    const CDosDateTime dt = CDosDate::FromUnixTime(st.st_mtime);
+    entry.m_wTime = dt.m_wTime;
+    entry.m_wDate = dt.m_wDate;
+    entry.m_lSize = DosSize(st);
+    m_arrEntries.push_back(entry);
+}
+
+void CDosListing::ReadEntries(bool bRoot) {
+    if (!bRoot) {
+        struct stat st {};
+        fstat(m_fdDir, &st);
+        AddEntry(".", st, _A_SUBDIR);
+        AddEntry("..", st, _A_SUBDIR);
+    }
+    const std::size_t nFirstHost = m_arrEntries.size();
+    alignas(dirent64) char achBuffer[READ_BUFFER_SIZE];
+    // A read error ends the listing where it happened, like its last entry.
+    for (;;) {
+        const ssize_t nRead = getdents64(m_fdDir, achBuffer, sizeof achBuffer);
+        if (nRead <= 0)
+            break;
+        for (ssize_t nOffset = 0; nOffset < nRead;) {
+            const auto* pDirent = reinterpret_cast<const dirent64*>(achBuffer + nOffset);
+            nOffset += pDirent->d_reclen;
+            const char* pszName = pDirent->d_name;
+            if (IsDotOrDotDot(pszName))
+                continue;
+            struct stat st;
+            if (fstatat(m_fdDir, pszName, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            AddEntry(pszName, st, m_pContext->AttributesOf(pszName, st));
+        }
+    }
+    SortByHostName(nFirstHost);
+    AssignShortNames();
+}
+
+void CDosListing::SortByHostName(std::size_t nFirst) {
+    const char* pNames = m_arrNames.data();
+    std::sort(m_arrEntries.begin() + static_cast<std::ptrdiff_t>(nFirst), m_arrEntries.end(),
+              [pNames](const CEntry& a, const CEntry& b) {
+                  return std::strcmp(pNames + a.m_nName, pNames + b.m_nName) < 0;
+              });
+}
+
+// In host-name order, each entry takes its primary name unless an earlier entry holds it,
+// then its aliases round by round until one is free: the first in byte order keeps the plain
+// form, and the result depends only on the directory's names.
+void CDosListing::AssignShortNames() {
+    std::size_t nIndexSize = MIN_INDEX_SIZE;
+    while (nIndexSize < 2 * m_arrEntries.size())
+        nIndexSize *= 2;
+    m_arrIndex.assign(nIndexSize, 0);
+    for (std::uint32_t i = 0; i < m_arrEntries.size(); ++i) {
+        CEntry& entry = m_arrEntries[i];
+        const char* pszHost = HostName(entry);
+        if (IsDotOrDotDot(pszHost))
+            std::strcpy(entry.m_szShort, pszHost);
+        else
+            CShortName::MakePrimary(pszHost, entry.m_szShort);
+        std::size_t nSlot = Probe(entry.m_szShort);
+        for (unsigned nRound = CShortName::IsValid(pszHost) ? 0 : 1; m_arrIndex[nSlot] != 0;
+             ++nRound) {
+            CShortName::MakeAlias(pszHost, nRound, entry.m_szShort);
+            nSlot = Probe(entry.m_szShort);
+        }
+        m_arrIndex[nSlot] = i + 1;
+    }
+}
+
+std::size_t CDosListing::Probe(const char* pszShort) const {
+    const std::size_t nMask = m_arrIndex.size() - 1;
+    for (std::size_t nSlot = HashShort(pszShort) & nMask;; nSlot = (nSlot + 1) & nMask) {
+        const std::uint32_t nEntry = m_arrIndex[nSlot];
+        if (nEntry == 0 || std::strcmp(m_arrEntries[nEntry - 1].m_szShort, pszShort) == 0)
+            return nSlot;
+    }
+}
+
+const CDosListing::CEntry* CDosListing::FindShort(const char* pszShort) const {
+    const std::uint32_t nEntry = m_arrIndex[Probe(pszShort)];
+    return nEntry == 0 ? nullptr : &m_arrEntries[nEntry - 1];
+}
+
+CListingRef& CListingRef::operator=(CListingRef&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        m_pListing = other.Detach();
+    }
+    return *this;
+}
+
+CDosListing* CListingRef::Detach() {
+    return std::exchange(m_pListing, nullptr);
+}
+
+void CListingRef::Reset() {
+    if (m_pListing)
+        std::exchange(m_pListing, nullptr)->Release();
+}

@@ -1,0 +1,88 @@
+// One directory read whole: its entries sorted by host name, each with its DOS attributes,
+// date, size and a short name unique in the directory. Internal to platform/dos.
+#pragma once
+
+#include "core/Types.h"
+#include "dos/DriveContext.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CDosListing {
+public:
+    struct CEntry {
+        std::uint32_t m_nName = 0; // offset of the NUL-terminated host name in the buffer
+        BYTE m_nAttrib = 0;
+        WORD m_wTime = 0;
+        WORD m_wDate = 0;
+        DWORD m_lSize = 0;
+        char m_szShort[13] = {};
+    };
+
+    // Reads the directory behind fdDir, which the listing then owns and closes. strKey is
+    // the directory's DOS path ("C:\DIR\SUB") under which the cache may find it. Non-root
+    // directories list "." and ".." first; both carry this directory's own date.
+    static CDosListing* Read(int fdDir, std::shared_ptr<const CDriveContext> pContext,
+                             std::string strKey, bool bRoot);
+
+    CDosListing(const CDosListing&) = delete;
+    CDosListing& operator=(const CDosListing&) = delete;
+
+    void AddRef() { ++m_nRefs; }
+    // Leaves the cache and closes the directory with the last reference.
+    void Release();
+
+    int GetFd() const { return m_fdDir; }
+    const std::string& GetKey() const { return m_strKey; }
+    const std::shared_ptr<const CDriveContext>& GetContext() const { return m_pContext; }
+    std::uint32_t GetCount() const { return static_cast<std::uint32_t>(m_arrEntries.size()); }
+    const CEntry& GetEntry(std::uint32_t nIndex) const { return m_arrEntries[nIndex]; }
+    const char* HostName(const CEntry& entry) const { return m_arrNames.data() + entry.m_nName; }
+    // The entry whose short name is pszShort (upper case), or nullptr.
+    const CEntry* FindShort(const char* pszShort) const;
+
+private:
+    CDosListing(int fdDir, std::shared_ptr<const CDriveContext> pContext, std::string strKey);
+    ~CDosListing();
+
+    void ReadEntries(bool bRoot);
+    void AddEntry(std::string_view strName, const struct stat& st, BYTE nAttrib);
+    void SortByHostName(std::size_t nFirst);
+    void AssignShortNames();
+    // Index slot where pszShort is or would go.
+    std::size_t Probe(const char* pszShort) const;
+
+    int m_fdDir;
+    unsigned m_nRefs = 1;
+    std::shared_ptr<const CDriveContext> m_pContext;
+    std::string m_strKey;
+    std::vector<char> m_arrNames;
+    std::vector<CEntry> m_arrEntries;
+    // Open-addressing table of entry index + 1 (0 is free) by short name; a power of two
+    // at least twice the entry count.
+    std::vector<std::uint32_t> m_arrIndex;
+};
+
+// Holds one reference to a listing.
+class CListingRef {
+public:
+    CListingRef() = default;
+    explicit CListingRef(CDosListing* pListing) : m_pListing(pListing) {}
+    ~CListingRef() { Reset(); }
+    CListingRef(CListingRef&& other) noexcept : m_pListing(other.Detach()) {}
+    CListingRef& operator=(CListingRef&& other) noexcept;
+    CListingRef(const CListingRef&) = delete;
+    CListingRef& operator=(const CListingRef&) = delete;
+
+    CDosListing* Get() const { return m_pListing; }
+    CDosListing* operator->() const { return m_pListing; }
+    explicit operator bool() const { return m_pListing != nullptr; }
+    CDosListing* Detach();
+    void Reset();
+
+private:
+    CDosListing* m_pListing = nullptr;
+};

@@ -1,0 +1,43 @@
+// The drive table that the mounted file systems give. Internal to platform/dos.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+struct CDriveMapping {
+    char m_chDrive = 0; // lower case
+    std::string m_strRoot;
+    std::string m_strLabel;
+};
+
+// One line of /proc/self/mountinfo, escapes undone.
+struct CMountEntry {
+    dev_t m_nDevice = 0;
+    std::string m_strRoot; // the directory of the file system mounted there
+    std::string m_strMountPoint;
+    std::string m_strType;
+    std::string m_strSource;
+};
+
+class CMountTable {
+public:
+    // Lines that do not have the mountinfo form are skipped.
+    static std::vector<CMountEntry> Parse(std::string_view strMountInfo);
+
+    // c is "/"; d, e, ... go to the other mount points, in byte order, whose visible (last)
+    // mount is a whole real file system: a block device or a network file system, not a
+    // bind mount of one of its subdirectories, and not a device that already has a letter (a
+    // second mount would show every file twice). Labels by device number.
+    static std::vector<CDriveMapping> AssignDrives(const std::vector<CMountEntry>& arrMounts,
+                                                   const std::map<dev_t, std::string>& mapLabels);
+
+    // Device number to label, from a directory of links named by label, such as
+    // /dev/disk/by-label (names in udev's \xHH escapes). Empty when it does not exist.
+    static std::map<dev_t, std::string> ReadLabels(const char* pszDirectory);
+
+    // The table of this machine, from /proc/self/mountinfo and /dev/disk/by-label.
+    static std::vector<CDriveMapping> FromSystem();
+};

@@ -1,0 +1,125 @@
+#include "dos/PathResolver.h"
+
+#include "dos/DriveTable.h"
+#include "dos/Find.h"
+#include "dos/ListingCache.h"
+#include "dos/ShortName.h"
+
+#include <array>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int DIRECTORY_FLAGS = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+using CShortBuffer = std::array<char, CShortName::MAX_LENGTH + 1>;
+
+// The cache keys of every level: the key of depth d is the first arrEnds[d] characters.
+struct CKeys {
+    std::string m_strKey;
+    std::vector<std::size_t> m_arrEnds;
+    std::vector<CShortBuffer> m_arrShort;
+
+    std::string KeyAt(std::size_t nDepth) const { return m_strKey.substr(0, m_arrEnds[nDepth]); }
+};
+
+bool MakeKeys(const CDosPath& path, CKeys& keys) {
+    keys.m_strKey = {CShortName::ToUpper(path.m_chDrive), ':'};
+    keys.m_arrEnds.push_back(keys.m_strKey.size());
+    keys.m_arrShort.resize(path.m_arrDirs.size());
+    for (std::size_t i = 0; i < path.m_arrDirs.size(); ++i) {
+        if (!CShortName::Normalize(path.m_arrDirs[i], keys.m_arrShort[i].data()))
+            return false;
+        keys.m_strKey += '\\';
+        keys.m_strKey += keys.m_arrShort[i].data();
+        keys.m_arrEnds.push_back(keys.m_strKey.size());
+    }
+    return true;
+}
+
+// The drive root may itself be reached through links in the table's path: the table is
+// the administrator's, what lies below the root is not.
+CListingRef OpenRoot(char chDrive, const CKeys& keys) {
+    std::string strRoot;
+    if (!DosGetDriveRoot(chDrive, strRoot))
+        return {};
+    const int fdRoot = open(strRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fdRoot < 0)
+        return {};
+    auto pContext = CDriveContext::ForRoot(fdRoot);
+    if (!pContext) {
+        close(fdRoot);
+        return {};
+    }
+    return CListingRef(CDosListing::Read(fdRoot, std::move(pContext), keys.KeyAt(0), true));
+}
+
+// The subdirectory pszShort of parent, which must be a directory on the drive's device.
+CListingRef OpenChild(const CDosListing& parent, const char* pszShort, std::string strKey) {
+    const CDosListing::CEntry* pEntry = parent.FindShort(pszShort);
+    if (!pEntry || (pEntry->m_nAttrib & _A_SUBDIR) == 0 || (pEntry->m_nAttrib & _A_SYSTEM) != 0)
+        return {};
+    const int fdChild = openat(parent.GetFd(), parent.HostName(*pEntry), DIRECTORY_FLAGS);
+    if (fdChild < 0)
+        return {};
+    // The entry may have been replaced by a mount point since the parent was read.
+    struct stat st;
+    if (fstat(fdChild, &st) != 0 || st.st_dev != parent.GetContext()->GetDevice()) {
+        close(fdChild);
+        return {};
+    }
+    return CListingRef(CDosListing::Read(fdChild, parent.GetContext(), std::move(strKey), false));
+}
+
+} // namespace
+
+bool CPathResolver::Split(std::string_view strPath, CDosPath& path) {
+    if (strPath.size() < 3 || strPath[1] != ':' || strPath[2] != '\\')
+        return false;
+    const char chDrive = CShortName::ToUpper(strPath[0]);
+    if (chDrive < 'A' || chDrive > 'Z')
+        return false;
+    path.m_chDrive = static_cast<char>(chDrive - 'A' + 'a');
+    path.m_arrDirs.clear();
+    strPath.remove_prefix(3);
+    for (std::size_t nEnd; (nEnd = strPath.find('\\')) != std::string_view::npos;) {
+        const std::string_view strDir = strPath.substr(0, nEnd);
+        if (strDir.empty() || strDir == "." || strDir == ".." || path.m_arrDirs.size() == MAX_DEPTH)
+            return false;
+        path.m_arrDirs.push_back(strDir);
+        strPath.remove_prefix(nEnd + 1);
+    }
+    path.m_strLast = strPath;
+    return !strPath.empty();
+}
+
+unsigned CPathResolver::OpenDirectory(const CDosPath& path, bool bCached, CListingRef& listing) {
+    CKeys keys;
+    if (!MakeKeys(path, keys))
+        return DOS_ERROR_PATH_NOT_FOUND;
+    const std::size_t nTarget = path.m_arrDirs.size();
+    CListingRef current;
+    std::size_t nDepth = 0;
+    for (std::size_t d = nTarget; bCached && d-- > 0;) {
+        if (CDosListing* pCached =
+                CListingCache::Find(std::string_view(keys.m_strKey).substr(0, keys.m_arrEnds[d]))) {
+            pCached->AddRef();
+            current = CListingRef(pCached);
+            nDepth = d;
+            break;
+        }
+    }
+    if (!current)
+        current = OpenRoot(path.m_chDrive, keys);
+    for (; current && nDepth < nTarget; ++nDepth)
+        current = OpenChild(*current.Get(), keys.m_arrShort[nDepth].data(), keys.KeyAt(nDepth + 1));
+    if (!current)
+        return DOS_ERROR_PATH_NOT_FOUND;
+    if (bCached)
+        CListingCache::Insert(current.Get());
+    listing = std::move(current);
+    return 0;
+}

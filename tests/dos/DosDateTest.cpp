@@ -1,0 +1,101 @@
+#include "dos/DosDate.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr WORD EARLIEST_TIME = 0;
+constexpr WORD EARLIEST_DATE = (1 << 5) | 1;
+constexpr WORD LATEST_TIME = (23 << 11) | (59 << 5) | 29;
+constexpr WORD LATEST_DATE = (127 << 9) | (12 << 5) | 31;
+
+std::tm MakeTm(int nYear, int nMonth, int nDay, int nHour, int nMinute, int nSecond) {
+    std::tm tm{};
+    tm.tm_year = nYear - 1900;
+    tm.tm_mon = nMonth - 1;
+    tm.tm_mday = nDay;
+    tm.tm_hour = nHour;
+    tm.tm_min = nMinute;
+    tm.tm_sec = nSecond;
+    return tm;
+}
+
+struct CPackRow {
+    std::tm m_tm;
+    WORD m_wTime;
+    WORD m_wDate;
+};
+
+TEST(DosDateTest, PacksLocalTimesAndClampsToTheRepresentableRange) {
+    const std::vector<CPackRow> arrRows = {
+        {MakeTm(1980, 1, 1, 0, 0, 0), EARLIEST_TIME, EARLIEST_DATE},
+        {MakeTm(1979, 12, 31, 23, 59, 59), EARLIEST_TIME, EARLIEST_DATE},
+        {MakeTm(1970, 1, 1, 0, 0, 0), EARLIEST_TIME, EARLIEST_DATE},
+        {MakeTm(1994, 6, 15, 13, 45, 31), (13 << 11) | (45 << 5) | 15, (14 << 9) | (6 << 5) | 15},
+        {MakeTm(2001, 9, 9, 1, 46, 40), 0x0dd4, 0x2b29},
+        {MakeTm(2016, 12, 31, 23, 59, 60), (23 << 11) | (59 << 5) | 29, (36 << 9) | (12 << 5) | 31},
+        {MakeTm(2107, 12, 31, 23, 59, 59), LATEST_TIME, LATEST_DATE},
+        {MakeTm(2108, 1, 1, 0, 0, 0), LATEST_TIME, LATEST_DATE},
+        {MakeTm(2200, 7, 1, 12, 0, 0), LATEST_TIME, LATEST_DATE},
+    };
+    for (const CPackRow& row : arrRows) {
+        const CDosDateTime dt = CDosDate::Pack(row.m_tm);
+        EXPECT_EQ(dt.m_wTime, row.m_wTime) << row.m_tm.tm_year + 1900;
+        EXPECT_EQ(dt.m_wDate, row.m_wDate) << row.m_tm.tm_year + 1900;
+    }
+}
+
+class DosDateUtcTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* pszZone = std::getenv("TZ")) {
+            m_strSavedZone = pszZone;
+            m_bHadZone = true;
+        }
+        setenv("TZ", "UTC0", 1);
+        tzset();
+    }
+    void TearDown() override {
+        if (m_bHadZone)
+            setenv("TZ", m_strSavedZone.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::string m_strSavedZone;
+    bool m_bHadZone = false;
+};
+
+TEST_F(DosDateUtcTest, ConvertsHostTimesIncludingOnesNoCalendarHolds) {
+    struct CRow {
+        long long m_nTime;
+        WORD m_wTime;
+        WORD m_wDate;
+    };
+    const std::vector<CRow> arrRows = {
+        {0, EARLIEST_TIME, EARLIEST_DATE},
+        {315532799, EARLIEST_TIME, EARLIEST_DATE},
+        {315532800, EARLIEST_TIME, EARLIEST_DATE},
+        {315532801, 0, EARLIEST_DATE},
+        {1000000000, 0x0dd4, 0x2b29},
+        {4354819199, LATEST_TIME, LATEST_DATE},
+        {7258118400, LATEST_TIME, LATEST_DATE},
+        {LLONG_MAX, LATEST_TIME, LATEST_DATE},
+        {LLONG_MIN, EARLIEST_TIME, EARLIEST_DATE},
+    };
+    for (const CRow& row : arrRows) {
+        const CDosDateTime dt = CDosDate::FromUnixTime(static_cast<std::time_t>(row.m_nTime));
+        EXPECT_EQ(dt.m_wTime, row.m_wTime) << row.m_nTime;
+        EXPECT_EQ(dt.m_wDate, row.m_wDate) << row.m_nTime;
+    }
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+// What the DOS layer's tests share: a temporary tree mapped as drive c, and listings of it.
+#pragma once
+
+#include "core/Types.h"
+#include "support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+struct CListedEntry {
+    std::string m_strName;
+    unsigned m_nAttrib = 0;
+    DWORD m_lSize = 0;
+    WORD m_wTime = 0;
+    WORD m_wDate = 0;
+};
+
+// Every entry find first / find next return, in order; empty when find first fails.
+std::vector<CListedEntry> ListEntries(const std::string& strPattern, unsigned nAttrib);
+std::vector<std::string> ListNames(const std::string& strPattern, unsigned nAttrib);
+
+// A symbolic link at strRelative inside the tree pointing at strTarget (taken literally).
+void MakeLink(const CTempTree& tree, const std::string& strTarget, const std::string& strRelative);
+void SetModified(const CTempTree& tree, const std::string& strRelative, long long nTime);
+
+class CDosTreeTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    CTempTree m_tree;
+};

@@ -1,0 +1,138 @@
+#include "dos/DriveTable.h"
+
+#include "dos/MountTable.h"
+#include "support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <vector>
+
+namespace {
+
+// "c=/root|label" for every mapped letter, in letter order.
+std::string Describe() {
+    std::string strOut;
+    const DWORD nDrives = DosGetLogicalDrives();
+    for (char chDrive = 'a'; chDrive <= 'z'; ++chDrive) {
+        std::string strRoot;
+        std::string strLabel;
+        const bool bMapped = DosGetDriveRoot(chDrive, strRoot);
+        EXPECT_EQ(bMapped, ((nDrives >> (chDrive - 'a')) & 1) != 0) << chDrive;
+        if (!bMapped)
+            continue;
+        strOut += std::string(strOut.empty() ? "" : ";") + chDrive + "=" + strRoot;
+        if (DosGetVolumeLabel(chDrive, strLabel))
+            strOut += "|" + strLabel;
+    }
+    return strOut;
+}
+
+std::string Describe(const std::vector<CDriveMapping>& arrDrives) {
+    std::string strOut;
+    for (const CDriveMapping& drive : arrDrives) {
+        strOut += std::string(strOut.empty() ? "" : ";") + drive.m_chDrive + "=" + drive.m_strRoot;
+        if (!drive.m_strLabel.empty())
+            strOut += "|" + drive.m_strLabel;
+    }
+    return strOut;
+}
+
+class DriveTableTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        unsetenv("TWINSCAN_DRIVES");
+        DosReloadDriveTable();
+    }
+};
+
+TEST_F(DriveTableTest, ParsesEntriesAndIgnoresBadOnes) {
+    const std::vector<std::pair<std::string, std::string>> arrRows = {
+        {"c=/srv/data;d=/mnt/usb|BACKUP_2024", "c=/srv/data;d=/mnt/usb|BACKUP_2024"},
+        {"C=/x;Z=/z", "c=/x;z=/z"},
+        {"c=relative;1=/x;=/y;dd=/z;e/x;f=;g=/ok", "g=/ok"},
+        {"c=/a;c=/b|B", "c=/b|B"},
+        {"c=/a|", "c=/a"},
+        {"c=/a b/c d|My Label;;", "c=/a b/c d|My Label"},
+        {"", ""},
+    };
+    for (const auto& [strTable, strExpected] : arrRows) {
+        DosSetDriveTable(strTable.c_str());
+        EXPECT_EQ(Describe(), strExpected) << strTable;
+    }
+    std::string strRoot;
+    EXPECT_FALSE(DosGetDriveRoot('1', strRoot));
+    EXPECT_EQ(DosGetLogicalDrives(), 0u);
+}
+
+TEST_F(DriveTableTest, LogicalDrivesHaveOneBitPerLetter) {
+    DosSetDriveTable("a=/a;c=/c;z=/z");
+    EXPECT_EQ(DosGetLogicalDrives(), (1u << 0) | (1u << 2) | (1u << 25));
+}
+
+TEST_F(DriveTableTest, EnvironmentIsTheWholeTableOtherwiseTheMountsGiveIt) {
+    setenv("TWINSCAN_DRIVES", "e=/from/env|ENV", 1);
+    DosReloadDriveTable();
+    EXPECT_EQ(Describe(), "e=/from/env|ENV");
+
+    unsetenv("TWINSCAN_DRIVES");
+    DosReloadDriveTable();
+    std::string strRoot;
+    ASSERT_TRUE(DosGetDriveRoot('c', strRoot));
+    EXPECT_EQ(strRoot, "/");
+}
+
+TEST(MountTableTest, RealFileSystemsGetLettersInMountPointOrder) {
+    const std::string strMountInfo = "22 28 0:30 / / rw,relatime - overlay overlay rw,lowerdir=/l\n"
+                                     "23 22 0:21 / /proc rw,relatime - proc proc rw\n"
+                                     "24 22 0:22 / /sys rw - sysfs sysfs rw\n"
+                                     "25 22 0:23 / /tmp rw shared:5 - tmpfs tmpfs rw\n"
+                                     "26 22 8:1 / /boot rw,relatime shared:7 - ext4 /dev/sda1 rw\n"
+                                     "27 22 8:17 / /mnt/usb\\040stick rw - vfat /dev/sdb1 rw\n"
+                                     "28 22 0:40 / /net/home rw - nfs4 server:/home rw\n"
+                                     "29 22 7:0 / /snap/core/1 ro - squashfs /dev/loop0 ro\n"
+                                     "30 22 8:2 /var/lib/x /srv/bind rw - ext4 /dev/sda2 rw\n"
+                                     "31 22 8:1 / /mnt/again rw - ext4 /dev/sda1 rw\n"
+                                     "32 22 8:33 / /mnt/over rw - ext4 /dev/sdc1 rw\n"
+                                     "33 32 0:41 / /mnt/over rw - tmpfs tmpfs rw\n"
+                                     "34 22 0:42 / /dev/pts rw - devpts devpts rw\n"
+                                     "35 22 0:43 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"
+                                     "36 22 0:44 / /remote rw - fuse.sshfs me@host:/ rw\n"
+                                     "not a mountinfo line\n"
+                                     "37 22 8:49 / /short rw\n";
+    const std::vector<CMountEntry> arrMounts = CMountTable::Parse(strMountInfo);
+    ASSERT_EQ(arrMounts.size(), 15u);
+    EXPECT_EQ(arrMounts[5].m_strMountPoint, "/mnt/usb stick");
+    EXPECT_EQ(arrMounts[4].m_nDevice, makedev(8, 1));
+    EXPECT_EQ(arrMounts[6].m_strType, "nfs4");
+    EXPECT_EQ(arrMounts[6].m_strSource, "server:/home");
+
+    const std::map<dev_t, std::string> mapLabels = {{makedev(8, 1), "BOOT"},
+                                                    {makedev(8, 17), "BACKUP_2024"}};
+    EXPECT_EQ(Describe(CMountTable::AssignDrives(arrMounts, mapLabels)),
+              "c=/;d=/boot|BOOT;e=/mnt/usb stick|BACKUP_2024;f=/net/home;g=/remote");
+}
+
+TEST(MountTableTest, RootIsDriveCEvenWithoutMounts) {
+    EXPECT_EQ(Describe(CMountTable::AssignDrives({}, {})), "c=/");
+}
+
+TEST(MountTableTest, LabelsComeFromLinksToBlockDevices) {
+    CTempTree tree;
+    const std::string strDevice = tree.Path("sdb1");
+    if (mknod(strDevice.c_str(), S_IFBLK | 0600, makedev(8, 17)) != 0)
+        GTEST_SKIP() << "cannot make a block device node here (needs CAP_MKNOD)";
+    tree.MakeDir("by-label");
+    ASSERT_EQ(symlink("../sdb1", tree.Path("by-label/MY\\x20DISK").c_str()), 0);
+    ASSERT_EQ(symlink("../missing", tree.Path("by-label/GONE").c_str()), 0);
+    tree.MakeFile("by-label/PLAIN");
+    const std::map<dev_t, std::string> mapLabels =
+        CMountTable::ReadLabels(tree.Path("by-label").c_str());
+    EXPECT_EQ(mapLabels, (std::map<dev_t, std::string>{{makedev(8, 17), "MY DISK"}}));
+    EXPECT_TRUE(CMountTable::ReadLabels(tree.Path("nowhere").c_str()).empty());
+}
+
+} // namespace
