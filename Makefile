@@ -23,7 +23,14 @@ check-asan: deps
 	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 
 run: build
-	@echo "The window arrives with the next milestone; until then 'make test' builds and checks the search."
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	    echo "There is no display here. To start Twinscan on a virtual one:"; \
+	    echo "    tools/install-deps --gui"; \
+	    echo "    Xvfb :99 -screen 0 1024x768x24 &"; \
+	    echo "    DISPLAY=:99 $(BUILD)/twinscan"; \
+	    exit 1; \
+	fi
+	$(BUILD)/twinscan
 
 bench: build
 	bench/run-search-bench $(BUILD)

@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QToolButton>
 
@@ -17,8 +18,28 @@ constexpr int GAP_WIDTH = 8;
 
 } // namespace
 
+// Qt reports a release only over the button, or when the mouse leaves it; the message pane
+// returns to the idle message at every release.
+class CToolBarButtons::CReleaseFilter : public QObject {
+public:
+    explicit CReleaseFilter(CToolBar* pBar) : m_pBar(pBar) {}
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
+        const auto* pButton = static_cast<QToolButton*>(pWatched);
+        if (pEvent->type() == QEvent::MouseButtonRelease && pButton->isEnabled() &&
+            static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton)
+            m_pBar->OnButtonReleased();
+        return false;
+    }
+
+private:
+    CToolBar* m_pBar;
+};
+
 CToolBarButtons::CToolBarButtons(CToolBar* pBar, QWidget* pBarWidget)
-    : m_pBar(pBar), m_pBarWidget(pBarWidget), m_pLayout(new QHBoxLayout(pBarWidget)) {
+    : m_pBar(pBar), m_pBarWidget(pBarWidget), m_pLayout(new QHBoxLayout(pBarWidget)),
+      m_pReleaseFilter(std::make_unique<CReleaseFilter>(pBar)) {
     m_pLayout->setContentsMargins(4, 3, 4, 3);
     m_pLayout->setSpacing(0);
 }
@@ -78,7 +99,7 @@ void CToolBarButtons::Build(const std::vector<UINT>& arrIDs,
         pButton->setToolTip(QString::fromUtf8(static_cast<LPCSTR>(arrTexts[i].m_strName)));
         CToolBar* pBar = m_pBar;
         QObject::connect(pButton, &QToolButton::pressed, pButton, [pBar, nID] { pBar->OnButtonPressed(nID); });
-        QObject::connect(pButton, &QToolButton::released, pButton, [pBar] { pBar->OnButtonReleased(); });
+        pButton->installEventFilter(m_pReleaseFilter.get());
         QObject::connect(pButton, &QToolButton::clicked, pButton, [pBar, nID] { pBar->OnButtonClicked(nID); });
         m_pLayout->addWidget(pButton);
         m_arrItems.push_back(pButton);

@@ -5,6 +5,7 @@
 #include "win/WinTypes.h"
 
 #include <QPixmap>
+#include <memory>
 #include <vector>
 
 class QHBoxLayout;
@@ -30,8 +31,11 @@ public:
     static QPixmap RemapStripColours(const QPixmap& strip, const QWidget* pWidget);
 
 private:
+    class CReleaseFilter;
+
     CToolBar* m_pBar;
     QWidget* m_pBarWidget;
     QHBoxLayout* m_pLayout;
     std::vector<QWidget*> m_arrItems;
+    std::unique_ptr<CReleaseFilter> m_pReleaseFilter;
 };

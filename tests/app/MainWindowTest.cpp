@@ -1,0 +1,202 @@
+#include "app/TwinlyApp.h"
+
+#include "afx/CmdUI.h"
+#include "doc/TwinlyDoc.h"
+#include "frame/MainFrame.h"
+#include "res/ProgramResources.h"
+#include "res/Resource.h"
+#include "support/TempTree.h"
+#include "view/TwinlyView.h"
+#include "win/Keyboard.h"
+#include "win/Menu.h"
+#include "win/MessageQueue.h"
+#include "win/WindowDisplay.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TWINSCAN_WINDIR", m_tree.Path("windows").c_str(), 1);
+        RegisterResourceModule(&ProgramResources());
+        RegisterProgramImages();
+        m_app.SetNamesFromModule("/opt/util/twinscan");
+        ASSERT_TRUE(m_app.InitInstance());
+        m_pFrame = static_cast<CMainFrame*>(m_app.m_pMainWnd);
+        ASSERT_NE(m_pFrame, nullptr);
+        m_pDoc = static_cast<CTwinlyDoc*>(m_pFrame->GetActiveDocument());
+        ASSERT_NE(m_pDoc, nullptr);
+        Pump();
+    }
+    void TearDown() override {
+        if (m_app.m_pMainWnd)
+            m_app.m_pMainWnd->DestroyWindow();
+        Pump();
+        unsetenv("TWINSCAN_WINDIR");
+    }
+
+    // Handles every queued message the way the application's loop does, then idles.
+    void Pump() {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT)
+                continue;
+            if (!m_app.PreTranslateMessage(&msg)) {
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
+        }
+        m_app.OnIdle(0);
+    }
+
+    CString Caption() const {
+        char szCaption[256];
+        GetWindowText(m_pFrame->GetSafeHwnd(), szCaption, sizeof szCaption);
+        return szCaption;
+    }
+    CString Pane(int nIndex) const { return m_pFrame->m_wndStatusBar.GetPaneText(nIndex); }
+
+    bool ButtonEnabled(UINT nID) const {
+        const CToolBar& bar = m_pFrame->m_wndToolBar;
+        for (int i = 0; i < bar.GetCount(); ++i) {
+            if (bar.GetItemID(i) == nID)
+                return bar.IsButtonEnabled(i);
+        }
+        ADD_FAILURE() << "no button " << nID;
+        return false;
+    }
+
+    // The File menu as the user finds it when it opens.
+    bool MenuItemEnabled(UINT nID) const {
+        HMENU hPopup = FindMenuOfCommand(GetMenu(m_pFrame->GetSafeHwnd()), nID);
+        m_pFrame->UpdateMenuItems(hPopup);
+        return !(GetMenuState(hPopup, nID, MF_BYCOMMAND) & MF_GRAYED);
+    }
+
+    CTempTree m_tree;
+    CTwinlyApp m_app;
+    CMainFrame* m_pFrame = nullptr;
+    CTwinlyDoc* m_pDoc = nullptr;
+};
+
+TEST_F(MainWindowTest, StartsWithTheCaptionAnEmptyListAndTheIdleMessage) {
+    EXPECT_STREQ(Caption(), "Twinscan 2.0 - RARUDUR.EXE");
+    EXPECT_STREQ(Pane(0), "For Help, press F1");
+    EXPECT_TRUE(m_pDoc->m_listDuplicates.IsEmpty());
+    EXPECT_STREQ(m_app.m_strProfileName, "twinscan.INI");
+    EXPECT_STREQ(m_app.m_strHelpFilePath, "/opt/util/twinscan.HLP");
+    EXPECT_STREQ(m_app.m_strAppName, "Twinscan");
+}
+
+TEST_F(MainWindowTest, EnablingRulesFollowTheDocument) {
+    const UINT arrListCommands[] = {ID_FILE_SEARCH, ID_FILE_CANCEL_SEARCH, ID_FILE_DELETE_FILES,
+                                    ID_FILE_SAVE_AS, ID_FILE_PRINT};
+    for (UINT nID : arrListCommands) {
+        EXPECT_FALSE(ButtonEnabled(nID)) << nID;
+        EXPECT_FALSE(MenuItemEnabled(nID)) << nID;
+    }
+    EXPECT_TRUE(ButtonEnabled(ID_APP_ABOUT));
+    EXPECT_TRUE(MenuItemEnabled(ID_APP_EXIT));
+    EXPECT_TRUE(MenuItemEnabled(ID_VIEW_TOOLBAR));
+
+    // Choosing drives: the menu knows at once, the toolbar at the next idle moment.
+    m_pDoc->m_bDrivesSelected = TRUE;
+    EXPECT_TRUE(MenuItemEnabled(ID_FILE_SEARCH));
+    EXPECT_FALSE(ButtonEnabled(ID_FILE_SEARCH));
+    m_app.OnIdle(0);
+    EXPECT_TRUE(ButtonEnabled(ID_FILE_SEARCH));
+
+    m_pDoc->m_bSearching = TRUE;
+    m_app.OnIdle(0);
+    EXPECT_FALSE(ButtonEnabled(ID_FILE_SEARCH));
+    EXPECT_TRUE(ButtonEnabled(ID_FILE_CANCEL_SEARCH));
+
+    m_pDoc->m_nHighlighted = 1;
+    m_app.OnIdle(0);
+    EXPECT_TRUE(ButtonEnabled(ID_FILE_DELETE_FILES)) << "searching or not";
+}
+
+TEST_F(MainWindowTest, MessagePaneFollowsTheMenuAndKeepsTheProgramsTexts) {
+    const HWND hWnd = m_pFrame->GetSafeHwnd();
+    m_pFrame->m_wndStatusBar.SetPaneText(0, "12 file names found, 4 duplicated files");
+    Pump();
+    EXPECT_STREQ(Pane(0), "12 file names found, 4 duplicated files") << "kept through idle time";
+
+    SendMessage(hWnd, WM_MENUSELECT, MAKEWPARAM(0, MF_POPUP), 0);
+    PostMessage(hWnd, WM_ENTERIDLE, MSGF_MENU, 0);
+    Pump();
+    EXPECT_STREQ(Pane(0), "") << "a menu title empties the pane";
+
+    SendMessage(hWnd, WM_MENUSELECT, MAKEWPARAM(ID_FILE_DRIVES, 0), 0);
+    EXPECT_STREQ(Pane(0), "") << "shown once the menu is idle";
+    PostMessage(hWnd, WM_ENTERIDLE, MSGF_MENU, 0);
+    Pump();
+    EXPECT_STREQ(Pane(0), "Display dialog box to select drive(s) to search");
+
+    SendMessage(hWnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    EXPECT_STREQ(Pane(0), "For Help, press F1") << "at once when the menu closes";
+}
+
+TEST_F(MainWindowTest, HeldToolbarButtonShowsItsPromptAndSendsOnlyWhenReleasedOnIt) {
+    m_pDoc->m_bDrivesSelected = TRUE;
+    m_app.OnIdle(0);
+    QToolButton* pSearch = nullptr;
+    for (QWidget* pWidget : QApplication::allWidgets()) {
+        auto* pButton = qobject_cast<QToolButton*>(pWidget);
+        if (pButton && pButton->accessibleName() == "Search...")
+            pSearch = pButton;
+    }
+    ASSERT_NE(pSearch, nullptr);
+    EXPECT_EQ(pSearch->accessibleDescription(),
+              "Begin search for duplicate filenames on selected drives");
+
+    QTest::mousePress(pSearch, Qt::LeftButton);
+    EXPECT_STREQ(Pane(0), "Begin search for duplicate filenames on selected drives");
+    QTest::mouseRelease(pSearch, Qt::LeftButton, {}, QPoint(-50, -50));
+    EXPECT_STREQ(Pane(0), "For Help, press F1");
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_COMMAND, WM_COMMAND, PM_NOREMOVE))
+        << "released off the button, nothing is sent";
+
+    QTest::mouseClick(pSearch, Qt::LeftButton);
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    EXPECT_EQ(LOWORD(static_cast<DWORD>(msg.wParam)), ID_FILE_SEARCH);
+}
+
+TEST_F(MainWindowTest, ViewTogglesHideTheBarsAndGiveTheViewTheirSpace) {
+    const HWND hWndView = m_pFrame->GetActiveView()->GetSafeHwnd();
+    ShowWindow(m_pFrame->GetSafeHwnd(), SW_SHOW);
+    Pump();
+    RECT rcBefore{};
+    GetWindowRect(hWndView, &rcBefore);
+    PostMessage(m_pFrame->GetSafeHwnd(), WM_COMMAND, ID_VIEW_TOOLBAR, 0);
+    Pump();
+    EXPECT_FALSE(m_pFrame->m_wndToolBar.IsVisible());
+    HMENU hViewMenu = FindMenuOfCommand(GetMenu(m_pFrame->GetSafeHwnd()), ID_VIEW_TOOLBAR);
+    m_pFrame->UpdateMenuItems(hViewMenu);
+    EXPECT_FALSE(GetMenuState(hViewMenu, ID_VIEW_TOOLBAR, MF_BYCOMMAND) & MF_CHECKED);
+    RECT rcAfter{};
+    GetWindowRect(hWndView, &rcAfter);
+    EXPECT_EQ(rcAfter.top, 0);
+    EXPECT_EQ(rcAfter.bottom, rcBefore.bottom);
+
+    PostMessage(m_pFrame->GetSafeHwnd(), WM_COMMAND, ID_VIEW_TOOLBAR, 0);
+    Pump();
+    EXPECT_TRUE(m_pFrame->m_wndToolBar.IsVisible());
+    m_pFrame->UpdateMenuItems(hViewMenu);
+    EXPECT_TRUE(GetMenuState(hViewMenu, ID_VIEW_TOOLBAR, MF_BYCOMMAND) & MF_CHECKED);
+    GetWindowRect(hWndView, &rcAfter);
+    EXPECT_EQ(rcAfter.top, rcBefore.top);
+}
+
+} // namespace
