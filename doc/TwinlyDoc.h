@@ -9,6 +9,8 @@
 #include "core/ObList.h"
 #include "core/String.h"
 
+#include <vector>
+
 struct _find_t;
 
 class CTwinlyDoc : public CDocument {
@@ -36,4 +38,13 @@ public:
     int m_nHighlighted;
     CMapStringToOb m_mapNames;
     CObList m_listDuplicates;
+
+private:
+    // Every group that has reached two records, in the order it did: building the list then
+    // sorts these instead of going through every name of the index.
+    struct CDuplicateGroup {
+        LPCSTR m_lpszName; // the index's key text
+        CObList* m_pList;
+    };
+    std::vector<CDuplicateGroup> m_arrDuplicateGroups;
 };

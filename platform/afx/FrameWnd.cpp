@@ -7,6 +7,7 @@
 #include "afx/View.h"
 #include "afx/WinApp.h"
 #include "win/Keyboard.h"
+#include "win/LockKeys.h"
 #include "win/Menu.h"
 #include "win/MenuResource.h"
 #include "win/MessageQueue.h"
@@ -299,6 +300,7 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {
 }
 
 void CFrameWnd::OnIdleUpdateCmdUI() {
+    SyncLockKeysWithDisplay();
     for (UINT nID : {AFX_IDW_TOOLBAR, AFX_IDW_STATUS_BAR}) {
         if (CControlBar* pBar = GetControlBar(nID))
             pBar->OnUpdateCmdUI(this, TRUE);

@@ -26,8 +26,10 @@ public:
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
-        const auto* pButton = static_cast<QToolButton*>(pWatched);
-        if (pEvent->type() == QEvent::MouseButtonRelease && pButton->isEnabled() &&
+        if (pEvent->type() != QEvent::MouseButtonRelease)
+            return false;
+        const auto* pButton = qobject_cast<QToolButton*>(pWatched);
+        if (pButton && pButton->isEnabled() &&
             static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton)
             m_pBar->OnButtonReleased();
         return false;

@@ -4,6 +4,7 @@
 #include "afx/DocTemplate.h"
 #include "afx/FrameWnd.h"
 #include "afx/ResourceLoad.h"
+#include "win/Dialog.h"
 #include "win/MessageQueue.h"
 #include "win/Profile.h"
 #include "win/WindowDisplay.h"
@@ -92,6 +93,7 @@ BOOL CWinApp::InitInstance() { return TRUE; }
 void CWinApp::SetDialogBkColor(COLORREF clrCtlBk, COLORREF clrCtlText) {
     m_crDialogBack = clrCtlBk;
     m_crDialogText = clrCtlText;
+    ::SetDialogColors(clrCtlBk, clrCtlText);
 }
 
 CString CWinApp::GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault) const {

@@ -3,6 +3,7 @@
 #include "core/SmallBlockPool.h"
 
 #include <cassert>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -17,9 +18,7 @@ constexpr UINT INITIAL_TABLE_SIZE = 16;
 
 CMapStringToOb::CMapStringToOb(int /*nBlockSize*/) {}
 
-CMapStringToOb::~CMapStringToOb() {
-    RemoveAll();
-}
+CMapStringToOb::~CMapStringToOb() { RemoveAll(); }
 
 UINT CMapStringToOb::HashKey(LPCSTR key) {
     // FNV-1a: cheap, and spreads the short, similar names of a file system well.
@@ -29,113 +28,141 @@ UINT CMapStringToOb::HashKey(LPCSTR key) {
     return nHash;
 }
 
-CMapStringToOb::CAssoc* CMapStringToOb::GetAssocAt(LPCSTR key, UINT nHash) const {
-    if (!m_pHashTable)
-        return nullptr;
-    for (CAssoc* pAssoc = m_pHashTable[nHash & (m_nHashTableSize - 1)]; pAssoc;
-         pAssoc = pAssoc->m_pNext) {
-        if (pAssoc->m_nHashValue == nHash && std::strcmp(pAssoc->m_key, key) == 0)
-            return pAssoc;
+UINT CMapStringToOb::FindSlot(LPCSTR key, UINT nHash) const {
+    const UINT nMask = m_nHashTableSize - 1;
+    for (UINT nSlot = nHash & nMask;; nSlot = (nSlot + 1) & nMask) {
+        const CSlot& slot = m_pSlots[nSlot];
+        if (!slot.m_pAssoc ||
+            (slot.m_nHash == nHash && std::strcmp(slot.m_pAssoc->m_key, key) == 0))
+            return nSlot;
     }
-    return nullptr;
 }
 
 BOOL CMapStringToOb::Lookup(LPCSTR key, CObject*& rValue) const {
-    const CAssoc* pAssoc = GetAssocAt(key, HashKey(key));
+    if (!m_pSlots)
+        return FALSE;
+    const CAssoc* pAssoc = m_pSlots[FindSlot(key, HashKey(key))].m_pAssoc;
     if (!pAssoc)
         return FALSE;
     rValue = pAssoc->m_value;
     return TRUE;
 }
 
-void CMapStringToOb::SetAt(const CString& key, CObject* newValue) {
-    (*this)[key] = newValue;
-}
+void CMapStringToOb::SetAt(const CString& key, CObject* newValue) { (*this)[key] = newValue; }
 
 CObject*& CMapStringToOb::operator[](const CString& key) {
-    const UINT nHash = HashKey(key);
-    if (CAssoc* pAssoc = GetAssocAt(key, nHash))
-        return pAssoc->m_value;
-    if (static_cast<UINT>(m_nCount) >= m_nHashTableSize)
+    if (static_cast<UINT>(m_nCount + 1) * 4 > m_nHashTableSize * 3)
         GrowTable();
-    void* pBlock = SmallBlockPool::Allocate(sizeof(CAssoc));
-    CAssoc*& pBucket = m_pHashTable[nHash & (m_nHashTableSize - 1)];
-    CAssoc* pAssoc = new (pBlock) CAssoc{pBucket, nHash, key, nullptr};
-    pBucket = pAssoc;
-    ++m_nCount;
+    const UINT nHash = HashKey(key);
+    const UINT nSlot = FindSlot(key, nHash);
+    CAssoc* pAssoc = m_pSlots[nSlot].m_pAssoc;
+    return (pAssoc ? pAssoc : Insert(nSlot, key, nHash))->m_value;
+}
+
+CObject*& CMapStringToOb::FindOrAdd(LPCSTR key, const CString*& rpKey) {
+    if (static_cast<UINT>(m_nCount + 1) * 4 > m_nHashTableSize * 3)
+        GrowTable();
+    const UINT nHash = HashKey(key);
+    const UINT nSlot = FindSlot(key, nHash);
+    CAssoc* pAssoc = m_pSlots[nSlot].m_pAssoc;
+    if (!pAssoc)
+        pAssoc = Insert(nSlot, CString(key), nHash);
+    rpKey = &pAssoc->m_key;
     return pAssoc->m_value;
+}
+
+CMapStringToOb::CAssoc* CMapStringToOb::Insert(UINT nSlot, const CString& key, UINT nHash) {
+    void* pBlock = SmallBlockPool::Allocate(sizeof(CAssoc));
+    auto* pAssoc = new (pBlock) CAssoc{key, nullptr};
+    m_pSlots[nSlot] = CSlot{nHash, pAssoc};
+    ++m_nCount;
+    return pAssoc;
 }
 
 void CMapStringToOb::GrowTable() {
     const UINT nNewSize = m_nHashTableSize ? m_nHashTableSize * 2 : INITIAL_TABLE_SIZE;
-    auto** pNewTable = static_cast<CAssoc**>(std::calloc(nNewSize, sizeof(CAssoc*)));
-    if (!pNewTable)
+    auto* pNewSlots = static_cast<CSlot*>(std::calloc(nNewSize, sizeof(CSlot)));
+    if (!pNewSlots)
         throw std::bad_alloc();
-    for (UINT nBucket = 0; nBucket < m_nHashTableSize; ++nBucket) {
-        for (CAssoc* pAssoc = m_pHashTable[nBucket]; pAssoc;) {
-            CAssoc* pNext = pAssoc->m_pNext;
-            CAssoc*& pNewBucket = pNewTable[pAssoc->m_nHashValue & (nNewSize - 1)];
-            pAssoc->m_pNext = pNewBucket;
-            pNewBucket = pAssoc;
-            pAssoc = pNext;
-        }
+    const UINT nNewMask = nNewSize - 1;
+    for (UINT i = 0; i < m_nHashTableSize; ++i) {
+        const CSlot& slot = m_pSlots[i];
+        if (!slot.m_pAssoc)
+            continue;
+        UINT nSlot = slot.m_nHash & nNewMask;
+        while (pNewSlots[nSlot].m_pAssoc)
+            nSlot = (nSlot + 1) & nNewMask;
+        pNewSlots[nSlot] = slot;
     }
-    std::free(m_pHashTable);
-    m_pHashTable = pNewTable;
+    std::free(m_pSlots);
+    m_pSlots = pNewSlots;
     m_nHashTableSize = nNewSize;
 }
 
 BOOL CMapStringToOb::RemoveKey(LPCSTR key) {
-    if (!m_pHashTable)
+    if (!m_pSlots)
         return FALSE;
-    const UINT nHash = HashKey(key);
-    for (CAssoc** ppAssoc = &m_pHashTable[nHash & (m_nHashTableSize - 1)]; *ppAssoc;
-         ppAssoc = &(*ppAssoc)->m_pNext) {
-        CAssoc* pAssoc = *ppAssoc;
-        if (pAssoc->m_nHashValue != nHash || std::strcmp(pAssoc->m_key, key) != 0)
+    UINT nHole = FindSlot(key, HashKey(key));
+    CAssoc* pAssoc = m_pSlots[nHole].m_pAssoc;
+    if (!pAssoc)
+        return FALSE;
+    pAssoc->~CAssoc();
+    SmallBlockPool::Free(pAssoc, sizeof(CAssoc));
+    --m_nCount;
+    // Entries further along the run move back into the hole when their own slot does not lie
+    // between the hole and where they are, so every key stays reachable from its slot.
+    const UINT nMask = m_nHashTableSize - 1;
+    for (UINT nNext = (nHole + 1) & nMask; m_pSlots[nNext].m_pAssoc; nNext = (nNext + 1) & nMask) {
+        const UINT nHome = m_pSlots[nNext].m_nHash & nMask;
+        const bool bStays = ((nNext - nHome) & nMask) < ((nNext - nHole) & nMask);
+        if (bStays)
             continue;
-        *ppAssoc = pAssoc->m_pNext;
-        pAssoc->~CAssoc();
-        SmallBlockPool::Free(pAssoc, sizeof(CAssoc));
-        --m_nCount;
-        return TRUE;
+        m_pSlots[nHole] = m_pSlots[nNext];
+        nHole = nNext;
     }
-    return FALSE;
+    m_pSlots[nHole] = CSlot{0, nullptr};
+    return TRUE;
 }
 
 void CMapStringToOb::RemoveAll() {
-    for (UINT nBucket = 0; nBucket < m_nHashTableSize; ++nBucket) {
-        for (CAssoc* pAssoc = m_pHashTable[nBucket]; pAssoc;) {
-            CAssoc* pNext = pAssoc->m_pNext;
+    for (UINT i = 0; i < m_nHashTableSize; ++i) {
+        if (CAssoc* pAssoc = m_pSlots[i].m_pAssoc) {
             pAssoc->~CAssoc();
             SmallBlockPool::Free(pAssoc, sizeof(CAssoc));
-            pAssoc = pNext;
         }
     }
-    std::free(m_pHashTable);
-    m_pHashTable = nullptr;
+    std::free(m_pSlots);
+    m_pSlots = nullptr;
     m_nHashTableSize = 0;
     m_nCount = 0;
 }
 
-POSITION CMapStringToOb::FirstAssocFrom(UINT nBucket) const {
-    for (; nBucket < m_nHashTableSize; ++nBucket) {
-        if (m_pHashTable[nBucket])
-            return reinterpret_cast<POSITION>(m_pHashTable[nBucket]);
+POSITION CMapStringToOb::FirstAssocFrom(UINT nSlot) const {
+    for (; nSlot < m_nHashTableSize; ++nSlot) {
+        if (m_pSlots[nSlot].m_pAssoc)
+            return reinterpret_cast<POSITION>(static_cast<std::uintptr_t>(nSlot) + 1);
     }
     return nullptr;
 }
 
-POSITION CMapStringToOb::GetStartPosition() const {
-    return FirstAssocFrom(0);
+POSITION CMapStringToOb::GetStartPosition() const { return FirstAssocFrom(0); }
+
+const CMapStringToOb::CAssoc* CMapStringToOb::StepAssoc(POSITION& rNextPosition) const {
+    assert(rNextPosition && "no further entry in the map");
+    const auto nSlot = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(rNextPosition) - 1);
+    rNextPosition = FirstAssocFrom(nSlot + 1);
+    return m_pSlots[nSlot].m_pAssoc;
 }
 
-void CMapStringToOb::GetNextAssoc(POSITION& rNextPosition, CString& rKey, CObject*& rValue) const {
-    assert(rNextPosition && "no further entry in the map");
-    const auto* pAssoc = reinterpret_cast<const CAssoc*>(rNextPosition);
+void CMapStringToOb::GetNextAssoc(POSITION& rNextPosition, CString& rKey,
+                                  CObject*& rValue) const {
+    const CAssoc* pAssoc = StepAssoc(rNextPosition);
     rKey = pAssoc->m_key;
     rValue = pAssoc->m_value;
-    rNextPosition = pAssoc->m_pNext
-                        ? reinterpret_cast<POSITION>(pAssoc->m_pNext)
-                        : FirstAssocFrom((pAssoc->m_nHashValue & (m_nHashTableSize - 1)) + 1);
+}
+
+void CMapStringToOb::GetNextAssoc(POSITION& rNextPosition, LPCSTR& rKey, CObject*& rValue) const {
+    const CAssoc* pAssoc = StepAssoc(rNextPosition);
+    rKey = pAssoc->m_key;
+    rValue = pAssoc->m_value;
 }

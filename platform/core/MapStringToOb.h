@@ -1,5 +1,6 @@
-// A hash map from strings to object pointers. The table doubles whenever the entries
-// outnumber its buckets, so lookups stay constant-time at millions of keys. The map owns
+// A hash map from strings to object pointers. Entries sit in one open-addressed table of
+// (hash, entry) slots that doubles whenever it is three quarters full, so a lookup stays
+// constant-time at millions of keys and usually touches one slot and one entry. The map owns
 // none of the objects. Iteration order is unspecified and changes as the table grows.
 #pragma once
 
@@ -23,26 +24,38 @@ public:
     // The map keeps a copy of the key string, which shares the caller's text.
     void SetAt(const CString& key, CObject* newValue);
     CObject*& operator[](const CString& key);
+    // One search either way: the value of key, or of a new entry for it with value nullptr.
+    // rpKey receives the map's own key string, so new copies of the name can share its text.
+    CObject*& FindOrAdd(LPCSTR key, const CString*& rpKey);
     BOOL RemoveKey(LPCSTR key);
     void RemoveAll();
 
     POSITION GetStartPosition() const;
     void GetNextAssoc(POSITION& rNextPosition, CString& rKey, CObject*& rValue) const;
+    // The same without copying the key: the text stays valid while the entry is in the map.
+    void GetNextAssoc(POSITION& rNextPosition, LPCSTR& rKey, CObject*& rValue) const;
 
 private:
     struct CAssoc {
-        CAssoc* m_pNext;
-        UINT m_nHashValue;
         CString m_key;
         CObject* m_value;
     };
+    // An empty slot has no entry. The hash sits in the slot, so probing past other keys
+    // reads no entry.
+    struct CSlot {
+        UINT m_nHash;
+        CAssoc* m_pAssoc;
+    };
 
     static UINT HashKey(LPCSTR key);
-    CAssoc* GetAssocAt(LPCSTR key, UINT nHash) const;
+    // The slot holding key, or the empty slot where it would go.
+    UINT FindSlot(LPCSTR key, UINT nHash) const;
+    CAssoc* Insert(UINT nSlot, const CString& key, UINT nHash);
     void GrowTable();
-    POSITION FirstAssocFrom(UINT nBucket) const;
+    POSITION FirstAssocFrom(UINT nSlot) const;
+    const CAssoc* StepAssoc(POSITION& rNextPosition) const;
 
-    CAssoc** m_pHashTable = nullptr;
+    CSlot* m_pSlots = nullptr;
     UINT m_nHashTableSize = 0; // a power of two once allocated
     int m_nCount = 0;
 };

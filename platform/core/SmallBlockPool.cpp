@@ -55,8 +55,11 @@ void* Allocate(std::size_t nSize) {
     CFreeBlock*& pFree = g_arrFree[nRounded / 8 - 1];
     if (!pFree)
         return CarveBlock(nRounded);
+    // Freed blocks lie anywhere: the next one is fetched now, so taking it costs no wait.
     CFreeBlock* pBlock = pFree;
     pFree = pBlock->m_pNext;
+    if (pFree)
+        __builtin_prefetch(pFree, 1);
     return pBlock;
 }
 

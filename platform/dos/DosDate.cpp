@@ -33,3 +33,42 @@ CDosDateTime CDosDate::FromUnixTime(std::time_t nTime) {
         return nTime < 0 ? EARLIEST : LATEST;
     return Pack(tmLocal);
 }
+
+CDosDateTime CLocalTimeCache::FromUnixTime(std::time_t nTime) {
+    if (nTime < FIRST_CACHED)
+        return CDosDate::FromUnixTime(nTime);
+    const std::time_t nQuarter = nTime / QUARTER_HOUR;
+    COffset& cached = m_arrOffsets[static_cast<std::size_t>(nQuarter) % CACHE_SIZE];
+    if (cached.m_nQuarter != nQuarter) {
+        std::tm tmLocal{};
+        if (!localtime_r(&nTime, &tmLocal))
+            return LATEST;
+        cached.m_nQuarter = nQuarter;
+        cached.m_nOffset = tmLocal.tm_gmtoff;
+        return CDosDate::Pack(tmLocal);
+    }
+    return CDosDate::Pack(CivilTime(nTime + cached.m_nOffset));
+}
+
+std::tm CLocalTimeCache::CivilTime(std::time_t nSeconds) {
+    // Days to year, month and day in the proleptic Gregorian calendar, counted in eras of
+    // 400 years from 0000-03-01 (H. Hinnant's algorithm); nSeconds is not negative here.
+    const std::time_t nDays = nSeconds / 86400;
+    const std::time_t nSecondOfDay = nSeconds % 86400;
+    const std::time_t z = nDays + 719468;
+    const std::time_t nEra = z / 146097;
+    const std::time_t nDayOfEra = z - nEra * 146097;
+    const std::time_t nYearOfEra =
+        (nDayOfEra - nDayOfEra / 1460 + nDayOfEra / 36524 - nDayOfEra / 146096) / 365;
+    const std::time_t nDayOfYear = nDayOfEra - (365 * nYearOfEra + nYearOfEra / 4 - nYearOfEra / 100);
+    const std::time_t nMonthShifted = (5 * nDayOfYear + 2) / 153; // 0 is March
+    std::tm tmCivil{};
+    tmCivil.tm_mday = static_cast<int>(nDayOfYear - (153 * nMonthShifted + 2) / 5 + 1);
+    tmCivil.tm_mon = static_cast<int>(nMonthShifted < 10 ? nMonthShifted + 2 : nMonthShifted - 10);
+    tmCivil.tm_year =
+        static_cast<int>(nYearOfEra + nEra * 400 + (tmCivil.tm_mon <= 1 ? 1 : 0)) - 1900;
+    tmCivil.tm_hour = static_cast<int>(nSecondOfDay / 3600);
+    tmCivil.tm_min = static_cast<int>(nSecondOfDay / 60 % 60);
+    tmCivil.tm_sec = static_cast<int>(nSecondOfDay % 60);
+    return tmCivil;
+}

@@ -63,13 +63,14 @@ void CDosListing::Release() {
     delete this;
 }
 
-void CDosListing::AddEntry(std::string_view strName, const struct stat& st, BYTE nAttrib) {
+void CDosListing::AddEntry(std::string_view strName, const struct stat& st, BYTE nAttrib,
+                           CLocalTimeCache& localTime) {
     CEntry entry;
     entry.m_nName = static_cast<std::uint32_t>(m_arrNames.size());
     m_arrNames.insert(m_arrNames.end(), strName.begin(), strName.end());
     m_arrNames.push_back('\0');
     entry.m_nAttrib = nAttrib;
-    const CDosDateTime dt = CDosDate::FromUnixTime(st.st_mtime);
+    const CDosDateTime dt = localTime.FromUnixTime(st.st_mtime);
     entry.m_wTime = dt.m_wTime;
     entry.m_wDate = dt.m_wDate;
     entry.m_lSize = DosSize(st);
@@ -77,11 +78,12 @@ void CDosListing::AddEntry(std::string_view strName, const struct stat& st, BYTE
 }
 
 void CDosListing::ReadEntries(bool bRoot) {
+    CLocalTimeCache localTime;
     if (!bRoot) {
         struct stat st {};
         fstat(m_fdDir, &st);
-        AddEntry(".", st, _A_SUBDIR);
-        AddEntry("..", st, _A_SUBDIR);
+        AddEntry(".", st, _A_SUBDIR, localTime);
+        AddEntry("..", st, _A_SUBDIR, localTime);
     }
     const std::size_t nFirstHost = m_arrEntries.size();
     alignas(dirent64) char achBuffer[READ_BUFFER_SIZE];
@@ -99,7 +101,7 @@ void CDosListing::ReadEntries(bool bRoot) {
             struct stat st;
             if (fstatat(m_fdDir, pszName, &st, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
-            AddEntry(pszName, st, m_pContext->AttributesOf(pszName, st));
+            AddEntry(pszName, st, m_pContext->AttributesOf(pszName, st), localTime);
         }
     }
     SortByHostName(nFirstHost);

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+class CLocalTimeCache;
+
 class CDosListing {
 public:
     struct CEntry {
@@ -49,7 +51,8 @@ private:
     ~CDosListing();
 
     void ReadEntries(bool bRoot);
-    void AddEntry(std::string_view strName, const struct stat& st, BYTE nAttrib);
+    void AddEntry(std::string_view strName, const struct stat& st, BYTE nAttrib,
+                  CLocalTimeCache& localTime);
     void SortByHostName(std::size_t nFirst);
     void AssignShortNames();
     // Index slot where pszShort is or would go.

@@ -47,35 +47,32 @@ UINT ResourceIdFromName(LPCSTR lpszName) {
     return static_cast<UINT>(std::strtoul(lpszName + 1, nullptr, 10));
 }
 
-// The label text of a static: "&" marks a mnemonic unless the static shows text as it is.
-QString LabelText(const QString& strText, bool bNoPrefix) {
-    if (bNoPrefix)
-        return strText;
-    QString strRich;
+// Calls fn(ch, bMnemonic) for each character a text with mnemonics shows: "&" marks the next
+// character, "&&" shows one ampersand.
+template <class TFn> void ForEachShownChar(const QString& strText, TFn fn) {
     for (qsizetype i = 0; i < strText.size(); ++i) {
-        const QString strChar = QString(strText[i]).toHtmlEscaped();
-        if (strText[i] == u'&' && i + 1 < strText.size()) {
-            ++i;
-            const QString strNext = QString(strText[i]).toHtmlEscaped();
-            strRich += strText[i] == u'&' ? strNext : QStringLiteral("<u>%1</u>").arg(strNext);
-        } else if (strText[i] == u'\n') {
-            strRich += QStringLiteral("<br>");
-        } else if (strText[i] != u'&') {
-            strRich += strChar;
+        if (strText[i] != u'&') {
+            fn(strText[i], false);
+            continue;
         }
+        if (++i >= strText.size())
+            break;
+        fn(strText[i], strText[i] != u'&');
     }
+}
+
+QString RichLabelText(const QString& strText) {
+    QString strRich;
+    ForEachShownChar(strText, [&strRich](QChar ch, bool bMnemonic) {
+        const QString strChar = ch == u'\n' ? QStringLiteral("<br>") : QString(ch).toHtmlEscaped();
+        strRich += bMnemonic ? QStringLiteral("<u>%1</u>").arg(strChar) : strChar;
+    });
     return strRich;
 }
 
-QString PlainLabelText(const QString& strText, bool bNoPrefix) {
-    if (bNoPrefix)
-        return strText;
+QString PlainLabelText(const QString& strText) {
     QString strPlain;
-    for (qsizetype i = 0; i < strText.size(); ++i) {
-        if (strText[i] == u'&' && ++i >= strText.size())
-            break;
-        strPlain += strText[i];
-    }
+    ForEachShownChar(strText, [&strPlain](QChar ch, bool) { strPlain += ch; });
     return strPlain;
 }
 
@@ -85,8 +82,8 @@ void ShowStaticText(HWND hWnd, LPCSTR lpszText) {
         return;
     const bool bNoPrefix = (GetWindowStyle(hWnd) & SS_NOPREFIX) != 0;
     const QString strText = QString::fromUtf8(lpszText ? lpszText : "");
-    pLabel->setText(LabelText(strText, bNoPrefix));
-    pLabel->setAccessibleName(PlainLabelText(strText, bNoPrefix));
+    pLabel->setText(bNoPrefix ? strText : RichLabelText(strText));
+    pLabel->setAccessibleName(bNoPrefix ? strText : PlainLabelText(strText));
 }
 
 void CreateStatic(HWND hWnd, const CREATESTRUCT* pCreate) {

@@ -11,19 +11,15 @@
 
 #include "win/WinTypes.h"
 
-enum : DWORD {
-    BS_PUSHBUTTON = 0x0000,
-    BS_DEFPUSHBUTTON = 0x0001,
-};
+inline constexpr DWORD BS_PUSHBUTTON = 0x0000;
+inline constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
 
-enum : DWORD {
-    SS_LEFT = 0x0000,
-    SS_CENTER = 0x0001,
-    SS_RIGHT = 0x0002,
-    SS_ICON = 0x0003,
-    SS_TYPEMASK = 0x000F,
-    SS_NOPREFIX = 0x0080,
-};
+inline constexpr DWORD SS_LEFT = 0x0000;
+inline constexpr DWORD SS_CENTER = 0x0001;
+inline constexpr DWORD SS_RIGHT = 0x0002;
+inline constexpr DWORD SS_ICON = 0x0003;
+inline constexpr DWORD SS_TYPEMASK = 0x000F;
+inline constexpr DWORD SS_NOPREFIX = 0x0080;
 
 enum : WORD { BN_CLICKED = 0 };
 

@@ -98,11 +98,12 @@ void SendButtonCommand(HWND hDlg, int nID) {
 
 int DefaultButtonId(HWND hDlg) {
     const auto nDefID = static_cast<DWORD>(SendMessage(hDlg, DM_GETDEFID, 0, 0));
-    return HIWORD(nDefID) == DC_HASDEFID ? LOWORD(nDefID) : IDOK;
+    return HIWORD(nDefID) == DC_HASDEFID ? LOWORD(nDefID) : static_cast<int>(IDOK);
 }
 
 bool IsPushButton(HWND hWnd) {
-    return (SendMessage(hWnd, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+    return (SendMessage(hWnd, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) !=
+           0;
 }
 
 // The keys the dialog manager takes from the controls; FALSE leaves the key to the control.
@@ -147,32 +148,6 @@ int FirstDefaultButton(HWND hDlg) {
     return 0;
 }
 
-LRESULT DefaultDialogHandling(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
-    CDialogRecord* pRecord = FindDialog(hDlg);
-    switch (message) {
-    case WM_CLOSE:
-        SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                    reinterpret_cast<LPARAM>(GetDlgItem(hDlg, IDCANCEL)));
-        return 0;
-    case WM_COMMAND:
-        if (LOWORD(static_cast<DWORD>(wParam)) == IDOK ||
-            LOWORD(static_cast<DWORD>(wParam)) == IDCANCEL)
-            EndDialog(hDlg, LOWORD(static_cast<DWORD>(wParam)));
-        return 0;
-    case DM_GETDEFID:
-        return pRecord && pRecord->m_nDefID ? MAKELPARAM(pRecord->m_nDefID, DC_HASDEFID) : 0;
-    case DM_SETDEFID:
-        if (pRecord) {
-            SendDlgItemMessage(hDlg, pRecord->m_nDefID, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-            pRecord->m_nDefID = static_cast<int>(wParam);
-            SendDlgItemMessage(hDlg, pRecord->m_nDefID, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-        }
-        return TRUE;
-    default:
-        return DefWindowProc(hDlg, message, wParam, lParam);
-    }
-}
-
 LRESULT DialogWndProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CREATE) {
         auto* pCreate = reinterpret_cast<const CREATESTRUCT*>(lParam);
@@ -185,9 +160,10 @@ LRESULT DialogWndProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     const BOOL bHandled = DispatchDialogMessage(hDlg, message, wParam, lParam);
+    // The procedure's answer is the message's for the two messages that have one.
     if (bHandled)
-        return message == DM_GETDEFID ? bHandled : 0;
-    return DefaultDialogHandling(hDlg, message, wParam, lParam);
+        return message == WM_INITDIALOG || message == DM_GETDEFID ? bHandled : 0;
+    return DefDlgProc(hDlg, message, wParam, lParam);
 }
 
 // The dialog takes the template's colours and font; its place is centred over its owner.
@@ -228,10 +204,9 @@ HWND CreateDialogWindow(const DLGTEMPLATE* lpTemplate, HWND hWndOwner, DLGPROC l
     pRecord->m_pfnDlgProc = lpDialogFunc;
     pRecord->m_sizeBaseUnits = DialogBaseUnits(lpTemplate->lpszFaceName, lpTemplate->nPointSize);
     const SIZE base = pRecord->m_sizeBaseUnits;
-    const HWND hDlg =
-        CreateWindow(kDialogClass, lpTemplate->lpszCaption, lpTemplate->style & ~WS_VISIBLE, 0, 0,
-                     lpTemplate->cx * base.cx / 4, lpTemplate->cy * base.cy / 8, nullptr, 0,
-                     pRecord.release());
+    const HWND hDlg = CreateWindow(
+        kDialogClass, lpTemplate->lpszCaption, lpTemplate->style & ~WS_VISIBLE, 0, 0,
+        lpTemplate->cx * base.cx / 4, lpTemplate->cy * base.cy / 8, nullptr, 0, pRecord.release());
     if (!hDlg)
         return nullptr;
     SetWindowBkColor(hDlg, g_crFace);
@@ -240,8 +215,8 @@ HWND CreateDialogWindow(const DLGTEMPLATE* lpTemplate, HWND hWndOwner, DLGPROC l
         RECT rc{item.x, item.y, item.x + item.cx, item.y + item.cy};
         MapDialogRect(hDlg, &rc);
         if (!CreateWindow(item.lpszClass, item.lpszText, item.style | WS_CHILD, rc.left, rc.top,
-                          rc.right - rc.left, rc.bottom - rc.top, hDlg,
-                          static_cast<UINT>(item.nID), nullptr)) {
+                          rc.right - rc.left, rc.bottom - rc.top, hDlg, static_cast<UINT>(item.nID),
+                          nullptr)) {
             DestroyWindow(hDlg);
             return nullptr;
         }
@@ -287,8 +262,8 @@ int DialogBoxIndirectParam(const DLGTEMPLATE* lpTemplate, HWND hWndOwner, DLGPRO
     return nResult;
 }
 
-HWND CreateDialogIndirectParam(const DLGTEMPLATE* lpTemplate, HWND hWndOwner,
-                               DLGPROC lpDialogFunc, LPARAM dwInitParam) {
+HWND CreateDialogIndirectParam(const DLGTEMPLATE* lpTemplate, HWND hWndOwner, DLGPROC lpDialogFunc,
+                               LPARAM dwInitParam) {
     const HWND hDlg =
         CreateDialogWindow(lpTemplate, TopLevelOf(hWndOwner), lpDialogFunc, dwInitParam);
     if (hDlg && (lpTemplate->style & WS_VISIBLE))
@@ -303,7 +278,36 @@ BOOL EndDialog(HWND hDlg, int nResult) {
     pRecord->m_nResult = nResult;
     pRecord->m_bEnded = true;
     ShowWindow(hDlg, SW_HIDE);
+    // Wakes a modal loop that waits for input, in case the dialog ends from outside the
+    // handling of a message.
+    PostMessage(hDlg, WM_NULL, 0, 0);
     return TRUE;
+}
+
+LRESULT DefDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    CDialogRecord* pRecord = FindDialog(hDlg);
+    switch (message) {
+    case WM_CLOSE:
+        SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(GetDlgItem(hDlg, IDCANCEL)));
+        return 0;
+    case WM_COMMAND:
+        if (LOWORD(static_cast<DWORD>(wParam)) == IDOK ||
+            LOWORD(static_cast<DWORD>(wParam)) == IDCANCEL)
+            EndDialog(hDlg, LOWORD(static_cast<DWORD>(wParam)));
+        return 0;
+    case DM_GETDEFID:
+        return pRecord && pRecord->m_nDefID ? MAKELPARAM(pRecord->m_nDefID, DC_HASDEFID) : 0;
+    case DM_SETDEFID:
+        if (pRecord) {
+            SendDlgItemMessage(hDlg, pRecord->m_nDefID, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+            pRecord->m_nDefID = static_cast<int>(wParam);
+            SendDlgItemMessage(hDlg, pRecord->m_nDefID, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+        }
+        return TRUE;
+    default:
+        return DefWindowProc(hDlg, message, wParam, lParam);
+    }
 }
 
 BOOL IsDialogMessage(HWND hDlg, MSG* lpMsg) {
@@ -335,8 +339,7 @@ int GetDlgItemText(HWND hDlg, int nIDDlgItem, LPSTR lpszString, int nMaxCount) {
     return hItem ? GetWindowText(hItem, lpszString, nMaxCount) : 0;
 }
 
-LRESULT SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT message, WPARAM wParam,
-                           LPARAM lParam) {
+LRESULT SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT message, WPARAM wParam, LPARAM lParam) {
     return SendMessage(GetDlgItem(hDlg, nIDDlgItem), message, wParam, lParam);
 }
 
@@ -376,9 +379,13 @@ void SetDialogColors(COLORREF crFace, COLORREF crText) {
     g_crText = crText;
 }
 
-COLORREF GetDialogFaceColor() { return g_crFace; }
+COLORREF GetDialogFaceColor() {
+    return g_crFace;
+}
 
-COLORREF GetDialogTextColor() { return g_crText; }
+COLORREF GetDialogTextColor() {
+    return g_crText;
+}
 
 DIALOGHELPHOOK SetDialogHelpHook(DIALOGHELPHOOK pfnHook) {
     return std::exchange(g_pfnHelpHook, pfnHook);

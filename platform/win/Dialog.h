@@ -66,17 +66,19 @@ int DialogBoxIndirectParam(const DLGTEMPLATE* lpTemplate, HWND hWndOwner, DLGPRO
                            LPARAM dwInitParam);
 // A modeless dialog, shown when the template has WS_VISIBLE; the caller's loop must pass its
 // messages through IsDialogMessage and destroy it with DestroyWindow.
-HWND CreateDialogIndirectParam(const DLGTEMPLATE* lpTemplate, HWND hWndOwner,
-                               DLGPROC lpDialogFunc, LPARAM dwInitParam);
+HWND CreateDialogIndirectParam(const DLGTEMPLATE* lpTemplate, HWND hWndOwner, DLGPROC lpDialogFunc,
+                               LPARAM dwInitParam);
 // Ends a modal dialog's loop once the current message is handled; hides a modeless one.
 BOOL EndDialog(HWND hDlg, int nResult);
 BOOL IsDialogMessage(HWND hDlg, MSG* lpMsg);
+// The default handling of a message the dialog procedure left (see above); it does not call
+// the dialog procedure again.
+LRESULT DefDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 
 HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
 BOOL SetDlgItemText(HWND hDlg, int nIDDlgItem, LPCSTR lpszString);
 int GetDlgItemText(HWND hDlg, int nIDDlgItem, LPSTR lpszString, int nMaxCount);
-LRESULT SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT message, WPARAM wParam,
-                           LPARAM lParam);
+LRESULT SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT message, WPARAM wParam, LPARAM lParam);
 // The next (or previous) visible, enabled WS_TABSTOP control after hCtl in tab order, wrapping
 // around; the first (last) one for hCtl nullptr; hCtl itself when there is no other.
 HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);

@@ -5,22 +5,21 @@
 #pragma once
 
 #include "win/WinTypes.h"
+#include "win/Window.h"
+#include "win/WindowDisplay.h"
 
 #include <span>
 
 // Window styles that matter to dialogs and their controls. WS_GROUP and WS_TABSTOP share
 // their bits with the minimize and maximize boxes of top-level windows.
-enum : DWORD {
-    WS_POPUP = 0x80000000,
-    WS_DISABLED = 0x08000000,
-    WS_GROUP = 0x00020000,
-    WS_TABSTOP = 0x00010000,
-};
+// Constants rather than enumerators, so templates combine them with the other styles freely.
+inline constexpr DWORD WS_POPUP = 0x80000000;
+inline constexpr DWORD WS_DISABLED = 0x08000000;
+inline constexpr DWORD WS_GROUP = 0x00020000;
+inline constexpr DWORD WS_TABSTOP = 0x00010000;
 
-enum : DWORD {
-    DS_SETFONT = 0x0040,
-    DS_MODALFRAME = 0x0080,
-};
+inline constexpr DWORD DS_SETFONT = 0x0040;
+inline constexpr DWORD DS_MODALFRAME = 0x0080;
 
 // One control. lpszClass is "BUTTON", "STATIC" or "LISTBOX"; for an SS_ICON static the text
 // names the icon resource as "#" and its id ("#2").

@@ -2,18 +2,13 @@
 
 #include "win/Dialog.h"
 #include "win/Keyboard.h"
-#include "win/MessageQueue.h"
-#include "win/QtControls.h"
+#include "win/QtListBox.h"
 #include "win/Window.h"
 #include "win/WindowDisplay.h"
-
-#include <QListWidget>
-#include <QMouseEvent>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <memory>
 #include <unordered_map>
 
 namespace {
@@ -36,72 +31,26 @@ std::unordered_map<HWND, CListBoxState>& ListBoxes() {
 
 const DIRLISTSOURCE* g_pDirSource = nullptr;
 
-bool IsMultiple(const CListBoxState& box) { return (box.m_dwStyle & LBS_MULTIPLESEL) != 0; }
+bool IsMultiple(const CListBoxState& box) {
+    return (box.m_dwStyle & LBS_MULTIPLESEL) != 0;
+}
 
-bool IsIndex(const CListBoxState& box, WPARAM nIndex) { return nIndex < box.m_arrItems.size(); }
+bool IsIndex(const CListBoxState& box, WPARAM nIndex) {
+    return nIndex < box.m_arrItems.size();
+}
 
 // The window system's order for sorted boxes: ignoring case.
 bool LessIgnoringCase(const std::string& strLeft, const std::string& strRight) {
-    return std::lexicographical_compare(
-        strLeft.begin(), strLeft.end(), strRight.begin(), strRight.end(), [](char a, char b) {
-            return std::tolower(static_cast<unsigned char>(a)) <
-                   std::tolower(static_cast<unsigned char>(b));
-        });
+    return std::lexicographical_compare(strLeft.begin(), strLeft.end(), strRight.begin(),
+                                        strRight.end(), [](char a, char b) {
+                                            return std::tolower(static_cast<unsigned char>(a)) <
+                                                   std::tolower(static_cast<unsigned char>(b));
+                                        });
 }
 
 bool EqualIgnoringCase(const std::string& strLeft, const std::string& strRight) {
     return !LessIgnoringCase(strLeft, strRight) && !LessIgnoringCase(strRight, strLeft);
 }
-
-// The widget mirrors the record; each change of the record goes through one of these.
-class CListBoxView {
-public:
-    explicit CListBoxView(HWND hWnd) : m_pList(ControlWidget<QListWidget>(hWnd)) {}
-
-    void Insert(int nIndex, const std::string& strText) {
-        if (!m_pList)
-            return;
-        auto* pItem = new QListWidgetItem(QString::fromUtf8(strText.c_str()));
-        pItem->setData(Qt::AccessibleTextRole, pItem->text());
-        m_pList->insertItem(nIndex, pItem);
-    }
-    void Remove(int nIndex) {
-        if (m_pList)
-            delete m_pList->takeItem(nIndex);
-    }
-    void Clear() {
-        if (m_pList)
-            m_pList->clear();
-    }
-    void Select(int nIndex, bool bSelected) {
-        QListWidgetItem* pItem = m_pList ? m_pList->item(nIndex) : nullptr;
-        if (!pItem)
-            return;
-        pItem->setSelected(bSelected);
-        pItem->setData(Qt::AccessibleDescriptionRole,
-                       bSelected ? QStringLiteral("selected") : QString());
-    }
-    void ShowCaret(int nIndex) {
-        QListWidgetItem* pItem = m_pList ? m_pList->item(nIndex) : nullptr;
-        if (!pItem)
-            return;
-        m_pList->selectionModel()->setCurrentIndex(m_pList->indexFromItem(pItem),
-                                                   QItemSelectionModel::NoUpdate);
-        m_pList->scrollToItem(pItem);
-    }
-    int ItemAt(int x, int y) const {
-        return m_pList ? m_pList->indexAt(QPoint(x, y)).row() : -1;
-    }
-    int PageSize() const {
-        if (!m_pList || m_pList->count() == 0)
-            return 1;
-        const int nRow = m_pList->sizeHintForRow(0);
-        return std::max(1, nRow > 0 ? m_pList->viewport()->height() / nRow : 1);
-    }
-
-private:
-    QListWidget* m_pList;
-};
 
 void SetSelected(HWND hWnd, CListBoxState& box, int nIndex, bool bSelected) {
     box.m_arrItems[static_cast<std::size_t>(nIndex)].m_bSelected = bSelected;
@@ -143,8 +92,7 @@ LRESULT FindStringExact(const CListBoxState& box, int nStart, LPCSTR lpszText) {
     const int nCount = static_cast<int>(box.m_arrItems.size());
     for (int i = 1; i <= nCount; ++i) {
         const int nIndex = ((nStart < 0 ? -1 : nStart) + i) % nCount;
-        if (EqualIgnoringCase(box.m_arrItems[static_cast<std::size_t>(nIndex)].m_strText,
-                              lpszText))
+        if (EqualIgnoringCase(box.m_arrItems[static_cast<std::size_t>(nIndex)].m_strText, lpszText))
             return nIndex;
     }
     return LB_ERR;
@@ -172,8 +120,9 @@ LRESULT ListDirectory(HWND hWnd, CListBoxState& box, UINT nAttributes, LPCSTR lp
     return nLast;
 }
 
-void Notify(HWND hWnd, const CListBoxState& box, WORD nCode) {
-    if (box.m_dwStyle & LBS_NOTIFY)
+// Reads the style afresh: the parent's handler may destroy the box.
+void Notify(HWND hWnd, WORD nCode) {
+    if (GetWindowStyle(hWnd) & LBS_NOTIFY)
         SendMessage(GetParent(hWnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hWnd), nCode),
                     reinterpret_cast<LPARAM>(hWnd));
 }
@@ -185,12 +134,13 @@ void Choose(HWND hWnd, CListBoxState& box, int nIndex, bool bToggle) {
         return;
     SetCaret(hWnd, box, nIndex);
     if (IsMultiple(box) && bToggle)
-        SetSelected(hWnd, box, nIndex, !box.m_arrItems[static_cast<std::size_t>(nIndex)].m_bSelected);
+        SetSelected(hWnd, box, nIndex,
+                    !box.m_arrItems[static_cast<std::size_t>(nIndex)].m_bSelected);
     else if (!IsMultiple(box))
         SelectOnly(hWnd, box, nIndex);
     else
         return;
-    Notify(hWnd, box, LBN_SELCHANGE);
+    Notify(hWnd, LBN_SELCHANGE);
 }
 
 void OnKeyDown(HWND hWnd, CListBoxState& box, int nVirtKey) {
@@ -257,8 +207,7 @@ LRESULT GetSelItems(const CListBoxState& box, WPARAM nMax, int* pIndices) {
     return nCopied;
 }
 
-LRESULT OnListMessage(HWND hWnd, CListBoxState& box, UINT message, WPARAM wParam,
-                      LPARAM lParam) {
+LRESULT OnListMessage(HWND hWnd, CListBoxState& box, UINT message, WPARAM wParam, LPARAM lParam) {
     const auto lpszText = reinterpret_cast<LPCSTR>(lParam);
     const int nCount = static_cast<int>(box.m_arrItems.size());
     switch (message) {
@@ -291,7 +240,7 @@ LRESULT OnListMessage(HWND hWnd, CListBoxState& box, UINT message, WPARAM wParam
     case LB_SETSEL:
         return SetSel(hWnd, box, static_cast<BOOL>(wParam), lParam);
     case LB_GETSEL:
-        return IsIndex(box, wParam) ? box.m_arrItems[wParam].m_bSelected : LB_ERR;
+        return IsIndex(box, wParam) ? LRESULT{box.m_arrItems[wParam].m_bSelected} : LB_ERR;
     case LB_SETCURSEL:
         if (IsMultiple(box) || (wParam != WPARAM(-1) && !IsIndex(box, wParam)))
             return LB_ERR;
@@ -305,9 +254,10 @@ LRESULT OnListMessage(HWND hWnd, CListBoxState& box, UINT message, WPARAM wParam
         return IsMultiple(box) || it == box.m_arrItems.end() ? LB_ERR : it - box.m_arrItems.begin();
     }
     case LB_GETSELCOUNT:
-        return IsMultiple(box) ? std::count_if(box.m_arrItems.begin(), box.m_arrItems.end(),
-                                               [](const CListBoxItem& item) { return item.m_bSelected; })
-                               : LB_ERR;
+        return IsMultiple(box)
+                   ? std::count_if(box.m_arrItems.begin(), box.m_arrItems.end(),
+                                   [](const CListBoxItem& item) { return item.m_bSelected; })
+                   : LB_ERR;
     case LB_GETSELITEMS:
         return GetSelItems(box, wParam, reinterpret_cast<int*>(lParam));
     case LB_SETCARETINDEX:
@@ -326,60 +276,12 @@ LRESULT OnListMessage(HWND hWnd, CListBoxState& box, UINT message, WPARAM wParam
     }
 }
 
-// Clicks on the entries reach the box as button messages; scrolling stays Qt's.
-class CQtListMouseForwarder : public QObject {
-public:
-    CQtListMouseForwarder(HWND hWnd, QObject* pParent) : QObject(pParent), m_hWnd(hWnd) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* pEvent) override {
-        switch (pEvent->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick: {
-            const auto* pMouse = static_cast<QMouseEvent*>(pEvent);
-            if (pMouse->button() != Qt::LeftButton)
-                return true;
-            const QPoint pt = pMouse->position().toPoint();
-            const UINT message =
-                pEvent->type() == QEvent::MouseButtonPress ? WM_LBUTTONDOWN : WM_LBUTTONDBLCLK;
-            PostMessage(m_hWnd, message, MK_LBUTTON, MAKELPARAM(pt.x(), pt.y()));
-            return true;
-        }
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseMove:
-            return true;
-        default:
-            return false;
-        }
-    }
-
-private:
-    HWND m_hWnd;
-};
-
-void CreateListWidget(HWND hWnd, DWORD dwStyle) {
-    auto* pList = new QListWidget;
-    pList->setSelectionMode((dwStyle & LBS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
-                                                        : QAbstractItemView::SingleSelection);
-    pList->setVerticalScrollBarPolicy((dwStyle & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
-                                                             : Qt::ScrollBarAlwaysOff);
-    pList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    if (!(dwStyle & WS_BORDER))
-        pList->setFrameShape(QFrame::NoFrame);
-    QPalette palette = pList->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Text, Qt::black);
-    pList->setPalette(palette);
-    pList->viewport()->installEventFilter(new CQtListMouseForwarder(hWnd, pList));
-    EmbedControlWidget(hWnd, pList);
-}
-
 LRESULT ListBoxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CREATE) {
         const auto* pCreate = reinterpret_cast<const CREATESTRUCT*>(lParam);
         ListBoxes()[hWnd] = CListBoxState{pCreate->style, {}, 0};
         if (HostClientWidget(hWnd))
-            CreateListWidget(hWnd, pCreate->style);
+            CreateListBoxWidget(hWnd, pCreate->style);
         return 0;
     }
     auto it = ListBoxes().find(hWnd);
@@ -401,7 +303,7 @@ LRESULT ListBoxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         Choose(hWnd, box, CListBoxView(hWnd).ItemAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)),
                true);
         if (message == WM_LBUTTONDBLCLK)
-            Notify(hWnd, box, LBN_DBLCLK);
+            Notify(hWnd, LBN_DBLCLK);
         return 0;
     default:
         return OnListMessage(hWnd, box, message, wParam, lParam);
@@ -415,4 +317,6 @@ void RegisterListBoxClass() {
     RegisterClass(&s_listBox);
 }
 
-void SetDirListSource(const DIRLISTSOURCE* pSource) { g_pDirSource = pSource; }
+void SetDirListSource(const DIRLISTSOURCE* pSource) {
+    g_pDirSource = pSource;
+}

@@ -14,12 +14,10 @@
 #include <string>
 #include <vector>
 
-enum : DWORD {
-    LBS_NOTIFY = 0x0001,
-    LBS_SORT = 0x0002,
-    LBS_MULTIPLESEL = 0x0008,
-    LBS_NOINTEGRALHEIGHT = 0x0100,
-};
+inline constexpr DWORD LBS_NOTIFY = 0x0001;
+inline constexpr DWORD LBS_SORT = 0x0002;
+inline constexpr DWORD LBS_MULTIPLESEL = 0x0008;
+inline constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
 
 // wParam and lParam as the window system gives them: an index in wParam, a text (LPCSTR,
 // or LPSTR receiving one) in lParam. LB_SETSEL takes the state in wParam and the index in
@@ -77,8 +75,8 @@ struct DIRLISTSOURCE {
     // and find next give them for the attribute byte nAttributes (8 alone: the volume label,
     // in its 8.3 form); bExclusive leaves out entries without one of those attributes. FALSE
     // when the drive or directory cannot be read.
-    BOOL (*pfnListEntries)(LPCSTR lpszFileSpec, BYTE nAttributes, BOOL bExclusive,
-                           std::vector<DIRLISTENTRY>& arrEntries);
+    BOOL(*pfnListEntries)
+    (LPCSTR lpszFileSpec, BYTE nAttributes, BOOL bExclusive, std::vector<DIRLISTENTRY>& arrEntries);
 };
 
 // LB_DIR (lParam the pattern) adds the matching entries, directories as "[name]", and with

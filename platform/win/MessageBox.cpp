@@ -112,12 +112,13 @@ int MessageBox(HWND hWndOwner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nType) 
 
     std::vector<DLGITEMTEMPLATE> arrItems;
     if (lpszIcon)
-        arrItems.push_back({"STATIC", lpszIcon, IDC_STATIC, SS_ICON | WS_VISIBLE, kMargin,
-                            kMargin, cxIcon, cyIcon});
+        arrItems.push_back({"STATIC", lpszIcon, IDC_STATIC, SS_ICON | WS_VISIBLE, kMargin, kMargin,
+                            cxIcon, cyIcon});
     const short xText = static_cast<short>(lpszIcon ? 2 * kMargin + cxIcon : kMargin);
     const short yText = static_cast<short>(kMargin + std::max(0, (cyIcon - cyText) / 2));
-    arrItems.push_back({"STATIC", lpszText, IDC_STATIC, SS_LEFT | SS_NOPREFIX | WS_VISIBLE | WS_GROUP,
-                        xText, yText, cxText, cyText});
+    arrItems.push_back({"STATIC", lpszText, IDC_STATIC,
+                        SS_LEFT | SS_NOPREFIX | WS_VISIBLE | WS_GROUP, xText, yText, cxText,
+                        cyText});
 
     const std::vector<int> arrIDs = ButtonIds(nType);
     const std::size_t nDefault =
@@ -130,7 +131,8 @@ int MessageBox(HWND hWndOwner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nType) 
     for (std::size_t i = 0; i < arrIDs.size(); ++i) {
         const DWORD dwStyle = (i == nDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_VISIBLE |
                               WS_TABSTOP | (i == 0 ? WS_GROUP : 0);
-        const int x = (cxDialog - cxButtons) / 2 + static_cast<int>(i) * (kButtonWidth + kButtonGap);
+        const int x =
+            (cxDialog - cxButtons) / 2 + static_cast<int>(i) * (kButtonWidth + kButtonGap);
         arrItems.push_back({"BUTTON", ButtonText(arrIDs[i]), arrIDs[i], dwStyle,
                             static_cast<short>(x), yButtons, kButtonWidth, kButtonHeight});
     }

@@ -77,8 +77,8 @@ SIZE DialogBaseUnits(LPCSTR lpszFaceName, WORD nPointSize) {
         return SIZE{6, 13}; // the original's dialog font, so logic runs the same without Qt
     const QFontMetrics metrics(DialogFont(lpszFaceName, nPointSize));
     // The window system's average: the mean width of the 52 letters, rounded.
-    const int nLetters =
-        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int nLetters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     return SIZE{(nLetters / 26 + 1) / 2, metrics.height()};
 }
 
@@ -90,8 +90,8 @@ SIZE MeasureDialogText(LPCSTR lpszFaceName, WORD nPointSize, LPCSTR lpszText, in
         return SIZE{std::min(nChars * base.cx, static_cast<LONG>(nMaxWidth)), nLines * base.cy};
     }
     const QFontMetrics metrics(DialogFont(lpszFaceName, nPointSize));
-    const QRect rcText = metrics.boundingRect(QRect(0, 0, nMaxWidth, 1 << 20),
-                                              Qt::TextWordWrap | Qt::AlignLeft,
-                                              QString::fromUtf8(lpszText));
+    const QRect rcText =
+        metrics.boundingRect(QRect(0, 0, nMaxWidth, 1 << 20), Qt::TextWordWrap | Qt::AlignLeft,
+                             QString::fromUtf8(lpszText));
     return SIZE{rcText.width(), rcText.height()};
 }

@@ -35,6 +35,11 @@ const MENURESOURCE* FindMenuResource(UINT nID) {
     return g_pModule ? FindById(g_pModule->menus, nID) : nullptr;
 }
 
+const DLGTEMPLATE* FindDialogResource(UINT nID) {
+    const DIALOGRESOURCE* pDialog = g_pModule ? FindById(g_pModule->dialogs, nID) : nullptr;
+    return pDialog ? &pDialog->dialog : nullptr;
+}
+
 int LoadString(UINT nID, LPSTR lpBuffer, int nBufferMax) {
     if (nBufferMax <= 0)
         return 0;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "win/Accelerator.h"
+#include "win/DialogTemplate.h"
 #include "win/Menu.h"
 #include "win/WinTypes.h"
 
@@ -34,10 +35,16 @@ struct MENURESOURCE {
     std::span<const POPUPRESOURCE> popups;
 };
 
+struct DIALOGRESOURCE {
+    UINT nID;
+    DLGTEMPLATE dialog;
+};
+
 struct RESOURCEMODULE {
     std::span<const STRINGRESOURCE> strings;
     std::span<const ACCELTABLE> accelerators;
     std::span<const MENURESOURCE> menus;
+    std::span<const DIALOGRESOURCE> dialogs = {};
 };
 
 // Replaces the module registered before; nullptr leaves no resources at all.
@@ -47,6 +54,7 @@ void RegisterResourceModule(const RESOURCEMODULE* pModule);
 LPCSTR FindStringResource(UINT nID);
 const ACCELTABLE* FindAcceleratorResource(UINT nID);
 const MENURESOURCE* FindMenuResource(UINT nID);
+const DLGTEMPLATE* FindDialogResource(UINT nID);
 
 // Copies at most nBufferMax - 1 characters of the string and a terminating zero; answers the
 // number of characters copied, 0 for a missing string (the buffer then holds "").

@@ -101,9 +101,13 @@ TEST(MapStringToObTest, FindsEveryKeyAsTheTableGrows) {
     }
     EXPECT_EQ(static_cast<int>(setSeen.size()), nKeys);
 
-    EXPECT_TRUE(map.RemoveKey("5"));
-    EXPECT_FALSE(map.RemoveKey("5"));
-    EXPECT_FALSE(map.Lookup("5", pFound));
+    // Removing keys leaves every other key reachable, whatever run of slots it sits in.
+    for (int i = 0; i < nKeys; i += 3)
+        EXPECT_TRUE(map.RemoveKey(std::to_string(i).c_str())) << i;
+    EXPECT_FALSE(map.RemoveKey("0"));
+    for (int i = 0; i < nKeys; ++i)
+        ASSERT_EQ(map.Lookup(std::to_string(i).c_str(), pFound), i % 3 != 0) << i;
+    EXPECT_EQ(map.GetCount(), nKeys - (nKeys + 2) / 3);
     map.RemoveAll();
     EXPECT_TRUE(map.IsEmpty());
 }
@@ -118,6 +122,18 @@ TEST(MapStringToObTest, KeyTextIsSharedWithTheCaller) {
     map.GetNextAssoc(pos, strKey, pValue);
     EXPECT_EQ(static_cast<LPCSTR>(strKey), static_cast<LPCSTR>(strName));
     EXPECT_EQ(pos, nullptr);
+
+    // FindOrAdd hands out the stored key, new or old, in one search.
+    CItem item(1);
+    const CString* pKey = nullptr;
+    map.FindOrAdd("README.TXT", pKey) = &item;
+    EXPECT_EQ(static_cast<LPCSTR>(*pKey), static_cast<LPCSTR>(strName));
+    CObject*& rpNew = map.FindOrAdd("SETUP.EXE", pKey);
+    EXPECT_EQ(rpNew, nullptr);
+    EXPECT_STREQ(*pKey, "SETUP.EXE");
+    EXPECT_EQ(map.GetCount(), 2);
+    ASSERT_TRUE(map.Lookup("README.TXT", pValue));
+    EXPECT_EQ(pValue, &item);
 }
 
 } // namespace

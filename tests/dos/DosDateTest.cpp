@@ -99,3 +99,32 @@ TEST_F(DosDateUtcTest, ConvertsHostTimesIncludingOnesNoCalendarHolds) {
 }
 
 } // namespace
+
+// The per-listing cache must give what a full local-time conversion gives, also across the
+// changes to and from summer time.
+TEST(LocalTimeCacheTest, AgreesWithTheFullConversion) {
+    const char* pszSaved = std::getenv("TZ");
+    const std::string strSaved = pszSaved ? pszSaved : "";
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    tzset();
+    CLocalTimeCache cache;
+    std::size_t nMismatches = 0;
+    // 1979 to 2110 in steps that wander through every time of day, and a dense run across the
+    // spring change of 2024 (2024-03-31 01:00 UTC).
+    for (std::time_t t = 283996800; t < 4420000000LL; t += 86400 * 5 + 1237) {
+        const CDosDateTime cached = cache.FromUnixTime(t);
+        const CDosDateTime full = CDosDate::FromUnixTime(t);
+        nMismatches += cached.m_wDate != full.m_wDate || cached.m_wTime != full.m_wTime;
+    }
+    for (std::time_t t = 1711843200 - 7200; t < 1711843200 + 7200; t += 61) {
+        const CDosDateTime cached = cache.FromUnixTime(t);
+        const CDosDateTime full = CDosDate::FromUnixTime(t);
+        nMismatches += cached.m_wDate != full.m_wDate || cached.m_wTime != full.m_wTime;
+    }
+    if (pszSaved)
+        setenv("TZ", strSaved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+    EXPECT_EQ(nMismatches, 0u);
+}

@@ -4,11 +4,14 @@
 #include "doc/FileInfo.h"
 #include "doc/TwinlyDoc.h"
 #include "dos/DriveTable.h"
+#include "dos/Find.h"
 #include "support/TempTree.h"
 #include "win/MessageQueue.h"
 #include "win/Window.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -148,6 +151,23 @@ TEST_F(ScanDirectoryTest, UnreadableDirectoryGivesNoEntries) {
     if (!result)
         GTEST_SKIP() << "cannot switch to an unprivileged user here";
     EXPECT_TRUE(*result);
+}
+
+TEST_F(ScanDirectoryTest, ReadOnlyDirectoriesAreWalkedAndLinksAreNot) {
+    m_tree.MakeFile("READONLY/X.TXT");
+    m_tree.MakeFile("TOOLS/Y.TXT");
+    ASSERT_EQ(symlink(m_tree.Path("TOOLS").c_str(), m_tree.Path("LINK").c_str()), 0);
+    chmod(m_tree.Path("READONLY").c_str(), 0555);
+    const auto result = RunUnprivileged([this] {
+        _find_t entry;
+        const bool bReadOnly = _dos_findfirst("c:\\readonly", _A_SUBDIR, &entry) == 0 &&
+                               entry.attrib == (_A_SUBDIR | _A_RDONLY);
+        return bReadOnly && Walk("c:\\*.*") &&
+               Recorded() == std::vector<std::string>{"X.TXT c:\\readonly\\", "Y.TXT c:\\tools\\"};
+    });
+    if (!result)
+        GTEST_SKIP() << "cannot switch to an unprivileged user here";
+    EXPECT_TRUE(*result) << "a 0x11 directory is entered; the link to TOOLS is not";
 }
 
 struct CancelCase {

@@ -1,0 +1,219 @@
+// twinscan-make-tree DIR NFILES [SEED]
+//
+// Makes the trees the search benchmark walks: NFILES regular files under DIR, the same tree for
+// the same NFILES and SEED. The shape follows a real disk: directories a few levels deep that
+// mostly hold tens to hundreds of entries (a rare one thousands, never more than 10,000), about
+// 40% of the files named from a pool of common names in several letter cases, the rest 8.3 names,
+// long names and a few UTF-8 names, about 3% hidden files and a few hidden directories. Sizes are
+// set with ftruncate, so the files are sparse and the tree takes little disk; modification times
+// spread over four decades, a few of them before 1980.
+
+#include "BenchRandom.h"
+#include "NamePool.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::uint64_t kMaxFilesPerDirectory = 9000;
+constexpr std::uint64_t kMaxSubdirectories = 10;
+constexpr std::uint64_t kMinShare = 40;
+constexpr int kNameAttempts = 8;
+constexpr std::uint64_t kMaxFileSize = 4 << 20;
+constexpr std::int64_t kTime1970 = 0;
+constexpr std::int64_t kTime1980 = 315532800;
+constexpr std::int64_t kTime1983 = 410227200;
+constexpr std::int64_t kTime2025 = 1735689600;
+
+[[noreturn]] void Fail(const std::string& strWhat) {
+    std::fprintf(stderr, "twinscan-make-tree: %s: %s\n", strWhat.c_str(), std::strerror(errno));
+    std::exit(1);
+}
+
+struct CTreeCounts {
+    std::uint64_t m_nFiles = 0;
+    std::uint64_t m_nDirectories = 0;
+    std::uint64_t m_nHiddenFiles = 0;
+    std::uint64_t m_nHiddenDirectories = 0;
+    // Files that are not hidden and lie under no hidden directory: what a search should find.
+    std::uint64_t m_nVisibleFiles = 0;
+};
+
+class CTreeMaker {
+public:
+    explicit CTreeMaker(std::uint64_t nSeed) : m_rng(nSeed) {}
+
+    // Puts nBudget files into the directory fdDir and the subdirectories it creates below it.
+    void Fill(int fdDir, std::uint64_t nBudget, bool bInHidden);
+
+    const CTreeCounts& GetCounts() const { return m_counts; }
+
+private:
+    void MakeFile(int fdDir, bool bInHidden);
+    int MakeDirectory(int fdDir, bool bHidden);
+    void SetTimes(int fd);
+
+    CBenchRandom m_rng;
+    CNamePool m_pool;
+    CTreeCounts m_counts;
+    std::uint64_t m_nFallback = 0;
+};
+
+void CTreeMaker::SetTimes(int fd) {
+    const std::int64_t nTime =
+        m_rng.Chance(0.002) ? static_cast<std::int64_t>(m_rng.Between(kTime1970, kTime1980 - 1))
+                            : static_cast<std::int64_t>(m_rng.Between(kTime1983, kTime2025));
+    const timespec aTimes[2] = {{nTime, 0}, {nTime, 0}};
+    if (futimens(fd, aTimes) != 0)
+        Fail("futimens");
+}
+
+void CTreeMaker::MakeFile(int fdDir, bool bInHidden) {
+    const mode_t nMode = m_rng.Chance(0.02) ? 0444 : 0644;
+    std::string strName;
+    int fd = -1;
+    for (int nAttempt = 0; fd < 0; ++nAttempt) {
+        strName = nAttempt < kNameAttempts ? m_pool.DrawFileName(m_rng)
+                                           : "F" + std::to_string(++m_nFallback);
+        fd = openat(fdDir, strName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, nMode);
+        if (fd < 0 && errno != EEXIST)
+            Fail("cannot create " + strName);
+    }
+    const std::uint64_t nSize = m_rng.Chance(0.04) ? 0 : m_rng.LogUniform(1, kMaxFileSize);
+    if (nSize != 0 && ftruncate(fd, static_cast<off_t>(nSize)) != 0)
+        Fail("ftruncate " + strName);
+    SetTimes(fd);
+    close(fd);
+    const bool bHidden = strName[0] == '.';
+    ++m_counts.m_nFiles;
+    m_counts.m_nHiddenFiles += bHidden ? 1 : 0;
+    m_counts.m_nVisibleFiles += bHidden || bInHidden ? 0 : 1;
+}
+
+int CTreeMaker::MakeDirectory(int fdDir, bool bHidden) {
+    std::string strName;
+    for (int nAttempt = 0;; ++nAttempt) {
+        strName = nAttempt < kNameAttempts ? CNamePool::MakeDirectoryName(m_rng)
+                                           : "D" + std::to_string(++m_nFallback);
+        if (bHidden)
+            strName = "." + strName;
+        if (mkdirat(fdDir, strName.c_str(), 0755) == 0)
+            break;
+        if (errno != EEXIST)
+            Fail("cannot create directory " + strName);
+    }
+    const int fd = openat(fdDir, strName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        Fail("cannot open directory " + strName);
+    ++m_counts.m_nDirectories;
+    m_counts.m_nHiddenDirectories += bHidden ? 1 : 0;
+    return fd;
+}
+
+void CTreeMaker::Fill(int fdDir, std::uint64_t nBudget, bool bInHidden) {
+    std::uint64_t nHere = m_rng.Chance(0.015) ? m_rng.LogUniform(1000, kMaxFilesPerDirectory)
+                                              : m_rng.LogUniform(8, 400);
+    nHere = std::min(nHere, nBudget);
+    std::uint64_t nRest = nBudget - nHere;
+    // A handful of files left over stay here rather than making a directory of their own.
+    if (nRest < 20) {
+        nHere += nRest;
+        nRest = 0;
+    }
+    for (std::uint64_t i = 0; i < nHere; ++i)
+        MakeFile(fdDir, bInHidden);
+
+    // Each subdirectory gets a few dozen files at least, so that small directories stay rare.
+    const std::uint64_t nChildren =
+        std::min(m_rng.Between(2, kMaxSubdirectories), (nRest + kMinShare - 1) / kMinShare);
+    double aWeights[kMaxSubdirectories];
+    double dTotal = 0;
+    for (std::uint64_t i = 0; i < nChildren; ++i)
+        dTotal += aWeights[i] = 0.2 + m_rng.Unit();
+    std::uint64_t nGiven = 0;
+    for (std::uint64_t i = 0; i < nChildren; ++i) {
+        const std::uint64_t nShare =
+            i + 1 == nChildren
+                ? nRest - nGiven
+                : static_cast<std::uint64_t>(static_cast<double>(nRest) * aWeights[i] / dTotal);
+        nGiven += nShare;
+        const bool bHidden = nShare <= 300 && m_rng.Chance(0.005);
+        const int fdChild = MakeDirectory(fdDir, bHidden);
+        Fill(fdChild, nShare, bInHidden || bHidden);
+        close(fdChild);
+    }
+    // Now and then an empty directory, as build and cache folders leave behind.
+    if (m_rng.Chance(0.01)) {
+        const int fdEmpty = MakeDirectory(fdDir, false);
+        Fill(fdEmpty, 0, bInHidden);
+        close(fdEmpty);
+    }
+    SetTimes(fdDir);
+}
+
+bool ParseNumber(const char* psz, std::uint64_t& n) {
+    const char* pszEnd = psz + std::strlen(psz);
+    const auto result = std::from_chars(psz, pszEnd, n);
+    return result.ec == std::errc() && result.ptr == pszEnd && pszEnd != psz;
+}
+
+// Creates strRoot when it is missing; refuses a directory that already holds something.
+int OpenEmptyRoot(const std::string& strRoot) {
+    if (mkdir(strRoot.c_str(), 0755) != 0 && errno != EEXIST)
+        Fail("cannot create " + strRoot);
+    DIR* pDir = opendir(strRoot.c_str());
+    if (pDir == nullptr)
+        Fail("cannot open " + strRoot);
+    for (const dirent* pEntry = readdir(pDir); pEntry != nullptr; pEntry = readdir(pDir)) {
+        const std::string_view strName = pEntry->d_name;
+        if (strName != "." && strName != "..") {
+            std::fprintf(stderr, "twinscan-make-tree: %s is not empty\n", strRoot.c_str());
+            std::exit(1);
+        }
+    }
+    closedir(pDir);
+    const int fd = open(strRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        Fail("cannot open " + strRoot);
+    return fd;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::uint64_t nFiles = 0;
+    std::uint64_t nSeed = 1;
+    if (argc < 3 || argc > 4 || !ParseNumber(argv[2], nFiles) ||
+        (argc == 4 && !ParseNumber(argv[3], nSeed))) {
+        std::fprintf(stderr, "usage: twinscan-make-tree DIR NFILES [SEED]\n");
+        return 2;
+    }
+    const std::string strRoot = argv[1];
+    const int fdRoot = OpenEmptyRoot(strRoot);
+    CTreeMaker maker(nSeed);
+    maker.Fill(fdRoot, nFiles, false);
+    close(fdRoot);
+    const CTreeCounts& counts = maker.GetCounts();
+    std::printf("made %llu files and %llu directories under %s\n"
+                "  hidden: %llu files, %llu directories; not hidden and under no hidden "
+                "directory: %llu files\n",
+                static_cast<unsigned long long>(counts.m_nFiles),
+                static_cast<unsigned long long>(counts.m_nDirectories), strRoot.c_str(),
+                static_cast<unsigned long long>(counts.m_nHiddenFiles),
+                static_cast<unsigned long long>(counts.m_nHiddenDirectories),
+                static_cast<unsigned long long>(counts.m_nVisibleFiles));
+    return 0;
+}

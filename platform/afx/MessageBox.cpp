@@ -1,0 +1,34 @@
+#include "afx/MessageBox.h"
+
+#include "afx/ResourceLoad.h"
+#include "afx/WinApp.h"
+#include "afx/Wnd.h"
+
+#include <utility>
+
+namespace {
+
+UINT g_nHelpId = 0;
+
+} // namespace
+
+int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp) {
+    const CWinApp* pApp = AfxGetApp();
+    const CWnd* pMainWnd = AfxGetMainWnd();
+    // Boxes nest (a box may open while another waits), so each keeps the id of the one below.
+    const UINT nOuterHelpId = std::exchange(g_nHelpId, nIDHelp);
+    const int nResult = MessageBox(pMainWnd ? pMainWnd->m_hWnd : nullptr, lpszText,
+                                   pApp ? static_cast<LPCSTR>(pApp->m_strAppName) : nullptr, nType);
+    g_nHelpId = nOuterHelpId;
+    return nResult;
+}
+
+int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
+    CString strPrompt;
+    AfxLoadString(nIDPrompt, strPrompt);
+    return AfxMessageBox(strPrompt, nType, nIDHelp == static_cast<UINT>(-1) ? nIDPrompt : nIDHelp);
+}
+
+UINT AfxGetMessageBoxHelpId() {
+    return g_nHelpId;
+}
