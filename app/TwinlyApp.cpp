@@ -1,6 +1,7 @@
 #include "app/TwinlyApp.h"
 
 #include "afx/DocTemplate.h"
+#include "app/AboutDlg.h"
 #include "doc/TwinlyDoc.h"
 #include "frame/MainFrame.h"
 #include "res/Resource.h"
@@ -9,6 +10,11 @@
 BEGIN_MESSAGE_MAP(CTwinlyApp, CWinApp)
     ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
     ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
+    ON_COMMAND(ID_HELP_INDEX, CWinApp::OnHelpIndex)
+    ON_COMMAND(ID_HELP_USING, CWinApp::OnHelpUsing)
+    ON_COMMAND(ID_HELP, CWinApp::OnHelp)
+    ON_COMMAND(ID_CONTEXT_HELP, CWinApp::OnContextHelp)
+    ON_COMMAND(ID_DEFAULT_HELP, CWinApp::OnHelpIndex)
 END_MESSAGE_MAP()
 
 CTwinlyApp::CTwinlyApp() = default;
@@ -25,4 +31,7 @@ BOOL CTwinlyApp::InitInstance() {
     return TRUE;
 }
 
-void CTwinlyApp::OnAppAbout() {}
+void CTwinlyApp::OnAppAbout() {
+    CAboutDlg aboutDlg;
+    aboutDlg.DoModal();
+}

@@ -19,3 +19,4 @@ void RegisterProgramImages();
 std::span<const STRINGRESOURCE> StringTable();
 std::span<const ACCELTABLE> AcceleratorTables();
 std::span<const MENURESOURCE> Menus();
+std::span<const DIALOGRESOURCE> Dialogs();

@@ -99,6 +99,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     const int nNewline = strFull.Find('\n');
     m_strTitle = nNewline >= 0 ? strFull.Left(nNewline) : strFull;
     m_hAccelTable = LoadAccelerators(nIDResource);
+    m_nIDHelp = nIDResource;
     SetAcceleratorCommandFilter(FilterAcceleratorCommand);
     m_bAddToTitle = (dwDefaultStyle & FWS_ADDTOTITLE) != 0;
     // The menu is there when the window's creation makes the bars, as on the original system.

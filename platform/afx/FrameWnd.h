@@ -52,6 +52,9 @@ public:
     virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
                            CCreateContext* pContext);
 
+    // The resource id the frame was loaded from; F1 asks for its help topic.
+    UINT m_nIDHelp = 0;
+
     CView* GetActiveView() const { return m_pViewActive; }
     void SetActiveView(CView* pViewNew);
     CDocument* GetActiveDocument() const;

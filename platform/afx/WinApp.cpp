@@ -3,6 +3,8 @@
 #include "afx/AfxRes.h"
 #include "afx/DocTemplate.h"
 #include "afx/FrameWnd.h"
+#include "afx/Dialog.h"
+#include "afx/MessageBox.h"
 #include "afx/ResourceLoad.h"
 #include "win/Dialog.h"
 #include "win/MessageQueue.h"
@@ -151,6 +153,27 @@ void CWinApp::OnFileNew() {
     if (CDocTemplate* pTemplate = GetFirstDocTemplate())
         pTemplate->OpenDocumentFile(nullptr);
 }
+
+void CWinApp::WinHelp(DWORD dwData, UINT nCmd) {
+    if (!::WinHelp(m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr, m_strHelpFilePath, nCmd,
+                   dwData))
+        AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP);
+}
+
+void CWinApp::OnHelpIndex() { WinHelp(0, HELP_INDEX); }
+
+void CWinApp::OnHelpUsing() { WinHelp(0, HELP_HELPONHELP); }
+
+// F1 outside a menu and a dialog asks for the main window's topic.
+void CWinApp::OnHelp() {
+    const auto* pFrame = static_cast<const CFrameWnd*>(m_pMainWnd);
+    const bool bFrame = pFrame && pFrame->IsKindOf(RUNTIME_CLASS(CFrameWnd));
+    WinHelp(HID_BASE_RESOURCE + (bFrame ? pFrame->m_nIDHelp : 0));
+}
+
+// Help mode (choosing the object to get help on) comes with the help engine; until then the
+// request goes to the engine as it is, which reports that it cannot start.
+void CWinApp::OnContextHelp() { OnHelp(); }
 
 void CWinApp::OnAppExit() {
     if (m_pMainWnd)

@@ -10,6 +10,7 @@
 #include "afx/CmdTarget.h"
 #include "core/String.h"
 #include "win/Gdi.h"
+#include "win/Help.h"
 
 #include <memory>
 #include <vector>
@@ -64,6 +65,12 @@ public:
     // The framework's command handlers, for the program's message map to name.
     void OnFileNew();
     void OnAppExit();
+    void OnHelpIndex();
+    void OnHelpUsing();
+    void OnHelp();
+    void OnContextHelp();
+    // Hands a request to the help engine with the program's help file; reports a failure.
+    void WinHelp(DWORD dwData, UINT nCmd = HELP_CONTEXT);
 
 protected:
     DECLARE_MESSAGE_MAP()
