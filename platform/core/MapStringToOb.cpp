@@ -28,23 +28,33 @@ UINT CMapStringToOb::HashKey(LPCSTR key) {
     return nHash;
 }
 
+CMapStringToOb::SLOT CMapStringToOb::MakeSlot(CAssoc* pAssoc, UINT nHash) {
+    const auto nAddress = reinterpret_cast<SLOT>(pAssoc);
+    assert((nAddress & ~ADDRESS_MASK) == 0 && "entries lie below the 48-bit address limit");
+    return nAddress | (SLOT(nHash >> 16) << 48);
+}
+
 UINT CMapStringToOb::FindSlot(LPCSTR key, UINT nHash) const {
     const UINT nMask = m_nHashTableSize - 1;
     for (UINT nSlot = nHash & nMask;; nSlot = (nSlot + 1) & nMask) {
-        const CSlot& slot = m_pSlots[nSlot];
-        if (!slot.m_pAssoc ||
-            (slot.m_nHash == nHash && std::strcmp(slot.m_pAssoc->m_key, key) == 0))
+        const SLOT slot = m_pSlots[nSlot];
+        if (!slot)
             return nSlot;
+        if (SlotTagIs(slot, nHash)) {
+            const CAssoc* pAssoc = SlotAssoc(slot);
+            if (pAssoc->m_nHashValue == nHash && std::strcmp(pAssoc->m_key, key) == 0)
+                return nSlot;
+        }
     }
 }
 
 BOOL CMapStringToOb::Lookup(LPCSTR key, CObject*& rValue) const {
     if (!m_pSlots)
         return FALSE;
-    const CAssoc* pAssoc = m_pSlots[FindSlot(key, HashKey(key))].m_pAssoc;
-    if (!pAssoc)
+    const SLOT slot = m_pSlots[FindSlot(key, HashKey(key))];
+    if (!slot)
         return FALSE;
-    rValue = pAssoc->m_value;
+    rValue = SlotAssoc(slot)->m_value;
     return TRUE;
 }
 
@@ -55,8 +65,8 @@ CObject*& CMapStringToOb::operator[](const CString& key) {
         GrowTable();
     const UINT nHash = HashKey(key);
     const UINT nSlot = FindSlot(key, nHash);
-    CAssoc* pAssoc = m_pSlots[nSlot].m_pAssoc;
-    return (pAssoc ? pAssoc : Insert(nSlot, key, nHash))->m_value;
+    const SLOT slot = m_pSlots[nSlot];
+    return (slot ? SlotAssoc(slot) : Insert(nSlot, key, nHash))->m_value;
 }
 
 CObject*& CMapStringToOb::FindOrAdd(LPCSTR key, const CString*& rpKey) {
@@ -64,33 +74,32 @@ CObject*& CMapStringToOb::FindOrAdd(LPCSTR key, const CString*& rpKey) {
         GrowTable();
     const UINT nHash = HashKey(key);
     const UINT nSlot = FindSlot(key, nHash);
-    CAssoc* pAssoc = m_pSlots[nSlot].m_pAssoc;
-    if (!pAssoc)
-        pAssoc = Insert(nSlot, CString(key), nHash);
+    const SLOT slot = m_pSlots[nSlot];
+    CAssoc* pAssoc = slot ? SlotAssoc(slot) : Insert(nSlot, CString(key), nHash);
     rpKey = &pAssoc->m_key;
     return pAssoc->m_value;
 }
 
 CMapStringToOb::CAssoc* CMapStringToOb::Insert(UINT nSlot, const CString& key, UINT nHash) {
     void* pBlock = SmallBlockPool::Allocate(sizeof(CAssoc));
-    auto* pAssoc = new (pBlock) CAssoc{key, nullptr};
-    m_pSlots[nSlot] = CSlot{nHash, pAssoc};
+    auto* pAssoc = new (pBlock) CAssoc{key, nullptr, nHash};
+    m_pSlots[nSlot] = MakeSlot(pAssoc, nHash);
     ++m_nCount;
     return pAssoc;
 }
 
 void CMapStringToOb::GrowTable() {
     const UINT nNewSize = m_nHashTableSize ? m_nHashTableSize * 2 : INITIAL_TABLE_SIZE;
-    auto* pNewSlots = static_cast<CSlot*>(std::calloc(nNewSize, sizeof(CSlot)));
+    auto* pNewSlots = static_cast<SLOT*>(std::calloc(nNewSize, sizeof(SLOT)));
     if (!pNewSlots)
         throw std::bad_alloc();
     const UINT nNewMask = nNewSize - 1;
     for (UINT i = 0; i < m_nHashTableSize; ++i) {
-        const CSlot& slot = m_pSlots[i];
-        if (!slot.m_pAssoc)
+        const SLOT slot = m_pSlots[i];
+        if (!slot)
             continue;
-        UINT nSlot = slot.m_nHash & nNewMask;
-        while (pNewSlots[nSlot].m_pAssoc)
+        UINT nSlot = SlotAssoc(slot)->m_nHashValue & nNewMask;
+        while (pNewSlots[nSlot])
             nSlot = (nSlot + 1) & nNewMask;
         pNewSlots[nSlot] = slot;
     }
@@ -103,30 +112,31 @@ BOOL CMapStringToOb::RemoveKey(LPCSTR key) {
     if (!m_pSlots)
         return FALSE;
     UINT nHole = FindSlot(key, HashKey(key));
-    CAssoc* pAssoc = m_pSlots[nHole].m_pAssoc;
-    if (!pAssoc)
+    if (!m_pSlots[nHole])
         return FALSE;
+    CAssoc* pAssoc = SlotAssoc(m_pSlots[nHole]);
     pAssoc->~CAssoc();
     SmallBlockPool::Free(pAssoc, sizeof(CAssoc));
     --m_nCount;
     // Entries further along the run move back into the hole when their own slot does not lie
     // between the hole and where they are, so every key stays reachable from its slot.
     const UINT nMask = m_nHashTableSize - 1;
-    for (UINT nNext = (nHole + 1) & nMask; m_pSlots[nNext].m_pAssoc; nNext = (nNext + 1) & nMask) {
-        const UINT nHome = m_pSlots[nNext].m_nHash & nMask;
+    for (UINT nNext = (nHole + 1) & nMask; m_pSlots[nNext]; nNext = (nNext + 1) & nMask) {
+        const UINT nHome = SlotAssoc(m_pSlots[nNext])->m_nHashValue & nMask;
         const bool bStays = ((nNext - nHome) & nMask) < ((nNext - nHole) & nMask);
         if (bStays)
             continue;
         m_pSlots[nHole] = m_pSlots[nNext];
         nHole = nNext;
     }
-    m_pSlots[nHole] = CSlot{0, nullptr};
+    m_pSlots[nHole] = 0;
     return TRUE;
 }
 
 void CMapStringToOb::RemoveAll() {
     for (UINT i = 0; i < m_nHashTableSize; ++i) {
-        if (CAssoc* pAssoc = m_pSlots[i].m_pAssoc) {
+        if (m_pSlots[i]) {
+            CAssoc* pAssoc = SlotAssoc(m_pSlots[i]);
             pAssoc->~CAssoc();
             SmallBlockPool::Free(pAssoc, sizeof(CAssoc));
         }
@@ -139,7 +149,7 @@ void CMapStringToOb::RemoveAll() {
 
 POSITION CMapStringToOb::FirstAssocFrom(UINT nSlot) const {
     for (; nSlot < m_nHashTableSize; ++nSlot) {
-        if (m_pSlots[nSlot].m_pAssoc)
+        if (m_pSlots[nSlot])
             return reinterpret_cast<POSITION>(static_cast<std::uintptr_t>(nSlot) + 1);
     }
     return nullptr;
@@ -151,7 +161,7 @@ const CMapStringToOb::CAssoc* CMapStringToOb::StepAssoc(POSITION& rNextPosition)
     assert(rNextPosition && "no further entry in the map");
     const auto nSlot = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(rNextPosition) - 1);
     rNextPosition = FirstAssocFrom(nSlot + 1);
-    return m_pSlots[nSlot].m_pAssoc;
+    return SlotAssoc(m_pSlots[nSlot]);
 }
 
 void CMapStringToOb::GetNextAssoc(POSITION& rNextPosition, CString& rKey,

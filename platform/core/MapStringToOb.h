@@ -7,6 +7,8 @@
 #include "core/Object.h"
 #include "core/String.h"
 
+#include <cstdint>
+
 class CMapStringToOb : public CObject {
     DECLARE_DYNAMIC(CMapStringToOb)
 public:
@@ -39,13 +41,16 @@ private:
     struct CAssoc {
         CString m_key;
         CObject* m_value;
+        UINT m_nHashValue;
     };
-    // An empty slot has no entry. The hash sits in the slot, so probing past other keys
-    // reads no entry.
-    struct CSlot {
-        UINT m_nHash;
-        CAssoc* m_pAssoc;
-    };
+    // A slot is 0 when empty, else the entry's address with the top 16 bits of its hash in the
+    // pointer's unused top 16 bits: probing past other keys reads no entry, and a slot costs 8
+    // bytes.
+    using SLOT = std::uintptr_t;
+    static SLOT MakeSlot(CAssoc* pAssoc, UINT nHash);
+    static CAssoc* SlotAssoc(SLOT slot) { return reinterpret_cast<CAssoc*>(slot & ADDRESS_MASK); }
+    static bool SlotTagIs(SLOT slot, UINT nHash) { return (slot >> 48) == (nHash >> 16); }
+    static constexpr SLOT ADDRESS_MASK = (SLOT(1) << 48) - 1;
 
     static UINT HashKey(LPCSTR key);
     // The slot holding key, or the empty slot where it would go.
@@ -55,7 +60,7 @@ private:
     POSITION FirstAssocFrom(UINT nSlot) const;
     const CAssoc* StepAssoc(POSITION& rNextPosition) const;
 
-    CSlot* m_pSlots = nullptr;
+    SLOT* m_pSlots = nullptr;
     UINT m_nHashTableSize = 0; // a power of two once allocated
     int m_nCount = 0;
 };
