@@ -4,6 +4,7 @@
 #include "win/Controls.h"
 #include "win/Dialog.h"
 #include "win/DialogTemplate.h"
+#include "win/ListBox.h"
 
 namespace {
 
@@ -19,9 +20,22 @@ const DLGITEMTEMPLATE kAboutItems[] = {
      14},
 };
 
+const DLGITEMTEMPLATE kSelectDrivesItems[] = {
+    {"LISTBOX", "", IDC_DRIVE_LIST,
+     DWORD{WS_CHILD} | DWORD{WS_VISIBLE} | DWORD{WS_BORDER} | DWORD{WS_VSCROLL} | WS_TABSTOP |
+         LBS_NOTIFY | LBS_SORT | LBS_MULTIPLESEL | LBS_NOINTEGRALHEIGHT,
+     9, 9, 115, 30},
+    {"BUTTON", "OK", IDOK, DWORD{WS_CHILD} | DWORD{WS_VISIBLE} | WS_TABSTOP | BS_DEFPUSHBUTTON,
+     131, 9, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL,
+     DWORD{WS_CHILD} | DWORD{WS_VISIBLE} | WS_TABSTOP | BS_PUSHBUTTON, 131, 25, 50, 14},
+};
+
 const DIALOGRESOURCE kDialogs[] = {
     {IDD_ABOUTBOX,
      {MODAL_DIALOG, "About Twinscan 2.0", "MS Sans Serif", 8, 34, 22, 217, 55, kAboutItems}},
+    {IDD_SELECT_DRIVES,
+     {MODAL_DIALOG, "Select Drives", "MS Sans Serif", 8, 20, 20, 185, 44, kSelectDrivesItems}},
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "doc/FileInfo.h"
 #include "doc/TwinlyDoc.h"
 #include "res/Resource.h"
+#include "win/Keyboard.h"
 
 IMPLEMENT_DYNCREATE(CTwinlyView, CScrollView)
 
@@ -15,6 +16,11 @@ BEGIN_MESSAGE_MAP(CTwinlyView, CScrollView)
     ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdateFilePrint)
     ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, OnUpdateFileSaveAs)
     ON_UPDATE_COMMAND_UI(ID_FILE_SEARCH, OnUpdateFileSearch)
+    ON_COMMAND(ID_FILE_CANCEL_SEARCH, OnFileCancelSearch)
+    ON_COMMAND(ID_FILE_DRIVES, OnFileDrives)
+    ON_COMMAND(ID_FILE_SEARCH, OnFileSearch)
+    ON_WM_KEYDOWN()
+    ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 namespace {
@@ -100,4 +106,39 @@ void CTwinlyView::OnUpdateFileSaveAs(CCmdUI* pCmdUI) {
 void CTwinlyView::OnUpdateFileSearch(CCmdUI* pCmdUI) {
     const CTwinlyDoc* pDoc = GetDocument();
     pCmdUI->Enable(pDoc->m_bDrivesSelected == TRUE && pDoc->m_bSearching == FALSE);
+}
+
+void CTwinlyView::OnLButtonDown(UINT nFlags, CPoint point) {
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    dc.DPtoLP(&point);
+    // Before the first draw of a list there is no line height, and no line to click.
+    if (m_tm.tmHeight > 0) {
+        CTwinlyDoc* pDoc = GetDocument();
+        const int nLine = point.y / m_tm.tmHeight;
+        if (nLine >= 0 && nLine < pDoc->m_listDuplicates.GetCount()) {
+            auto* pInfo = static_cast<CFileInfo*>(
+                pDoc->m_listDuplicates.GetAt(pDoc->m_listDuplicates.FindIndex(nLine)));
+            pInfo->m_bHighlighted = static_cast<BYTE>(~pInfo->m_bHighlighted);
+            pDoc->m_nHighlighted += pInfo->m_bHighlighted ? 1 : -1;
+        }
+    }
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    CScrollView::OnLButtonDown(nFlags, point);
+}
+
+void CTwinlyView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    constexpr UINT NO_ACTION = 0xFF;
+    const struct {
+        UINT m_nKey;
+        UINT m_nAction;
+    } arrKeys[] = {
+        {VK_PRIOR, SB_PAGEUP}, {VK_NEXT, SB_PAGEDOWN}, {VK_END, SB_BOTTOM},
+        {VK_HOME, SB_TOP},     {VK_UP, SB_LINEUP},     {VK_DOWN, SB_LINEDOWN},
+    };
+    for (const auto& key : arrKeys) {
+        if (key.m_nKey == nChar)
+            OnScroll((key.m_nAction << 8) | NO_ACTION, 0, TRUE);
+    }
+    CScrollView::OnKeyDown(nChar, nRepCnt, nFlags);
 }

@@ -32,11 +32,22 @@ public:
     // The metrics of the last draw of a non-empty list: tmHeight is the line height.
     TEXTMETRIC m_tm;
 
+    // TRUE while OnFileSearch runs, also after a cancel until the walk has unwound.
+    BOOL IsSearchRunning() const { return m_bSearchRunning; }
+
 protected:
+    void OnFileSearch();
+    void OnFileCancelSearch();
+    void OnFileDrives();
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnUpdateFileCancelSearch(CCmdUI* pCmdUI);
     void OnUpdateFileDeleteFiles(CCmdUI* pCmdUI);
     void OnUpdateFilePrint(CCmdUI* pCmdUI);
     void OnUpdateFileSaveAs(CCmdUI* pCmdUI);
     void OnUpdateFileSearch(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL m_bSearchRunning = FALSE;
 };

@@ -1,5 +1,7 @@
 #include "afx/CmdTarget.h"
 
+#include "win/Cursor.h"
+
 #include "afx/CmdUI.h"
 
 #include <cassert>
@@ -49,3 +51,7 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         return FALSE;
     }
 }
+
+void CCmdTarget::BeginWaitCursor() { BeginWaitCursorShape(); }
+
+void CCmdTarget::EndWaitCursor() { EndWaitCursorShape(); }

@@ -31,6 +31,10 @@ public:
     // Overrides that route further must pass every argument on unchanged.
     virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
 
+    // The hourglass cursor for a long operation; the calls nest.
+    void BeginWaitCursor();
+    void EndWaitCursor();
+
 protected:
     static const AFX_MSGMAP* GetThisMessageMap();
     virtual const AFX_MSGMAP* GetMessageMap() const;

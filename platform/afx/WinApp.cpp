@@ -4,6 +4,7 @@
 #include "afx/DocTemplate.h"
 #include "afx/FrameWnd.h"
 #include "afx/Dialog.h"
+#include "afx/DosDirListSource.h"
 #include "afx/MessageBox.h"
 #include "afx/ResourceLoad.h"
 #include "win/Dialog.h"
@@ -234,6 +235,7 @@ int AfxWinMain(int argc, char** argv) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QApplication::setPalette(ClassicPalette());
     pApp->SetNamesFromModule(ModulePath());
+    AfxRegisterDosDirListSource();
     if (!pApp->InitInstance() || !pApp->m_pMainWnd)
         return pApp->ExitInstance();
     return pApp->Run();

@@ -23,7 +23,9 @@ CQtPainterDevice::CQtPainterDevice(QPainter* pPainter, const QFont& font, RECT r
 }
 
 QFont CQtPainterDevice::SystemFont() {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    // Like the original system font, a bold face whose digits are about as wide as its
+    // average character, so texts laid out in average widths keep to their columns.
+    QFont font(QStringLiteral("DejaVu Sans Condensed"));
     font.setPixelSize(13);
     font.setBold(true);
     return font;
