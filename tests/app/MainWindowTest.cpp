@@ -1,10 +1,15 @@
 #include "app/TwinlyApp.h"
 
+#include "afx/Dc.h"
+#include "doc/FileInfo.h"
+#include "win/RecordingDevice.h"
+
 #include "afx/CmdUI.h"
 #include "doc/TwinlyDoc.h"
 #include "frame/MainFrame.h"
 #include "res/ProgramResources.h"
 #include "res/Resource.h"
+#include "support/CommaLocale.h"
 #include "support/TempTree.h"
 #include "view/TwinlyView.h"
 #include "win/Keyboard.h"
@@ -197,6 +202,26 @@ TEST_F(MainWindowTest, ViewTogglesHideTheBarsAndGiveTheViewTheirSpace) {
     EXPECT_TRUE(GetMenuState(hViewMenu, ID_VIEW_TOOLBAR, MF_BYCOMMAND) & MF_CHECKED);
     GetWindowRect(hWndView, &rcAfter);
     EXPECT_EQ(rcAfter.top, rcBefore.top);
+}
+
+// Qt adopts the user's locale when the application starts; the list must not follow it.
+TEST_F(MainWindowTest, ListTextsDoNotFollowTheLocaleQtAdopts) {
+    CCommaLocale locale;
+    if (!locale.IsActive())
+        GTEST_SKIP() << "cannot build a de_DE locale here (localedef or locale sources missing)";
+    CFileInfo record("readme.txt", WORD(13 << 11 | 45 << 5), WORD(14 << 9 | 5 << 5 | 17), 2048,
+                     "C:\\DOS\\", 0);
+    m_pDoc->m_listDuplicates.AddTail(&record);
+    CRecordingDevice device(8, 16, RECT{0, 0, 640, 160});
+    CDC dc;
+    dc.Attach(CreateDeviceContext(&device));
+    CTwinlyView* pView = static_cast<CTwinlyView*>(m_pFrame->GetActiveView());
+    pView->OnPrepareDC(&dc);
+    pView->OnDraw(&dc);
+    m_pDoc->m_listDuplicates.RemoveAll();
+    ASSERT_EQ(device.GetTexts().size(), 4u);
+    EXPECT_STREQ(device.GetTexts()[1].m_strText, "1994.05.17  13:45");
+    EXPECT_STREQ(device.GetTexts()[2].m_strText, "  2.000KB");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/Archive.h"
 #include "core/File.h"
+#include "support/CommaLocale.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -79,21 +80,15 @@ TEST(FileInfoTest, TextLine) {
 }
 
 TEST(FileInfoTest, TextsDoNotFollowTheLocale) {
-    // A locale with a decimal comma, built from the system's locale sources when they exist.
-    CTempTree tree;
-    const std::string strCommand = "localedef -i de_DE -f UTF-8 '" + tree.Path("de_DE.UTF-8") +
-                                   "' >/dev/null 2>&1";
-    if (std::system(strCommand.c_str()) != 0)
-        GTEST_SKIP() << "cannot build a de_DE locale here (localedef or locale sources missing)";
-    setenv("LOCPATH", tree.Root().c_str(), 1);
-    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
-    char szProbe[16];
-    std::snprintf(szProbe, sizeof szProbe, "%.1f", 2.0);
-    EXPECT_STREQ(szProbe, "2,0") << "the locale really uses a decimal comma";
-    const CString strSize = Record(2048).GetSizeText();
-    const CString strLine = Record(2048, PackTime(13, 45, 0), PackDate(1994, 5, 17)).GetTextLine();
-    std::setlocale(LC_ALL, "C");
-    unsetenv("LOCPATH");
+    CString strSize;
+    CString strLine;
+    {
+        CCommaLocale locale;
+        if (!locale.IsActive())
+            GTEST_SKIP() << "cannot build a de_DE locale here (localedef or locale sources missing)";
+        strSize = Record(2048).GetSizeText();
+        strLine = Record(2048, PackTime(13, 45, 0), PackDate(1994, 5, 17)).GetTextLine();
+    }
     EXPECT_STREQ(strSize, "  2.000KB");
     EXPECT_STREQ(strLine, "README.TXT  \t1994.05.17  13:45\t  2.000KB\tc:\\dos\\\n");
 }
