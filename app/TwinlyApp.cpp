@@ -8,13 +8,13 @@
 #include "view/TwinlyView.h"
 
 BEGIN_MESSAGE_MAP(CTwinlyApp, CWinApp)
-    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
-    ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
-    ON_COMMAND(ID_HELP_INDEX, CWinApp::OnHelpIndex)
-    ON_COMMAND(ID_HELP_USING, CWinApp::OnHelpUsing)
-    ON_COMMAND(ID_HELP, CWinApp::OnHelp)
-    ON_COMMAND(ID_CONTEXT_HELP, CWinApp::OnContextHelp)
-    ON_COMMAND(ID_DEFAULT_HELP, CWinApp::OnHelpIndex)
+ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
+ON_COMMAND(ID_HELP_INDEX, CWinApp::OnHelpIndex)
+ON_COMMAND(ID_HELP_USING, CWinApp::OnHelpUsing)
+ON_COMMAND(ID_HELP, CWinApp::OnHelp)
+ON_COMMAND(ID_CONTEXT_HELP, CWinApp::OnContextHelp)
+ON_COMMAND(ID_DEFAULT_HELP, CWinApp::OnHelpIndex)
 END_MESSAGE_MAP()
 
 CTwinlyApp::CTwinlyApp() = default;

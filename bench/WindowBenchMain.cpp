@@ -47,7 +47,8 @@ double SecondsSinceProcessStart() {
     fields >> nStartTicks;
     timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);
-    const double dStart = static_cast<double>(nStartTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    const double dStart =
+        static_cast<double>(nStartTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - dStart;
 }
 
@@ -94,8 +95,9 @@ int main(int argc, char** argv) {
                 SecondsSinceProcessStart());
 
     for (int i = 1; i < nEntries; ++i) {
-        arrRecords.push_back(std::make_unique<CFileInfo>(i % 2 ? "SETUP.EXE" : "README.TXT", 0,
-                                                         0, static_cast<DWORD>(i), "c:\\windows\\system\\", 0));
+        arrRecords.push_back(std::make_unique<CFileInfo>(i % 2 ? "SETUP.EXE" : "README.TXT", 0, 0,
+                                                         static_cast<DWORD>(i),
+                                                         "c:\\windows\\system\\", 0));
         pDoc->m_listDuplicates.AddTail(arrRecords.back().get());
     }
     RECT rcClient{};
@@ -105,9 +107,8 @@ int main(int argc, char** argv) {
     const struct {
         const char* m_pszWhere;
         LONG m_nY;
-    } arrPlaces[] = {{"top", 0},
-                     {"middle", nTotal / 2},
-                     {"end", std::max<LONG>(0, nTotal - rcClient.bottom)}};
+    } arrPlaces[] = {
+        {"top", 0}, {"middle", nTotal / 2}, {"end", std::max<LONG>(0, nTotal - rcClient.bottom)}};
     for (const auto& place : arrPlaces) {
         pView->ScrollToPosition(CPoint(0, place.m_nY));
         std::vector<double> arrMs;
@@ -119,9 +120,9 @@ int main(int argc, char** argv) {
             const auto tStart = std::chrono::steady_clock::now();
             pView->OnPrepareDC(&dc);
             pView->OnDraw(&dc);
-            arrMs.push_back(std::chrono::duration<double, std::milli>(
-                                std::chrono::steady_clock::now() - tStart)
-                                .count());
+            arrMs.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tStart)
+                    .count());
         }
         std::printf("full paint of %d x %d pixels, %d entries, at the %s: %.2f ms median  "
                     "(goal < 10 ms)\n",

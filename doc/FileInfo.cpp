@@ -51,7 +51,9 @@ CString CFileInfo::GetDateTimeText() const {
     return CString(szText);
 }
 
-CString CFileInfo::GetSizeText() const { return FormatKilobytes(m_lSize); }
+CString CFileInfo::GetSizeText() const {
+    return FormatKilobytes(m_lSize);
+}
 
 CString CFileInfo::GetTextLine() const {
     // The directory can be longer than any fixed buffer on this host, so the line is put

@@ -15,9 +15,13 @@ CTwinlyDoc::CTwinlyDoc()
     : m_bDrivesSelected(FALSE), m_bSearching(FALSE), m_nHighlighted(0), m_mapNames(10),
       m_listDuplicates(10) {}
 
-CTwinlyDoc::~CTwinlyDoc() { ClearIndex(); }
+CTwinlyDoc::~CTwinlyDoc() {
+    ClearIndex();
+}
 
-void CTwinlyDoc::Serialize(CArchive& ar) { m_listDuplicates.Serialize(ar); }
+void CTwinlyDoc::Serialize(CArchive& ar) {
+    m_listDuplicates.Serialize(ar);
+}
 
 BOOL CTwinlyDoc::OnNewDocument() {
     if (!CDocument::OnNewDocument())

@@ -7,16 +7,16 @@
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
-    ON_WM_CREATE()
-    ON_WM_CLOSE()
+ON_WM_CREATE()
+ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 namespace {
 
 const UINT g_arrButtons[] = {
-    ID_FILE_DRIVES,  ID_SEPARATOR,  ID_FILE_SEARCH,       ID_FILE_CANCEL_SEARCH,
-    ID_SEPARATOR,    ID_FILE_SAVE_AS, ID_FILE_PRINT,      ID_SEPARATOR,
-    ID_FILE_DELETE_FILES, ID_SEPARATOR, ID_APP_ABOUT,     ID_CONTEXT_HELP,
+    ID_FILE_DRIVES,       ID_SEPARATOR,    ID_FILE_SEARCH, ID_FILE_CANCEL_SEARCH,
+    ID_SEPARATOR,         ID_FILE_SAVE_AS, ID_FILE_PRINT,  ID_SEPARATOR,
+    ID_FILE_DELETE_FILES, ID_SEPARATOR,    ID_APP_ABOUT,   ID_CONTEXT_HELP,
 };
 
 const UINT g_arrIndicators[] = {
@@ -26,7 +26,7 @@ const UINT g_arrIndicators[] = {
     ID_INDICATOR_SCRL,
 };
 
-constexpr DWORD TOOLBAR_STYLE = 0x50002800;   // child, visible, top, border along its bottom
+constexpr DWORD TOOLBAR_STYLE = 0x50002800;    // child, visible, top, border along its bottom
 constexpr DWORD STATUS_BAR_STYLE = 0x50008200; // child, visible, bottom, border along its top
 
 } // namespace

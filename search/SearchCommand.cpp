@@ -24,8 +24,8 @@ CString DriveLineAt(const CString& strDrives, int nPos) {
 void CTwinlyView::OnFileSearch() {
     CTwinlyDoc* pDoc = GetDocument();
     CWinApp* pApp = AfxGetApp();
-    auto* pStatusBar = static_cast<CStatusBar*>(
-        CWnd::FromHandle(::GetDescendantWindow(pApp->m_pMainWnd->GetSafeHwnd(), AFX_IDW_STATUS_BAR)));
+    auto* pStatusBar = static_cast<CStatusBar*>(CWnd::FromHandle(
+        ::GetDescendantWindow(pApp->m_pMainWnd->GetSafeHwnd(), AFX_IDW_STATUS_BAR)));
     pDoc->ClearIndex();
     BOOL bCompleted = TRUE;
     pDoc->m_bSearching = TRUE;
@@ -58,11 +58,14 @@ void CTwinlyView::OnFileSearch() {
     m_bSearchRunning = FALSE;
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
     // A close asked for during the walk waited for it to unwind.
-    if (auto* pFrame = static_cast<CMainFrame*>(pApp->m_pMainWnd); pFrame && pFrame->m_bCloseAfterSearch)
+    if (auto* pFrame = static_cast<CMainFrame*>(pApp->m_pMainWnd);
+        pFrame && pFrame->m_bCloseAfterSearch)
         pFrame->PostMessage(WM_CLOSE);
 }
 
-void CTwinlyView::OnFileCancelSearch() { GetDocument()->m_bSearching = FALSE; }
+void CTwinlyView::OnFileCancelSearch() {
+    GetDocument()->m_bSearching = FALSE;
+}
 
 void CTwinlyView::OnFileDrives() {
     CTwinlyDoc* pDoc = GetDocument();

@@ -52,6 +52,10 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     }
 }
 
-void CCmdTarget::BeginWaitCursor() { BeginWaitCursorShape(); }
+void CCmdTarget::BeginWaitCursor() {
+    BeginWaitCursorShape();
+}
 
-void CCmdTarget::EndWaitCursor() { EndWaitCursorShape(); }
+void CCmdTarget::EndWaitCursor() {
+    EndWaitCursorShape();
+}

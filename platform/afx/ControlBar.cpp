@@ -8,7 +8,9 @@ CControlBar::CControlBar() = default;
 
 CControlBar::~CControlBar() = default;
 
-BOOL CControlBar::IsVisible() const { return m_hWnd && ::IsWindowVisible(m_hWnd); }
+BOOL CControlBar::IsVisible() const {
+    return m_hWnd && ::IsWindowVisible(m_hWnd);
+}
 
 BOOL CControlBar::CreateBar(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
     // The low word holds the bar's own styles; the window system's styles are above it.

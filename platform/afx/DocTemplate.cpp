@@ -9,8 +9,8 @@
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
 IMPLEMENT_DYNAMIC(CSingleDocTemplate, CDocTemplate)
 
-CDocTemplate::CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass,
-                           CRuntimeClass* pFrameClass, CRuntimeClass* pViewClass)
+CDocTemplate::CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
+                           CRuntimeClass* pViewClass)
     : m_nIDResource(nIDResource), m_pDocClass(pDocClass), m_pFrameClass(pFrameClass),
       m_pViewClass(pViewClass) {
     AfxLoadString(nIDResource, m_strDocStrings);
@@ -50,8 +50,8 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc) {
     if (!pFrame)
         return nullptr;
     // A frame owns itself once its window exists.
-    if (!pFrame->LoadFrame(m_nIDResource, DWORD{WS_OVERLAPPEDWINDOW} | DWORD{FWS_ADDTOTITLE}, nullptr,
-                           &context)) {
+    if (!pFrame->LoadFrame(m_nIDResource, DWORD{WS_OVERLAPPEDWINDOW} | DWORD{FWS_ADDTOTITLE},
+                           nullptr, &context)) {
         if (!pFrame->GetSafeHwnd())
             delete pFrame;
         else
@@ -65,7 +65,9 @@ CSingleDocTemplate::CSingleDocTemplate(UINT nIDResource, CRuntimeClass* pDocClas
                                        CRuntimeClass* pFrameClass, CRuntimeClass* pViewClass)
     : CDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass) {}
 
-CSingleDocTemplate::~CSingleDocTemplate() { delete m_pOnlyDoc; }
+CSingleDocTemplate::~CSingleDocTemplate() {
+    delete m_pOnlyDoc;
+}
 
 CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible) {
     if (lpszPathName)

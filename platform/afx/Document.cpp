@@ -12,9 +12,13 @@ CDocument::~CDocument() {
         static_cast<CView*>(m_viewList.GetNext(pos))->SetDocument(nullptr);
 }
 
-void CDocument::SetTitle(LPCSTR lpszTitle) { m_strTitle = lpszTitle; }
+void CDocument::SetTitle(LPCSTR lpszTitle) {
+    m_strTitle = lpszTitle;
+}
 
-void CDocument::SetPathName(LPCSTR lpszPathName) { m_strPathName = lpszPathName; }
+void CDocument::SetPathName(LPCSTR lpszPathName) {
+    m_strPathName = lpszPathName;
+}
 
 void CDocument::DeleteContents() {}
 
@@ -25,7 +29,9 @@ BOOL CDocument::OnNewDocument() {
     return TRUE;
 }
 
-BOOL CDocument::SaveModified() { return !IsModified(); }
+BOOL CDocument::SaveModified() {
+    return !IsModified();
+}
 
 void CDocument::AddView(CView* pView) {
     m_viewList.AddTail(pView);

@@ -34,4 +34,6 @@ const DIRLISTSOURCE g_dosSource{GetDriveLetters, ListEntries};
 
 } // namespace
 
-void AfxRegisterDosDirListSource() { SetDirListSource(&g_dosSource); }
+void AfxRegisterDosDirListSource() {
+    SetDirListSource(&g_dosSource);
+}

@@ -16,21 +16,21 @@
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
-    ON_WM_CREATE()
-    ON_WM_CLOSE()
-    ON_WM_DESTROY()
-    ON_MESSAGE(WM_SIZE, OnSizeMessage)
-    ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
-    ON_MESSAGE(WM_MENUSELECT, OnMenuSelect)
-    ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopup)
-    ON_MESSAGE(WM_ENTERIDLE, OnEnterIdle)
-    ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, OnUpdateKeyIndicator)
-    ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, OnUpdateKeyIndicator)
-    ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
-    ON_COMMAND(ID_VIEW_TOOLBAR, OnViewToolBar)
-    ON_COMMAND(ID_VIEW_STATUS_BAR, OnViewStatusBar)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateViewToolBar)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateViewStatusBar)
+ON_WM_CREATE()
+ON_WM_CLOSE()
+ON_WM_DESTROY()
+ON_MESSAGE(WM_SIZE, OnSizeMessage)
+ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+ON_MESSAGE(WM_MENUSELECT, OnMenuSelect)
+ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopup)
+ON_MESSAGE(WM_ENTERIDLE, OnEnterIdle)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, OnUpdateKeyIndicator)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, OnUpdateKeyIndicator)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
+ON_COMMAND(ID_VIEW_TOOLBAR, OnViewToolBar)
+ON_COMMAND(ID_VIEW_STATUS_BAR, OnViewStatusBar)
+ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateViewToolBar)
+ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateViewStatusBar)
 END_MESSAGE_MAP()
 
 namespace {
@@ -69,7 +69,9 @@ BOOL FilterAcceleratorCommand(HWND hWnd, UINT nCmd) {
     return !(GetMenuState(hPopup, nCmd, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED));
 }
 
-bool IsKeyMessage(UINT message) { return message == WM_KEYDOWN || message == WM_SYSKEYDOWN; }
+bool IsKeyMessage(UINT message) {
+    return message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+}
 
 bool IsSelfOrDescendant(HWND hWndAncestor, HWND hWnd) {
     for (HWND h = hWnd; h; h = GetParent(h)) {
@@ -154,14 +156,18 @@ void CFrameWnd::OnDestroy() {
     Default();
 }
 
-void CFrameWnd::PostNcDestroy() { delete this; }
+void CFrameWnd::PostNcDestroy() {
+    delete this;
+}
 
 LRESULT CFrameWnd::OnSizeMessage(WPARAM, LPARAM) {
     RecalcLayout();
     return 0;
 }
 
-void CFrameWnd::SetActiveView(CView* pViewNew) { m_pViewActive = pViewNew; }
+void CFrameWnd::SetActiveView(CView* pViewNew) {
+    m_pViewActive = pViewNew;
+}
 
 CDocument* CFrameWnd::GetActiveDocument() const {
     return m_pViewActive ? m_pViewActive->GetDocument() : nullptr;
@@ -194,7 +200,9 @@ void CFrameWnd::RecalcLayout() {
         ::MoveWindow(hWndView, 0, nTop, rcClient.right, std::max<LONG>(0, nBottom - nTop), TRUE);
 }
 
-void CFrameWnd::SetMessageText(UINT nID) { SendMessage(WM_SETMESSAGESTRING, nID); }
+void CFrameWnd::SetMessageText(UINT nID) {
+    SendMessage(WM_SETMESSAGESTRING, nID);
+}
 
 void CFrameWnd::SetMessageText(LPCSTR lpszText) {
     SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(lpszText));
@@ -204,7 +212,8 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
     const UINT nIDLast = m_nIDLastMessage;
     const UINT nID = static_cast<UINT>(wParam);
     const CString strText = lParam ? CString(reinterpret_cast<LPCSTR>(lParam))
-                                   : nID ? AfxGetPromptString(nID) : CString();
+                            : nID  ? AfxGetPromptString(nID)
+                                   : CString();
     // The pane follows also while the bar is hidden.
     if (CControlBar* pBar = GetControlBar(AFX_IDW_STATUS_BAR))
         ::SetWindowText(pBar->m_hWnd, strText);
@@ -271,9 +280,13 @@ void CFrameWnd::ToggleControlBar(UINT nID) {
     RecalcLayout();
 }
 
-void CFrameWnd::OnViewToolBar() { ToggleControlBar(AFX_IDW_TOOLBAR); }
+void CFrameWnd::OnViewToolBar() {
+    ToggleControlBar(AFX_IDW_TOOLBAR);
+}
 
-void CFrameWnd::OnViewStatusBar() { ToggleControlBar(AFX_IDW_STATUS_BAR); }
+void CFrameWnd::OnViewStatusBar() {
+    ToggleControlBar(AFX_IDW_STATUS_BAR);
+}
 
 void CFrameWnd::OnUpdateViewToolBar(CCmdUI* pCmdUI) {
     CControlBar* pBar = GetControlBar(AFX_IDW_TOOLBAR);

@@ -92,8 +92,9 @@ template <class T, AfxSig nSig, class TPmf> constexpr TPmf AfxCheckedMember(TPmf
 
 // The stored function of an entry of signature sig calling memberFxn of ThisClass.
 #define AFX_MSG_FXN(sig, memberFxn)                                                                \
-    AfxStoreFxn<sig>(CAfxThunkFor<ThisClass, AfxCheckedMember<ThisClass, sig>(&ThisClass::memberFxn), \
-                                  CAfxSig<sig>::PFN>::pfn)
+    AfxStoreFxn<sig>(                                                                              \
+        CAfxThunkFor<ThisClass, AfxCheckedMember<ThisClass, sig>(&ThisClass::memberFxn),           \
+                     CAfxSig<sig>::PFN>::pfn)
 
 struct AFX_MSGMAP_ENTRY {
     UINT nMessage; // WM_COMMAND for command and command-enabling entries

@@ -7,9 +7,9 @@
 IMPLEMENT_DYNAMIC(CScrollView, CView)
 
 BEGIN_MESSAGE_MAP(CScrollView, CView)
-    ON_MESSAGE(WM_HSCROLL, OnHScrollMessage)
-    ON_MESSAGE(WM_VSCROLL, OnVScrollMessage)
-    ON_MESSAGE(WM_SIZE, OnSizeMessage)
+ON_MESSAGE(WM_HSCROLL, OnHScrollMessage)
+ON_MESSAGE(WM_VSCROLL, OnVScrollMessage)
+ON_MESSAGE(WM_SIZE, OnSizeMessage)
 END_MESSAGE_MAP()
 
 const CSize CScrollView::sizeDefault(0, 0);

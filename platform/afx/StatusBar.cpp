@@ -9,7 +9,7 @@
 IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
 
 BEGIN_MESSAGE_MAP(CStatusBar, CControlBar)
-    ON_MESSAGE(WM_SETTEXT, OnSetText)
+ON_MESSAGE(WM_SETTEXT, OnSetText)
 END_MESSAGE_MAP()
 
 namespace {
@@ -26,7 +26,9 @@ public:
         m_pBar->SetPaneStyle(nIndex, bOn ? nStyle & ~SBPS_DISABLED : nStyle | SBPS_DISABLED);
     }
     void SetCheck(int) override {}
-    void SetText(LPCSTR lpszText) override { m_pBar->SetPaneText(static_cast<int>(m_nIndex), lpszText); }
+    void SetText(LPCSTR lpszText) override {
+        m_pBar->SetPaneText(static_cast<int>(m_nIndex), lpszText);
+    }
 
 private:
     CStatusBar* m_pBar;
@@ -34,7 +36,8 @@ private:
 
 } // namespace
 
-CStatusBar::CStatusBar() : m_arrPanes{CPane{ID_SEPARATOR, SBPS_NOBORDERS | SBPS_STRETCH, CString()}} {}
+CStatusBar::CStatusBar()
+    : m_arrPanes{CPane{ID_SEPARATOR, SBPS_NOBORDERS | SBPS_STRETCH, CString()}} {}
 
 CStatusBar::~CStatusBar() = default;
 
@@ -118,14 +121,18 @@ BOOL CStatusBar::SetPaneText(int nIndex, LPCSTR lpszNewText, BOOL) {
     return TRUE;
 }
 
-void CStatusBar::GetPaneText(int nIndex, CString& rString) const { rString = GetPaneText(nIndex); }
+void CStatusBar::GetPaneText(int nIndex, CString& rString) const {
+    rString = GetPaneText(nIndex);
+}
 
 CString CStatusBar::GetPaneText(int nIndex) const {
     return nIndex >= 0 && nIndex < GetCount() ? m_arrPanes[static_cast<size_t>(nIndex)].m_strText
                                               : CString();
 }
 
-int CStatusBar::CalcFixedHeight() const { return m_pPanes ? m_pPanes->Height() : 0; }
+int CStatusBar::CalcFixedHeight() const {
+    return m_pPanes ? m_pPanes->Height() : 0;
+}
 
 void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
     CStatusCmdUI state(this);

@@ -65,6 +65,7 @@ int CStatusBarPanes::Height() const {
 }
 
 int CStatusBarPanes::TextWidth(const CString& strText) const {
-    return QFontMetrics(StatusFont()).horizontalAdvance(QString::fromUtf8(static_cast<LPCSTR>(strText))) +
+    return QFontMetrics(StatusFont())
+               .horizontalAdvance(QString::fromUtf8(static_cast<LPCSTR>(strText))) +
            2 * PANE_MARGIN + 4;
 }

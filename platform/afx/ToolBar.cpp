@@ -97,7 +97,9 @@ BOOL CToolBar::IsButtonEnabled(int nIndex) const {
            m_arrEnabled[static_cast<std::size_t>(nIndex)];
 }
 
-int CToolBar::CalcFixedHeight() const { return BAR_HEIGHT; }
+int CToolBar::CalcFixedHeight() const {
+    return BAR_HEIGHT;
+}
 
 void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
     CToolCmdUI state(&m_arrEnabled, m_pButtons.get());
@@ -111,10 +113,14 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
     }
 }
 
-void CToolBar::OnButtonPressed(UINT nID) { GetParent()->SendMessage(WM_SETMESSAGESTRING, nID); }
+void CToolBar::OnButtonPressed(UINT nID) {
+    GetParent()->SendMessage(WM_SETMESSAGESTRING, nID);
+}
 
 void CToolBar::OnButtonReleased() {
     GetParent()->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
 }
 
-void CToolBar::OnButtonClicked(UINT nID) { GetParent()->PostMessage(WM_COMMAND, nID); }
+void CToolBar::OnButtonClicked(UINT nID) {
+    GetParent()->PostMessage(WM_COMMAND, nID);
+}

@@ -97,12 +97,15 @@ void CToolBarButtons::Build(const std::vector<UINT>& arrIDs,
         pButton->setAutoRaise(false);
         pButton->setFocusPolicy(Qt::NoFocus);
         pButton->setAccessibleName(QString::fromUtf8(static_cast<LPCSTR>(arrTexts[i].m_strName)));
-        pButton->setAccessibleDescription(QString::fromUtf8(static_cast<LPCSTR>(arrTexts[i].m_strPrompt)));
+        pButton->setAccessibleDescription(
+            QString::fromUtf8(static_cast<LPCSTR>(arrTexts[i].m_strPrompt)));
         pButton->setToolTip(QString::fromUtf8(static_cast<LPCSTR>(arrTexts[i].m_strName)));
         CToolBar* pBar = m_pBar;
-        QObject::connect(pButton, &QToolButton::pressed, pButton, [pBar, nID] { pBar->OnButtonPressed(nID); });
+        QObject::connect(pButton, &QToolButton::pressed, pButton,
+                         [pBar, nID] { pBar->OnButtonPressed(nID); });
         pButton->installEventFilter(m_pReleaseFilter.get());
-        QObject::connect(pButton, &QToolButton::clicked, pButton, [pBar, nID] { pBar->OnButtonClicked(nID); });
+        QObject::connect(pButton, &QToolButton::clicked, pButton,
+                         [pBar, nID] { pBar->OnButtonClicked(nID); });
         m_pLayout->addWidget(pButton);
         m_arrItems.push_back(pButton);
     }

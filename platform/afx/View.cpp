@@ -8,9 +8,9 @@
 IMPLEMENT_DYNAMIC(CView, CWnd)
 
 BEGIN_MESSAGE_MAP(CView, CWnd)
-    ON_WM_CREATE()
-    ON_MESSAGE(WM_PAINT, OnPaintMessage)
-    ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdateMessage)
+ON_WM_CREATE()
+ON_MESSAGE(WM_PAINT, OnPaintMessage)
+ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdateMessage)
 END_MESSAGE_MAP()
 
 CView::CView() : m_pDocument(nullptr) {}
@@ -44,11 +44,17 @@ LRESULT CView::OnInitialUpdateMessage(WPARAM, LPARAM) {
     return 0;
 }
 
-void CView::PostNcDestroy() { delete this; }
+void CView::PostNcDestroy() {
+    delete this;
+}
 
-void CView::OnInitialUpdate() { OnUpdate(nullptr); }
+void CView::OnInitialUpdate() {
+    OnUpdate(nullptr);
+}
 
-void CView::OnUpdate(CView*) { ::InvalidateRect(m_hWnd, nullptr, TRUE); }
+void CView::OnUpdate(CView*) {
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
 
 void CView::OnPrepareDC(CDC*, CPrintInfo*) {}
 

@@ -1,10 +1,10 @@
 #include "afx/WinApp.h"
 
 #include "afx/AfxRes.h"
-#include "afx/DocTemplate.h"
-#include "afx/FrameWnd.h"
 #include "afx/Dialog.h"
+#include "afx/DocTemplate.h"
 #include "afx/DosDirListSource.h"
+#include "afx/FrameWnd.h"
 #include "afx/MessageBox.h"
 #include "afx/ResourceLoad.h"
 #include "win/Dialog.h"
@@ -22,7 +22,7 @@
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
-    ON_COMMAND(ID_APP_EXIT, OnAppExit)
+ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_MESSAGE_MAP()
 
 namespace {
@@ -62,9 +62,13 @@ CString RecentEntry(int nIndex) {
 
 } // namespace
 
-CWinApp* AfxGetApp() { return g_pApp; }
+CWinApp* AfxGetApp() {
+    return g_pApp;
+}
 
-CWnd* AfxGetMainWnd() { return g_pApp ? g_pApp->m_pMainWnd : nullptr; }
+CWnd* AfxGetMainWnd() {
+    return g_pApp ? g_pApp->m_pMainWnd : nullptr;
+}
 
 CWinApp::CWinApp(LPCSTR lpszAppName)
     : m_nCmdShow(SW_SHOWNORMAL), m_crDialogBack(RGB(192, 192, 192)), m_crDialogText(RGB(0, 0, 0)),
@@ -91,7 +95,9 @@ void CWinApp::SetNamesFromModule(LPCSTR lpszModulePath) {
         m_strAppName = m_strExeName;
 }
 
-BOOL CWinApp::InitInstance() { return TRUE; }
+BOOL CWinApp::InitInstance() {
+    return TRUE;
+}
 
 void CWinApp::SetDialogBkColor(COLORREF clrCtlBk, COLORREF clrCtlText) {
     m_crDialogBack = clrCtlBk;
@@ -144,7 +150,9 @@ void CWinApp::AddToRecentFileList(LPCSTR lpszPathName) {
     m_arrRecentFiles[0] = strPath;
 }
 
-void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) { m_arrTemplates.emplace_back(pTemplate); }
+void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) {
+    m_arrTemplates.emplace_back(pTemplate);
+}
 
 CDocTemplate* CWinApp::GetFirstDocTemplate() const {
     return m_arrTemplates.empty() ? nullptr : m_arrTemplates.front().get();
@@ -161,9 +169,13 @@ void CWinApp::WinHelp(DWORD dwData, UINT nCmd) {
         AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP);
 }
 
-void CWinApp::OnHelpIndex() { WinHelp(0, HELP_INDEX); }
+void CWinApp::OnHelpIndex() {
+    WinHelp(0, HELP_INDEX);
+}
 
-void CWinApp::OnHelpUsing() { WinHelp(0, HELP_HELPONHELP); }
+void CWinApp::OnHelpUsing() {
+    WinHelp(0, HELP_HELPONHELP);
+}
 
 // F1 outside a menu and a dialog asks for the main window's topic.
 void CWinApp::OnHelp() {
@@ -174,7 +186,9 @@ void CWinApp::OnHelp() {
 
 // Help mode (choosing the object to get help on) comes with the help engine; until then the
 // request goes to the engine as it is, which reports that it cannot start.
-void CWinApp::OnContextHelp() { OnHelp(); }
+void CWinApp::OnContextHelp() {
+    OnHelp();
+}
 
 void CWinApp::OnAppExit() {
     if (m_pMainWnd)
@@ -183,7 +197,8 @@ void CWinApp::OnAppExit() {
 
 BOOL CWinApp::PreTranslateMessage(MSG* pMsg) {
     auto* pFrame = static_cast<CFrameWnd*>(m_pMainWnd);
-    return pFrame && pFrame->IsKindOf(RUNTIME_CLASS(CFrameWnd)) && pFrame->PreTranslateMessage(pMsg);
+    return pFrame && pFrame->IsKindOf(RUNTIME_CLASS(CFrameWnd)) &&
+           pFrame->PreTranslateMessage(pMsg);
 }
 
 BOOL CWinApp::PumpMessage() {

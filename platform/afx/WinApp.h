@@ -36,7 +36,8 @@ public:
     // Names from the executable's path; called by AfxWinMain, and by tests.
     void SetNamesFromModule(LPCSTR lpszModulePath);
 
-    void SetDialogBkColor(COLORREF clrCtlBk = RGB(192, 192, 192), COLORREF clrCtlText = RGB(0, 0, 0));
+    void SetDialogBkColor(COLORREF clrCtlBk = RGB(192, 192, 192),
+                          COLORREF clrCtlText = RGB(0, 0, 0));
     // The recent-file list and the preview page count from the profile file.
     void LoadStdProfileSettings();
     // The application owns the template from here.
@@ -46,7 +47,8 @@ public:
     void AddToRecentFileList(LPCSTR lpszPathName);
     const CString& GetRecentFile(int nIndex) const { return m_arrRecentFiles[nIndex]; }
 
-    CString GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault = nullptr) const;
+    CString GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry,
+                             LPCSTR lpszDefault = nullptr) const;
     UINT GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault) const;
     BOOL WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszValue) const;
 

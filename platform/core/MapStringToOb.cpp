@@ -18,7 +18,9 @@ constexpr UINT INITIAL_TABLE_SIZE = 16;
 
 CMapStringToOb::CMapStringToOb(int /*nBlockSize*/) {}
 
-CMapStringToOb::~CMapStringToOb() { RemoveAll(); }
+CMapStringToOb::~CMapStringToOb() {
+    RemoveAll();
+}
 
 UINT CMapStringToOb::HashKey(LPCSTR key) {
     // FNV-1a: cheap, and spreads the short, similar names of a file system well.
@@ -58,7 +60,9 @@ BOOL CMapStringToOb::Lookup(LPCSTR key, CObject*& rValue) const {
     return TRUE;
 }
 
-void CMapStringToOb::SetAt(const CString& key, CObject* newValue) { (*this)[key] = newValue; }
+void CMapStringToOb::SetAt(const CString& key, CObject* newValue) {
+    (*this)[key] = newValue;
+}
 
 CObject*& CMapStringToOb::operator[](const CString& key) {
     if (static_cast<UINT>(m_nCount + 1) * 4 > m_nHashTableSize * 3)
@@ -155,7 +159,9 @@ POSITION CMapStringToOb::FirstAssocFrom(UINT nSlot) const {
     return nullptr;
 }
 
-POSITION CMapStringToOb::GetStartPosition() const { return FirstAssocFrom(0); }
+POSITION CMapStringToOb::GetStartPosition() const {
+    return FirstAssocFrom(0);
+}
 
 const CMapStringToOb::CAssoc* CMapStringToOb::StepAssoc(POSITION& rNextPosition) const {
     assert(rNextPosition && "no further entry in the map");
@@ -164,8 +170,7 @@ const CMapStringToOb::CAssoc* CMapStringToOb::StepAssoc(POSITION& rNextPosition)
     return SlotAssoc(m_pSlots[nSlot]);
 }
 
-void CMapStringToOb::GetNextAssoc(POSITION& rNextPosition, CString& rKey,
-                                  CObject*& rValue) const {
+void CMapStringToOb::GetNextAssoc(POSITION& rNextPosition, CString& rKey, CObject*& rValue) const {
     const CAssoc* pAssoc = StepAssoc(rNextPosition);
     rKey = pAssoc->m_key;
     rValue = pAssoc->m_value;

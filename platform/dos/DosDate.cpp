@@ -60,7 +60,8 @@ std::tm CLocalTimeCache::CivilTime(std::time_t nSeconds) {
     const std::time_t nDayOfEra = z - nEra * 146097;
     const std::time_t nYearOfEra =
         (nDayOfEra - nDayOfEra / 1460 + nDayOfEra / 36524 - nDayOfEra / 146096) / 365;
-    const std::time_t nDayOfYear = nDayOfEra - (365 * nYearOfEra + nYearOfEra / 4 - nYearOfEra / 100);
+    const std::time_t nDayOfYear =
+        nDayOfEra - (365 * nYearOfEra + nYearOfEra / 4 - nYearOfEra / 100);
     const std::time_t nMonthShifted = (5 * nDayOfYear + 2) / 153; // 0 is March
     std::tm tmCivil{};
     tmCivil.tm_mday = static_cast<int>(nDayOfYear - (153 * nMonthShifted + 2) / 5 + 1);

@@ -9,7 +9,9 @@ std::array<BYTE, 256> g_keyState{};
 constexpr BYTE kDown = 0x80;
 constexpr BYTE kToggled = 0x01;
 
-BOOL IsDown(int nVirtKey) { return (GetKeyState(nVirtKey) & 0x8000) != 0; }
+BOOL IsDown(int nVirtKey) {
+    return (GetKeyState(nVirtKey) & 0x8000) != 0;
+}
 
 } // namespace
 

@@ -64,12 +64,22 @@ enum : UINT {
 
 enum : UINT { PM_NOREMOVE = 0x0000, PM_REMOVE = 0x0001 };
 
-inline WORD LOWORD(DWORD dw) { return static_cast<WORD>(dw & 0xFFFF); }
-inline WORD HIWORD(DWORD dw) { return static_cast<WORD>((dw >> 16) & 0xFFFF); }
+inline WORD LOWORD(DWORD dw) {
+    return static_cast<WORD>(dw & 0xFFFF);
+}
+inline WORD HIWORD(DWORD dw) {
+    return static_cast<WORD>((dw >> 16) & 0xFFFF);
+}
 inline LPARAM MAKELPARAM(int nLow, int nHigh) {
     return static_cast<LPARAM>((static_cast<DWORD>(nLow) & 0xFFFF) |
                                ((static_cast<DWORD>(nHigh) & 0xFFFF) << 16));
 }
-inline WPARAM MAKEWPARAM(int nLow, int nHigh) { return static_cast<WPARAM>(MAKELPARAM(nLow, nHigh)); }
-inline int GET_X_LPARAM(LPARAM lParam) { return static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam))); }
-inline int GET_Y_LPARAM(LPARAM lParam) { return static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam))); }
+inline WPARAM MAKEWPARAM(int nLow, int nHigh) {
+    return static_cast<WPARAM>(MAKELPARAM(nLow, nHigh));
+}
+inline int GET_X_LPARAM(LPARAM lParam) {
+    return static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam)));
+}
+inline int GET_Y_LPARAM(LPARAM lParam) {
+    return static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam)));
+}

@@ -77,7 +77,9 @@ BOOL DestroyWindow(HWND hWnd) {
     return TRUE;
 }
 
-BOOL IsWindow(HWND hWnd) { return Find(hWnd) != nullptr; }
+BOOL IsWindow(HWND hWnd) {
+    return Find(hWnd) != nullptr;
+}
 
 HWND GetParent(HWND hWnd) {
     const CWindowRecord* pRecord = Find(hWnd);

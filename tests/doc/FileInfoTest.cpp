@@ -33,9 +33,10 @@ TEST(FileInfoTest, SizeText) {
         DWORD lSize;
         const char* pszText;
     } cases[] = {
-        {0, "  0.000KB"},          {512, "  0.500KB"},           {1023, "  0.999KB"},
-        {1024, "  1.000KB"},       {2048, "  2.000KB"},          {10238976, "9999.000KB"},
-        {1048576, "1024.000KB"},   {4294967295u, "4194303.999KB"},
+        {0, "  0.000KB"},        {512, "  0.500KB"},
+        {1023, "  0.999KB"},     {1024, "  1.000KB"},
+        {2048, "  2.000KB"},     {10238976, "9999.000KB"},
+        {1048576, "1024.000KB"}, {4294967295u, "4194303.999KB"},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(Record(c.lSize).GetSizeText(), c.pszText) << c.lSize;
@@ -85,7 +86,8 @@ TEST(FileInfoTest, TextsDoNotFollowTheLocale) {
     {
         CCommaLocale locale;
         if (!locale.IsActive())
-            GTEST_SKIP() << "cannot build a de_DE locale here (localedef or locale sources missing)";
+            GTEST_SKIP()
+                << "cannot build a de_DE locale here (localedef or locale sources missing)";
         strSize = Record(2048).GetSizeText();
         strLine = Record(2048, PackTime(13, 45, 0), PackDate(1994, 5, 17)).GetTextLine();
     }
@@ -110,7 +112,10 @@ TEST(FileInfoTest, StoresItsLineAndLoadsNothing) {
         ar.Close();
     }
     const std::string strLine = "README.TXT  \t1994.05.17  13:45\t  2.000KB\tc:\\\n";
-    EXPECT_EQ(ReadAll(strPath), std::string("\xFF\xFF\x01\x00\x09\x00" "CFileInfo", 15) + strLine);
+    EXPECT_EQ(ReadAll(strPath), std::string("\xFF\xFF\x01\x00\x09\x00"
+                                            "CFileInfo",
+                                            15) +
+                                    strLine);
 
     // A record read back consumes nothing after the class information and keeps the values
     // of the default constructor; what follows is the next object's tag.

@@ -82,8 +82,8 @@ TEST(TwinlyDocTest, NamesSortInTheCaseFoldedOrderWithCaseDistinctGroupsApart) {
     for (const char* pszName : {"_X", "b", "B", "A~1", "A", "_X", "b", "B", "A~1", "A"})
         Add(doc, pszName, "c:\\");
     doc.BuildDuplicateList();
-    EXPECT_EQ(Listed(doc), (Entries{"A c:\\", "A c:\\", "A~1 c:\\", "A~1 c:\\", "B c:\\",
-                                    "B c:\\", "b c:\\", "b c:\\", "_X c:\\", "_X c:\\"}));
+    EXPECT_EQ(Listed(doc), (Entries{"A c:\\", "A c:\\", "A~1 c:\\", "A~1 c:\\", "B c:\\", "B c:\\",
+                                    "b c:\\", "b c:\\", "_X c:\\", "_X c:\\"}));
 }
 
 TEST(TwinlyDocTest, RecordsOfAGroupShareOneNameAndADirectoryShareOneText) {
@@ -156,7 +156,9 @@ TEST(TwinlyDocTest, SavesTheListAsTheArchiveStreamOfItsLines) {
     Add(doc, "B.TXT", "e:\\", 1024);
     doc.BuildDuplicateList();
     const std::string strLine = "B.TXT       \t1980.00.00  00:00\t  1.000KB\t";
-    EXPECT_EQ(Saved(doc, tree), std::string("\x03\x00\xFF\xFF\x01\x00\x09\x00" "CFileInfo", 17) +
+    EXPECT_EQ(Saved(doc, tree), std::string("\x03\x00\xFF\xFF\x01\x00\x09\x00"
+                                            "CFileInfo",
+                                            17) +
                                     strLine + "e:\\\n" + "\x01\x80" + strLine + "d:\\\n" +
                                     "\x01\x80" + strLine + "c:\\\n");
 }

@@ -114,9 +114,8 @@ TEST_F(ScanDirectoryTest, WalksDepthFirstWithTwoMessagesPerDirectory) {
     EXPECT_EQ(m_log.m_arrEvents,
               (Events{kRoot, "MSG", "Searching c:\\empty\\*.*...", "MSG",
                       "Searching c:\\empty\\*.*...", "MSG", "Searching c:\\tools\\*.*...", "MSG",
-                      "Searching c:\\tools\\sub\\*.*...", "MSG",
-                      "Searching c:\\tools\\sub\\*.*...", "MSG", "Searching c:\\tools\\*.*...",
-                      "MSG", kRoot, "MSG"}));
+                      "Searching c:\\tools\\sub\\*.*...", "MSG", "Searching c:\\tools\\sub\\*.*...",
+                      "MSG", "Searching c:\\tools\\*.*...", "MSG", kRoot, "MSG"}));
     EXPECT_EQ(Recorded(), (std::vector<std::string>{"A.EXE c:\\tools\\", "README.TXT c:\\",
                                                     "README.TXT c:\\tools\\sub\\"}))
         << "hidden files are not found and hidden directories not entered";
@@ -133,10 +132,9 @@ TEST_F(ScanDirectoryTest, LowerCasesThePatternAndGivesTheDirectoryText) {
 TEST_F(ScanDirectoryTest, DirectoriesThatCannotBeSearchedGiveNoEntries) {
     EXPECT_TRUE(Walk("q:\\*.*")) << "a drive that does not exist";
     EXPECT_TRUE(Walk("c:\\nothere\\*.*"));
-    EXPECT_EQ(m_log.m_arrEvents,
-              (Events{"Searching q:\\*.*...", "MSG", "Searching q:\\*.*...", "MSG",
-                      "Searching c:\\nothere\\*.*...", "MSG", "Searching c:\\nothere\\*.*...",
-                      "MSG"}));
+    EXPECT_EQ(m_log.m_arrEvents, (Events{"Searching q:\\*.*...", "MSG", "Searching q:\\*.*...",
+                                         "MSG", "Searching c:\\nothere\\*.*...", "MSG",
+                                         "Searching c:\\nothere\\*.*...", "MSG"}));
     EXPECT_EQ(m_doc.m_mapNames.GetCount(), 0);
 }
 
@@ -195,19 +193,26 @@ const char* const kE = "Searching c:\\e\\*.*...";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScanDirectoryCancelTest,
-    ::testing::Values(
-        CancelCase{"InTheDeepestDirectory", 4, FALSE,
-                   {kRoot, "MSG", kA, "MSG", kB, "MSG", kC, "MSG", "Search cancelled", kB, "MSG",
-                    kA, "MSG", kRoot, "MSG"}},
-        CancelCase{"WhileLeavingADirectory", 5, FALSE,
-                   {kRoot, "MSG", kA, "MSG", kB, "MSG", kC, "MSG", kC, "MSG", "Search cancelled",
-                    kA, "MSG", kRoot, "MSG"}},
-        CancelCase{"InAnEmptyDirectoryIsNoticedByItsParent", 8, FALSE,
-                   {kRoot, "MSG", kA, "MSG", kB, "MSG", kC, "MSG", kC, "MSG", kB, "MSG", kA,
-                    "MSG", kE, "MSG", kE, "MSG", "Search cancelled"}},
-        CancelCase{"WhileLeavingTheRootIsNotNoticed", 10, TRUE,
-                   {kRoot, "MSG", kA, "MSG", kB, "MSG", kC, "MSG", kC, "MSG", kB, "MSG", kA,
-                    "MSG", kE, "MSG", kE, "MSG", kRoot, "MSG"}}),
+    ::testing::Values(CancelCase{"InTheDeepestDirectory",
+                                 4,
+                                 FALSE,
+                                 {kRoot, "MSG", kA, "MSG", kB, "MSG", kC, "MSG", "Search cancelled",
+                                  kB, "MSG", kA, "MSG", kRoot, "MSG"}},
+                      CancelCase{"WhileLeavingADirectory",
+                                 5,
+                                 FALSE,
+                                 {kRoot, "MSG", kA, "MSG", kB, "MSG", kC, "MSG", kC, "MSG",
+                                  "Search cancelled", kA, "MSG", kRoot, "MSG"}},
+                      CancelCase{"InAnEmptyDirectoryIsNoticedByItsParent",
+                                 8,
+                                 FALSE,
+                                 {kRoot, "MSG", kA, "MSG", kB, "MSG", kC, "MSG", kC, "MSG", kB,
+                                  "MSG", kA, "MSG", kE, "MSG", kE, "MSG", "Search cancelled"}},
+                      CancelCase{"WhileLeavingTheRootIsNotNoticed",
+                                 10,
+                                 TRUE,
+                                 {kRoot, "MSG", kA, "MSG", kB, "MSG", kC, "MSG", kC,    "MSG",
+                                  kB,    "MSG", kA, "MSG", kE, "MSG", kE, "MSG", kRoot, "MSG"}}),
     [](const auto& testInfo) { return std::string(testInfo.param.pszName); });
 
 } // namespace

@@ -7,8 +7,8 @@
 #include <string>
 
 CCommaLocale::CCommaLocale() {
-    const std::string strCommand = "localedef -i de_DE -f UTF-8 '" +
-                                   m_tree.Path("de_DE.UTF-8") + "' >/dev/null 2>&1";
+    const std::string strCommand =
+        "localedef -i de_DE -f UTF-8 '" + m_tree.Path("de_DE.UTF-8") + "' >/dev/null 2>&1";
     if (std::system(strCommand.c_str()) != 0)
         return;
     setenv("LOCPATH", m_tree.Root().c_str(), 1);

@@ -80,8 +80,8 @@ TEST_F(MessageQueueTest, TranslateMessagePostsTheKeysCharacter) {
         BOOL bCapsLock;
         int nExpected; // 0: no character message
     } const cases[] = {
-        {'A', FALSE, FALSE, 'a'}, {'A', TRUE, FALSE, 'A'},      {'A', FALSE, TRUE, 'A'},
-        {'A', TRUE, TRUE, 'a'},   {'7', FALSE, FALSE, '7'},     {'7', TRUE, FALSE, '&'},
+        {'A', FALSE, FALSE, 'a'},      {'A', TRUE, FALSE, 'A'},         {'A', FALSE, TRUE, 'A'},
+        {'A', TRUE, TRUE, 'a'},        {'7', FALSE, FALSE, '7'},        {'7', TRUE, FALSE, '&'},
         {VK_SPACE, FALSE, FALSE, ' '}, {VK_RETURN, FALSE, FALSE, '\r'}, {VK_DOWN, FALSE, FALSE, 0},
     };
     for (const auto& c : cases) {
