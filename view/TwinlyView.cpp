@@ -8,6 +8,9 @@
 #include "res/Resource.h"
 #include "win/Keyboard.h"
 
+#include <algorithm>
+#include <cstring>
+
 IMPLEMENT_DYNCREATE(CTwinlyView, CScrollView)
 
 BEGIN_MESSAGE_MAP(CTwinlyView, CScrollView)
@@ -21,6 +24,8 @@ ON_COMMAND(ID_FILE_DRIVES, OnFileDrives)
 ON_COMMAND(ID_FILE_SEARCH, OnFileSearch)
 ON_WM_KEYDOWN()
 ON_WM_LBUTTONDOWN()
+ON_MESSAGE(WM_GETTEXT, OnGetText)
+ON_MESSAGE(WM_GETTEXTLENGTH, OnGetTextLength)
 END_MESSAGE_MAP()
 
 namespace {
@@ -141,4 +146,43 @@ void CTwinlyView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
             OnScroll((key.m_nAction << 8) | NO_ACTION, 0, TRUE);
     }
     CScrollView::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+CString CTwinlyView::GetVisibleText() const {
+    const CTwinlyDoc* pDoc = GetDocument();
+    if (!pDoc || m_tm.tmHeight <= 0)
+        return CString();
+    const int nFirst = GetScrollPosition().y / m_tm.tmHeight;
+    const int nLines = GetClientSize().cy / m_tm.tmHeight + 1;
+    CString strText;
+    POSITION pos = pDoc->m_listDuplicates.FindIndex(nFirst);
+    for (int i = 0; pos && i < nLines; ++i) {
+        const auto* pInfo = static_cast<const CFileInfo*>(pDoc->m_listDuplicates.GetNext(pos));
+        CString strName = pInfo->m_strName;
+        strName.MakeUpper();
+        CString strPath = pInfo->m_strPath;
+        strPath.MakeLower();
+        CString strSize = pInfo->GetSizeText();
+        while (strSize.GetLength() > 0 && strSize[0] == ' ')
+            strSize = strSize.Mid(1);
+        strText += strName + "  " + pInfo->GetDateTimeText() + "  " + strSize + "  " + strPath +
+                   (pInfo->m_bHighlighted ? "  (highlighted)\n" : "\n");
+    }
+    return strText;
+}
+
+LRESULT CTwinlyView::OnGetText(WPARAM wParam, LPARAM lParam) {
+    const CString strText = GetVisibleText();
+    const int nMax = static_cast<int>(wParam);
+    if (nMax <= 0)
+        return 0;
+    const int nCopied = std::min(strText.GetLength(), nMax - 1);
+    auto* pszBuffer = reinterpret_cast<char*>(lParam);
+    std::memcpy(pszBuffer, static_cast<LPCSTR>(strText), static_cast<std::size_t>(nCopied));
+    pszBuffer[nCopied] = 0;
+    return nCopied;
+}
+
+LRESULT CTwinlyView::OnGetTextLength(WPARAM, LPARAM) {
+    return GetVisibleText().GetLength();
 }

@@ -41,6 +41,10 @@ protected:
     void OnFileDrives();
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // The window's text is what it shows, a line of text per visible entry, for screen readers.
+    LRESULT OnGetText(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetTextLength(WPARAM wParam, LPARAM lParam);
+    CString GetVisibleText() const;
     void OnUpdateFileCancelSearch(CCmdUI* pCmdUI);
     void OnUpdateFileDeleteFiles(CCmdUI* pCmdUI);
     void OnUpdateFilePrint(CCmdUI* pCmdUI);

@@ -6,6 +6,8 @@
 #include "win/WindowDisplay.h"
 #include "win/WindowHost.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -13,6 +15,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScrollBar>
+
+#include <string>
 
 namespace {
 
@@ -95,8 +99,41 @@ WPARAM MouseKeyFlags(const QMouseEvent* pEvent) {
 
 } // namespace
 
+namespace {
+
+// What accessibility tools learn of a client area: its window's text, which a window that
+// draws its own content (the list view) answers with what it shows.
+class CQtClientAccessible : public QAccessibleWidget {
+public:
+    CQtClientAccessible(QWidget* pWidget, HWND hWnd)
+        : QAccessibleWidget(pWidget, QAccessible::Client), m_hWnd(hWnd) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name && t != QAccessible::Value)
+            return QAccessibleWidget::text(t);
+        const int nLength = GetWindowTextLength(m_hWnd);
+        std::string strText(static_cast<std::size_t>(nLength) + 1, '\0');
+        const int nCopied = GetWindowText(m_hWnd, strText.data(), nLength + 1);
+        return QString::fromUtf8(strText.data(), nCopied);
+    }
+
+private:
+    HWND m_hWnd;
+};
+
+QAccessibleInterface* ClientAccessibleFactory(const QString&, QObject* pObject) {
+    auto* pClient = dynamic_cast<CQtClientArea*>(pObject);
+    return pClient ? new CQtClientAccessible(pClient, pClient->GetWindow()) : nullptr;
+}
+
+} // namespace
+
 CQtClientArea::CQtClientArea(HWND hWnd, QWidget* pParent)
     : QWidget(pParent), m_crBack(RGB(192, 192, 192)), m_hWnd(hWnd) {
+    [[maybe_unused]] static const bool bFactoryInstalled = [] {
+        QAccessible::installFactory(ClientAccessibleFactory);
+        return true;
+    }();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

@@ -21,6 +21,8 @@ class CQtClientArea : public QWidget {
 public:
     CQtClientArea(HWND hWnd, QWidget* pParent);
 
+    HWND GetWindow() const { return m_hWnd; }
+
     COLORREF m_crBack; // the button face colour until the window sets its own
 
 protected:

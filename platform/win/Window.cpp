@@ -128,10 +128,19 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return pRecord ? pRecord->m_pfnWndProc(hWnd, message, wParam, lParam) : 0;
 }
 
-LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam) {
-    if (message == WM_CLOSE)
+LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CLOSE:
         DestroyWindow(hWnd);
-    else if (message == WM_SETTEXT)
+        return 0;
+    case WM_SETTEXT:
         HostStoreWindowText(hWnd, reinterpret_cast<LPCSTR>(lParam));
-    return 0;
+        return TRUE;
+    case WM_GETTEXT:
+        return HostCopyWindowText(hWnd, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
+    case WM_GETTEXTLENGTH:
+        return HostWindowTextLength(hWnd);
+    default:
+        return 0;
+    }
 }

@@ -255,6 +255,17 @@ void HostStoreWindowText(HWND hWnd, LPCSTR lpszString) {
 }
 
 int GetWindowText(HWND hWnd, LPSTR lpszStringBuf, int nMaxCount) {
+    if (nMaxCount > 0)
+        lpszStringBuf[0] = 0;
+    return static_cast<int>(SendMessage(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount),
+                                        reinterpret_cast<LPARAM>(lpszStringBuf)));
+}
+
+int GetWindowTextLength(HWND hWnd) {
+    return static_cast<int>(SendMessage(hWnd, WM_GETTEXTLENGTH, 0, 0));
+}
+
+int HostCopyWindowText(HWND hWnd, LPSTR lpszStringBuf, int nMaxCount) {
     const CDisplayState* pState = State(hWnd);
     if (!pState || nMaxCount <= 0)
         return 0;
@@ -264,7 +275,7 @@ int GetWindowText(HWND hWnd, LPSTR lpszStringBuf, int nMaxCount) {
     return static_cast<int>(nCopied);
 }
 
-int GetWindowTextLength(HWND hWnd) {
+int HostWindowTextLength(HWND hWnd) {
     const CDisplayState* pState = State(hWnd);
     return pState ? static_cast<int>(pState->m_strText.size()) : 0;
 }

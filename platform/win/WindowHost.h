@@ -22,7 +22,9 @@ QWidget* HostWindowWidget(HWND hWnd);
 // The client area's paint event: erases the update area and sends WM_PAINT, during which
 // BeginPaint draws with Qt's painter.
 void HostPaint(HWND hWnd, QWidget* pClient, const QRect& rcUpdate);
-// What DefWindowProc does with WM_SETTEXT.
+// What DefWindowProc does with WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH.
 void HostStoreWindowText(HWND hWnd, LPCSTR lpszString);
+int HostCopyWindowText(HWND hWnd, LPSTR lpszStringBuf, int nMaxCount);
+int HostWindowTextLength(HWND hWnd);
 // Destroys the menu set on a window that goes.
 void HostDestroyWindowMenu(HWND hWnd);

@@ -17,6 +17,7 @@
 #include "win/MessageQueue.h"
 #include "win/WindowDisplay.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMenuBar>
 #include <QTest>
@@ -202,6 +203,30 @@ TEST_F(MainWindowTest, ViewTogglesHideTheBarsAndGiveTheViewTheirSpace) {
     EXPECT_TRUE(GetMenuState(hViewMenu, ID_VIEW_TOOLBAR, MF_BYCOMMAND) & MF_CHECKED);
     GetWindowRect(hWndView, &rcAfter);
     EXPECT_EQ(rcAfter.top, rcBefore.top);
+}
+
+// Screen readers read the list view's visible lines from its accessible text.
+TEST_F(MainWindowTest, ListViewReportsItsVisibleLinesToAccessibilityTools) {
+    CFileInfo first("readme.txt", 0, WORD(14 << 9 | 5 << 5 | 17), 1536, "C:\\DOS\\", 0);
+    CFileInfo second("README.TXT", 0, WORD(14 << 9 | 5 << 5 | 17), 0, "d:\\", 0xFF);
+    m_pDoc->m_listDuplicates.AddTail(&first);
+    m_pDoc->m_listDuplicates.AddTail(&second);
+    ShowWindow(m_pFrame->GetSafeHwnd(), SW_SHOW);
+    CTwinlyView* pView = static_cast<CTwinlyView*>(m_pFrame->GetActiveView());
+    InvalidateRect(pView->GetSafeHwnd(), nullptr, TRUE);
+    UpdateWindow(pView->GetSafeHwnd());
+    QWidget* pClient = nullptr;
+    for (QWidget* pWidget : QApplication::allWidgets()) {
+        QAccessibleInterface* pAccessible = QAccessible::queryAccessibleInterface(pWidget);
+        if (pAccessible && pAccessible->role() == QAccessible::Client &&
+            pAccessible->text(QAccessible::Name).startsWith("README.TXT"))
+            pClient = pWidget;
+    }
+    ASSERT_NE(pClient, nullptr) << "no accessible client area reads the list";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(pClient)->text(QAccessible::Name),
+              "README.TXT  1994.05.17  00:00  1.500KB  c:\\dos\\\n"
+              "README.TXT  1994.05.17  00:00  0.000KB  d:\\  (highlighted)\n");
+    m_pDoc->m_listDuplicates.RemoveAll();
 }
 
 // Qt adopts the user's locale when the application starts; the list must not follow it.
