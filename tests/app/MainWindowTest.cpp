@@ -10,6 +10,7 @@
 #include "res/ProgramResources.h"
 #include "res/Resource.h"
 #include "support/CommaLocale.h"
+#include "support/ModalDriver.h"
 #include "support/TempTree.h"
 #include "view/TwinlyView.h"
 #include "win/Keyboard.h"
@@ -19,6 +20,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
@@ -27,6 +29,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -203,6 +206,95 @@ TEST_F(MainWindowTest, ViewTogglesHideTheBarsAndGiveTheViewTheirSpace) {
     EXPECT_TRUE(GetMenuState(hViewMenu, ID_VIEW_TOOLBAR, MF_BYCOMMAND) & MF_CHECKED);
     GetWindowRect(hWndView, &rcAfter);
     EXPECT_EQ(rcAfter.top, rcBefore.top);
+}
+
+TEST_F(MainWindowTest, PressingADisabledButtonChangesNothing) {
+    QToolButton* pSearch = nullptr;
+    for (QWidget* pWidget : QApplication::allWidgets()) {
+        auto* pButton = qobject_cast<QToolButton*>(pWidget);
+        if (pButton && pButton->accessibleName() == "Search...")
+            pSearch = pButton;
+    }
+    ASSERT_NE(pSearch, nullptr);
+    ASSERT_FALSE(pSearch->isEnabled()) << "no drives are chosen yet";
+    m_pFrame->m_wndStatusBar.SetPaneText(0, "kept");
+    QTest::mouseClick(pSearch, Qt::LeftButton);
+    EXPECT_STREQ(Pane(0), "kept");
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_COMMAND, WM_COMMAND, PM_NOREMOVE));
+}
+
+TEST_F(MainWindowTest, FileNewStartsTheSameDocumentAfreshAndExitCloses) {
+    m_pDoc->SetTitle("DUPS.TXT");
+    m_pDoc->m_sizeDoc = CSize(0, 480);
+    Pump();
+    EXPECT_STREQ(Caption(), "Twinscan 2.0 - DUPS.TXT");
+    SetKeyState(VK_CONTROL, TRUE, FALSE);
+    PostMessage(m_pFrame->GetSafeHwnd(), WM_KEYDOWN, 'N', 0);
+    Pump();
+    SetKeyState(VK_CONTROL, FALSE, FALSE);
+    EXPECT_EQ(static_cast<CTwinlyDoc*>(m_pFrame->GetActiveDocument()), m_pDoc) << "the same one";
+    EXPECT_STREQ(Caption(), "Twinscan 2.0 - RARUDUR.EXE");
+    EXPECT_EQ(m_pDoc->m_sizeDoc, CSize(0, 0));
+
+    PostMessage(m_pFrame->GetSafeHwnd(), WM_COMMAND, ID_APP_EXIT, 0);
+    MSG msg;
+    bool bQuit = false;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        bQuit = bQuit || msg.message == WM_QUIT;
+        DispatchMessage(&msg);
+    }
+    EXPECT_TRUE(bQuit) << "closing the main window ends the message loop";
+    EXPECT_EQ(m_app.m_pMainWnd, nullptr);
+}
+
+TEST_F(MainWindowTest, ProfileIsWrittenOnlyWhenThereIsSomethingToWrite) {
+    const std::string strProfile = m_tree.Path("windows/twinscan.INI");
+    m_app.ExitInstance();
+    EXPECT_NE(access(strProfile.c_str(), F_OK), 0) << "no profile made for nothing";
+
+    m_app.AddToRecentFileList("/home/u/a.lst");
+    m_app.AddToRecentFileList("/home/u/b.lst");
+    m_app.AddToRecentFileList("/home/u/a.lst");
+    m_app.ExitInstance();
+    m_app.LoadStdProfileSettings();
+    EXPECT_STREQ(m_app.GetRecentFile(0), "/home/u/a.lst");
+    EXPECT_STREQ(m_app.GetRecentFile(1), "/home/u/b.lst");
+    EXPECT_STREQ(m_app.GetRecentFile(2), "");
+    EXPECT_EQ(m_app.m_nNumPreviewPages, 0);
+}
+
+TEST_F(MainWindowTest, AboutBoxAndHelpRunModallyOverTheWindow) {
+    ShowWindow(m_pFrame->GetSafeHwnd(), SW_SHOW);
+    Pump();
+    QString strAboutText;
+    CModalDriver about({[&] {
+                            for (QWidget* pWidget : QApplication::allWidgets()) {
+                                auto* pLabel = qobject_cast<QLabel*>(pWidget);
+                                if (pLabel && pLabel->isVisible())
+                                    strAboutText += pLabel->text() + "|";
+                            }
+                        },
+                        [] { PressKey(Qt::Key_Escape); }});
+    SendMessage(m_pFrame->GetSafeHwnd(), WM_COMMAND, ID_APP_ABOUT, 0);
+    EXPECT_TRUE(about.StepsDone());
+    EXPECT_FALSE(about.WatchdogFired());
+    EXPECT_TRUE(strAboutText.contains("RARUDUR Version 2.0")) << strAboutText.toStdString();
+
+    QString strMessage;
+    CModalDriver help({[&] {
+                           for (QWidget* pWidget : QApplication::allWidgets()) {
+                               auto* pLabel = qobject_cast<QLabel*>(pWidget);
+                               if (pLabel && pLabel->isVisible() &&
+                                   pLabel->text() == "Failed to launch help.")
+                                   strMessage = pLabel->text();
+                           }
+                       },
+                       [] { ClickButton("OK"); }});
+    MSG msg{m_pFrame->GetSafeHwnd(), WM_KEYDOWN, VK_F1, 0, 0, POINT{0, 0}};
+    EXPECT_TRUE(m_app.PreTranslateMessage(&msg)) << "F1 is an accelerator";
+    EXPECT_TRUE(help.StepsDone());
+    EXPECT_EQ(strMessage, "Failed to launch help.");
 }
 
 // Screen readers read the list view's visible lines from its accessible text.
