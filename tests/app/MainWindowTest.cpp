@@ -133,6 +133,18 @@ TEST_F(MainWindowTest, EnablingRulesFollowTheDocument) {
     m_pDoc->m_nHighlighted = 1;
     m_app.OnIdle(0);
     EXPECT_TRUE(ButtonEnabled(ID_FILE_DELETE_FILES)) << "searching or not";
+
+    // After a search: the list decides Save File List and Print File List.
+    m_pDoc->m_bSearching = FALSE;
+    m_app.OnIdle(0);
+    EXPECT_FALSE(ButtonEnabled(ID_FILE_SAVE_AS)) << "a search that found no duplicates";
+    CFileInfo record("A.TXT", 0, 0, 0, "c:\\", 0);
+    m_pDoc->m_listDuplicates.AddTail(&record);
+    m_app.OnIdle(0);
+    EXPECT_TRUE(ButtonEnabled(ID_FILE_SAVE_AS));
+    EXPECT_TRUE(ButtonEnabled(ID_FILE_PRINT));
+    EXPECT_TRUE(MenuItemEnabled(ID_FILE_PRINT));
+    m_pDoc->m_listDuplicates.RemoveAll();
 }
 
 TEST_F(MainWindowTest, MessagePaneFollowsTheMenuAndKeepsTheProgramsTexts) {
