@@ -1,0 +1,160 @@
+// twinscan-cli [--save FILE] [DRIVE...]
+//
+// The search without a window: the same document, walk and list code as the program. A DRIVE
+// is a letter of the drive table or letter=host-path; without any, every drive of the table is
+// searched. The list's text lines go to standard output, the status texts to standard error,
+// and with --save the saved-list file is written. Exit status: 0 for a completed search, 130
+// when Ctrl+C cancelled it, 1 when the list could not be saved, 2 for a bad argument.
+#include "afx/StatusBar.h"
+#include "core/Archive.h"
+#include "core/Exception.h"
+#include "core/File.h"
+#include "doc/FileInfo.h"
+#include "doc/TwinlyDoc.h"
+#include "dos/DriveTable.h"
+#include "search/DriveSearch.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace {
+
+volatile std::sig_atomic_t g_bInterrupted = 0;
+
+void OnInterrupt(int) {
+    g_bInterrupted = 1;
+}
+
+// The status line is standard error. Ctrl+C is turned into a cancel here, where the walk
+// reports each directory, as Cancel Search would be reached from its message step.
+class CStderrStatusBar : public CStatusBar {
+public:
+    explicit CStderrStatusBar(CTwinlyDoc* pDoc) : m_pDoc(pDoc) {}
+
+    BOOL SetPaneText(int nIndex, LPCSTR lpszNewText, BOOL bUpdate = TRUE) override {
+        if (g_bInterrupted)
+            m_pDoc->m_bSearching = FALSE;
+        if (nIndex == 0 && GetPaneText(0) != lpszNewText)
+            std::fprintf(stderr, "%s\n", lpszNewText);
+        return CStatusBar::SetPaneText(nIndex, lpszNewText, bUpdate);
+    }
+
+private:
+    CTwinlyDoc* m_pDoc;
+};
+
+int Usage(const char* pszWhy) {
+    std::fprintf(stderr,
+                 "twinscan-cli: %s\n"
+                 "usage: twinscan-cli [--save FILE] [DRIVE...]\n"
+                 "  DRIVE  a drive letter of the drive table, or letter=host-path\n",
+                 pszWhy);
+    return 2;
+}
+
+bool IsLetter(char ch) {
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+}
+
+char LowerLetter(char ch) {
+    return ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch;
+}
+
+// The drive table as DosSetDriveTable takes it.
+std::string TableText(const std::map<char, std::string>& mapRoots) {
+    std::string strTable;
+    for (const auto& [chDrive, strRoot] : mapRoots) {
+        strTable += std::string(1, chDrive) + "=" + strRoot;
+        std::string strLabel;
+        if (DosGetVolumeLabel(chDrive, strLabel))
+            strTable += "|" + strLabel;
+        strTable += ";";
+    }
+    return strTable;
+}
+
+bool Save(CTwinlyDoc& doc, const char* pszPath) {
+    CFile file;
+    CFileException error;
+    if (!file.Open(pszPath, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive,
+                   &error)) {
+        std::fprintf(stderr, "twinscan-cli: cannot create %s: %s\n", pszPath,
+                     std::strerror(static_cast<int>(error.m_lOsError)));
+        return false;
+    }
+    try {
+        CArchive ar(&file, CArchive::store);
+        doc.Serialize(ar);
+        ar.Close();
+        file.Close();
+    } catch (const CFileException& e) {
+        std::fprintf(stderr, "twinscan-cli: writing %s failed: %s\n", pszPath,
+                     std::strerror(static_cast<int>(e.m_lOsError)));
+        return false;
+    } catch (const CArchiveException&) {
+        std::fprintf(stderr, "twinscan-cli: the list is too long for the saved-list format\n");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* pszSave = nullptr;
+    std::map<char, std::string> mapRoots; // every drive of the table, with the overrides
+    for (char chDrive = 'a'; chDrive <= 'z'; ++chDrive) {
+        std::string strRoot;
+        if (DosGetDriveRoot(chDrive, strRoot))
+            mapRoots[chDrive] = strRoot;
+    }
+    std::map<char, bool> mapChosen;
+    for (int i = 1; i < argc; ++i) {
+        const std::string strArg = argv[i];
+        if (strArg == "--save") {
+            if (++i == argc)
+                return Usage("--save needs a file name");
+            pszSave = argv[i];
+        } else if (strArg.size() >= 1 && IsLetter(strArg[0]) &&
+                   (strArg.size() == 1 || (strArg[1] == '=' && strArg.size() > 2))) {
+            const char chDrive = LowerLetter(strArg[0]);
+            if (strArg.size() > 2)
+                mapRoots[chDrive] = strArg.substr(2);
+            mapChosen[chDrive] = true;
+        } else {
+            return Usage(("not a drive: " + strArg).c_str());
+        }
+    }
+    for (const auto& [chDrive, bChosen] : mapChosen) {
+        if (!mapRoots.count(chDrive))
+            return Usage(("no drive " + std::string(1, chDrive) + " in the drive table").c_str());
+    }
+    DosSetDriveTable(TableText(mapRoots).c_str());
+
+    CTwinlyDoc doc;
+    // In drive-letter order, as the Select Drives dialog gives them.
+    for (const auto& [chDrive, strRoot] : mapRoots) {
+        if (mapChosen.empty() || mapChosen.count(chDrive))
+            doc.m_strDrives += CString(chDrive) + "\n";
+    }
+    std::signal(SIGINT, OnInterrupt);
+    CStderrStatusBar statusBar(&doc);
+    doc.m_bSearching = TRUE;
+    const BOOL bCompleted = CDriveSearch::WalkDrives(&doc, &statusBar);
+    CDriveSearch::ReportOutcome(bCompleted, &doc, &statusBar);
+    doc.m_bSearching = FALSE;
+    if (!bCompleted)
+        return 130;
+    for (POSITION pos = doc.m_listDuplicates.GetHeadPosition(); pos;) {
+        const auto* pInfo = static_cast<const CFileInfo*>(doc.m_listDuplicates.GetNext(pos));
+        const CString strLine = pInfo->GetTextLine();
+        std::fwrite(static_cast<LPCSTR>(strLine), 1, static_cast<std::size_t>(strLine.GetLength()),
+                    stdout);
+    }
+    if (pszSave && !Save(doc, pszSave))
+        return 1;
+    return 0;
+}

@@ -1,0 +1,93 @@
+#include "afx/StatusBar.h"
+#include "doc/FileInfo.h"
+#include "doc/TwinlyDoc.h"
+#include "dos/DriveTable.h"
+#include "search/DriveSearch.h"
+#include "support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct CRun {
+    int m_nExit;
+    std::string m_strOut;
+};
+
+// Runs the companion with the drive table given and the arguments (already quoted).
+CRun RunCli(const std::string& strTable, const std::string& strArgs) {
+    const std::string strCommand =
+        "TWINSCAN_DRIVES='" + strTable + "' '" TWINSCAN_CLI "' " + strArgs + " 2>/dev/null";
+    FILE* pPipe = popen(strCommand.c_str(), "r");
+    CRun run{-1, {}};
+    char achBuffer[4096];
+    for (std::size_t n; (n = std::fread(achBuffer, 1, sizeof achBuffer, pPipe)) > 0;)
+        run.m_strOut.append(achBuffer, n);
+    const int nStatus = pclose(pPipe);
+    run.m_nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+    return run;
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* pszPath : {"c/DOS/README.TXT", "c/UTIL/README.TXT", "c/UTIL/SETUP.EXE",
+                                    "d/SETUP.EXE", "d/BACKUP/README.TXT", "d/ONLY.TXT"})
+            m_tree.MakeFile(pszPath, 1000);
+        m_strTable = "c=" + m_tree.Path("c") + ";d=" + m_tree.Path("d");
+    }
+
+    // The list the program's own search gives for the same drives, as text lines.
+    std::string ListOfTheProgram() {
+        DosSetDriveTable(m_strTable.c_str());
+        CTwinlyDoc doc;
+        CStatusBar statusBar;
+        doc.m_strDrives = "c\nd\n";
+        doc.m_bSearching = TRUE;
+        CDriveSearch::ReportOutcome(CDriveSearch::WalkDrives(&doc, &statusBar), &doc, &statusBar);
+        EXPECT_STREQ(statusBar.GetPaneText(0), "3 file names found, 5 duplicated files");
+        std::string strList;
+        for (POSITION pos = doc.m_listDuplicates.GetHeadPosition(); pos;)
+            strList +=
+                static_cast<const CFileInfo*>(doc.m_listDuplicates.GetNext(pos))->GetTextLine();
+        return strList;
+    }
+
+    CTempTree m_tree;
+    std::string m_strTable;
+};
+
+TEST_F(CliTest, PrintsTheListTheProgramBuilds) {
+    const std::string strExpected = ListOfTheProgram();
+    EXPECT_FALSE(strExpected.empty());
+    const CRun all = RunCli(m_strTable, "");
+    EXPECT_EQ(all.m_nExit, 0);
+    EXPECT_EQ(all.m_strOut, strExpected) << "every drive of the table";
+    const CRun given = RunCli("c=" + m_tree.Path("c"), "d c '"
+                                                       "d=" +
+                                                           m_tree.Path("d") + "'");
+    EXPECT_EQ(given.m_nExit, 0);
+    EXPECT_EQ(given.m_strOut, strExpected) << "drives in letter order, one given by its path";
+}
+
+TEST_F(CliTest, SavesTheListStreamAndRefusesBadArguments) {
+    const std::string strSaved = m_tree.Path("list.lst");
+    EXPECT_EQ(RunCli(m_strTable, "--save '" + strSaved + "'").m_nExit, 0);
+    std::ifstream in(strSaved, std::ios::binary);
+    const std::string strBytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    EXPECT_EQ(strBytes.substr(0, 17), std::string("\x05\x00\xFF\xFF\x01\x00\x09\x00"
+                                                  "CFileInfo",
+                                                  17));
+
+    for (const char* pszArgs : {"q", "--save", "--bogus", "cd", "1=/tmp"})
+        EXPECT_EQ(RunCli(m_strTable, pszArgs).m_nExit, 2) << pszArgs;
+}
+
+} // namespace
