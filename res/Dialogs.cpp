@@ -31,9 +31,25 @@ const DLGITEMTEMPLATE kSelectDrivesItems[] = {
      131, 25, 50, 14},
 };
 
+constexpr DWORD BUTTON = DWORD{WS_CHILD} | DWORD{WS_VISIBLE} | WS_TABSTOP;
+
+// Left to right Yes, No, Yes To All, Cancel; the tab order is Yes, Cancel, No, Yes To All.
+const DLGITEMTEMPLATE kDeleteFileItems[] = {
+    {"BUTTON", "&Yes", IDYES, BUTTON | BS_DEFPUSHBUTTON, 4, 38, 50, 14},
+    {"BUTTON", "&Cancel", IDCANCEL, BUTTON | BS_PUSHBUTTON, 163, 38, 50, 14},
+    {"BUTTON", "&No", IDNO, BUTTON | BS_PUSHBUTTON, 57, 38, 50, 14},
+    {"BUTTON", "Yes To &All", IDC_YES_TO_ALL, BUTTON | BS_PUSHBUTTON, 110, 38, 50, 14},
+    {"STATIC", "Delete File:", IDC_STATIC, DWORD{WS_CHILD} | DWORD{WS_VISIBLE} | WS_GROUP | SS_LEFT,
+     5, 10, 39, 8},
+    {"STATIC", "", IDC_DELETE_NAME, DWORD{WS_CHILD} | DWORD{WS_VISIBLE} | SS_LEFT | SS_NOPREFIX, 11,
+     20, 204, 11},
+};
+
 const DIALOGRESOURCE kDialogs[] = {
     {IDD_ABOUTBOX,
      {MODAL_DIALOG, "About Twinscan 2.0", "MS Sans Serif", 8, 34, 22, 217, 55, kAboutItems}},
+    {IDD_DELETE_FILE,
+     {MODAL_DIALOG, "Delete File", "MS Sans Serif", 8, 20, 20, 217, 58, kDeleteFileItems}},
     {IDD_SELECT_DRIVES,
      {MODAL_DIALOG, "Select Drives", "MS Sans Serif", 8, 20, 20, 185, 44, kSelectDrivesItems}},
 };

@@ -39,6 +39,7 @@ protected:
     void OnFileSearch();
     void OnFileCancelSearch();
     void OnFileDrives();
+    void OnFileDeleteFiles();
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     // The window's text is what it shows, a line of text per visible entry, for screen readers.

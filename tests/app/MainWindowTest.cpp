@@ -2,6 +2,7 @@
 
 #include "afx/Dc.h"
 #include "doc/FileInfo.h"
+#include "dos/DriveTable.h"
 #include "win/RecordingDevice.h"
 
 #include "afx/CmdUI.h"
@@ -307,6 +308,39 @@ TEST_F(MainWindowTest, AboutBoxAndHelpRunModallyOverTheWindow) {
     EXPECT_TRUE(m_app.PreTranslateMessage(&msg)) << "F1 is an accelerator";
     EXPECT_TRUE(help.StepsDone());
     EXPECT_EQ(strMessage, "Failed to launch help.");
+}
+
+// A search over a real tree, then Delete Files answered Yes, No, Yes.
+TEST_F(MainWindowTest, SearchFindsTheTwinsAndDeleteFilesAsksForEach) {
+    for (const char* pszPath : {"tree/A/X.TXT", "tree/B/X.TXT", "tree/C/X.TXT", "tree/C/Y.TXT"})
+        m_tree.MakeFile(pszPath, 100);
+    DosSetDriveTable(("c=" + m_tree.Path("tree")).c_str());
+    ShowWindow(m_pFrame->GetSafeHwnd(), SW_SHOW);
+    Pump();
+    m_pDoc->m_strDrives = "c\n";
+    m_pDoc->m_bDrivesSelected = TRUE;
+    SendMessage(m_pFrame->GetSafeHwnd(), WM_COMMAND, ID_FILE_SEARCH, 0);
+    EXPECT_STREQ(Pane(0), "2 file names found, 3 duplicated files");
+    ASSERT_EQ(m_pDoc->m_listDuplicates.GetCount(), 3);
+
+    for (POSITION pos = m_pDoc->m_listDuplicates.GetHeadPosition(); pos;)
+        static_cast<CFileInfo*>(m_pDoc->m_listDuplicates.GetNext(pos))->m_bHighlighted = 0xFF;
+    m_pDoc->m_nHighlighted = 3;
+    CModalDriver driver(
+        {[] { ClickButton("&Yes"); }, [] { ClickButton("&No"); }, [] { ClickButton("&Yes"); }});
+    SendMessage(m_pFrame->GetSafeHwnd(), WM_COMMAND, ID_FILE_DELETE_FILES, 0);
+    EXPECT_TRUE(driver.StepsDone());
+    EXPECT_FALSE(driver.WatchdogFired());
+    // The list holds the walk's order: the last directory found first.
+    EXPECT_NE(access(m_tree.Path("tree/C/X.TXT").c_str(), F_OK), 0);
+    EXPECT_EQ(access(m_tree.Path("tree/B/X.TXT").c_str(), F_OK), 0) << "answered No";
+    EXPECT_NE(access(m_tree.Path("tree/A/X.TXT").c_str(), F_OK), 0);
+    EXPECT_EQ(access(m_tree.Path("tree/C/Y.TXT").c_str(), F_OK), 0) << "never highlighted";
+    ASSERT_EQ(m_pDoc->m_listDuplicates.GetCount(), 1);
+    const auto* pKept = static_cast<const CFileInfo*>(m_pDoc->m_listDuplicates.GetHead());
+    EXPECT_STREQ(pKept->m_strPath, "c:\\b\\");
+    EXPECT_STREQ(pKept->m_strName, "x.txt") << "lower-cased when it was asked about";
+    EXPECT_EQ(m_pDoc->m_nHighlighted, 1);
 }
 
 // Screen readers read the list view's visible lines from its accessible text.

@@ -1,0 +1,55 @@
+// The Delete Files command of the list view.
+#include "view/TwinlyView.h"
+
+#include "afx/MessageBox.h"
+#include "core/AnsiString.h"
+#include "doc/FileInfo.h"
+#include "doc/TwinlyDoc.h"
+#include "dos/Remove.h"
+#include "res/Resource.h"
+#include "view/DeleteFileDlg.h"
+#include "win/WindowDisplay.h"
+
+namespace {
+
+void LowerInPlace(CString& str) {
+    AnsiLower(str.GetBuffer(0));
+    str.ReleaseBuffer();
+}
+
+} // namespace
+
+void CTwinlyView::OnFileDeleteFiles() {
+    CTwinlyDoc* pDoc = GetDocument();
+    BOOL bYesToAll = FALSE;
+    for (POSITION pos = pDoc->m_listDuplicates.GetHeadPosition(); pos;) {
+        const POSITION posEntry = pos;
+        auto* pInfo = static_cast<CFileInfo*>(pDoc->m_listDuplicates.GetNext(pos));
+        if (!pInfo->m_bHighlighted)
+            continue;
+        LowerInPlace(pInfo->m_strPath);
+        LowerInPlace(pInfo->m_strName);
+        const CString strFullPath = pInfo->m_strPath + pInfo->m_strName;
+        int nAnswer = IDYES;
+        if (!bYesToAll) {
+            CDeleteFileDlg dlg;
+            dlg.m_strFileName = strFullPath;
+            nAnswer = dlg.DoModal();
+        }
+        if (nAnswer == IDCANCEL)
+            break;
+        if (nAnswer == IDC_YES_TO_ALL)
+            bYesToAll = TRUE;
+        if (nAnswer != IDYES && !bYesToAll)
+            continue;
+        // The DOS layer resolves the path afresh and deletes only the regular file it names.
+        if (DosRemove(pInfo->m_strPath + pInfo->m_strName) != 0) {
+            AfxMessageBox("This is a read-only file or file not found:\n" + strFullPath,
+                          MB_ICONINFORMATION);
+            continue;
+        }
+        pDoc->m_listDuplicates.RemoveAt(posEntry);
+        --pDoc->m_nHighlighted;
+    }
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
