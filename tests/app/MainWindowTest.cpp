@@ -1,4 +1,4 @@
-#include "app/TwinlyApp.h"
+#include "MainWindowFixture.h"
 
 #include "afx/Dc.h"
 #include "doc/FileInfo.h"
@@ -34,70 +34,7 @@
 
 namespace {
 
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        setenv("TWINSCAN_WINDIR", m_tree.Path("windows").c_str(), 1);
-        RegisterResourceModule(&ProgramResources());
-        RegisterProgramImages();
-        m_app.SetNamesFromModule("/opt/util/twinscan");
-        ASSERT_TRUE(m_app.InitInstance());
-        m_pFrame = static_cast<CMainFrame*>(m_app.m_pMainWnd);
-        ASSERT_NE(m_pFrame, nullptr);
-        m_pDoc = static_cast<CTwinlyDoc*>(m_pFrame->GetActiveDocument());
-        ASSERT_NE(m_pDoc, nullptr);
-        Pump();
-    }
-    void TearDown() override {
-        if (m_app.m_pMainWnd)
-            m_app.m_pMainWnd->DestroyWindow();
-        Pump();
-        unsetenv("TWINSCAN_WINDIR");
-    }
-
-    // Handles every queued message the way the application's loop does, then idles.
-    void Pump() {
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT)
-                continue;
-            if (!m_app.PreTranslateMessage(&msg)) {
-                TranslateMessage(&msg);
-                DispatchMessage(&msg);
-            }
-        }
-        m_app.OnIdle(0);
-    }
-
-    CString Caption() const {
-        char szCaption[256];
-        GetWindowText(m_pFrame->GetSafeHwnd(), szCaption, sizeof szCaption);
-        return szCaption;
-    }
-    CString Pane(int nIndex) const { return m_pFrame->m_wndStatusBar.GetPaneText(nIndex); }
-
-    bool ButtonEnabled(UINT nID) const {
-        const CToolBar& bar = m_pFrame->m_wndToolBar;
-        for (int i = 0; i < bar.GetCount(); ++i) {
-            if (bar.GetItemID(i) == nID)
-                return bar.IsButtonEnabled(i);
-        }
-        ADD_FAILURE() << "no button " << nID;
-        return false;
-    }
-
-    // The File menu as the user finds it when it opens.
-    bool MenuItemEnabled(UINT nID) const {
-        HMENU hPopup = FindMenuOfCommand(GetMenu(m_pFrame->GetSafeHwnd()), nID);
-        m_pFrame->UpdateMenuItems(hPopup);
-        return !(GetMenuState(hPopup, nID, MF_BYCOMMAND) & MF_GRAYED);
-    }
-
-    CTempTree m_tree;
-    CTwinlyApp m_app;
-    CMainFrame* m_pFrame = nullptr;
-    CTwinlyDoc* m_pDoc = nullptr;
-};
+using MainWindowTest = CMainWindowFixture;
 
 TEST_F(MainWindowTest, StartsWithTheCaptionAnEmptyListAndTheIdleMessage) {
     EXPECT_STREQ(Caption(), "Twinscan 2.0 - RARUDUR.EXE");

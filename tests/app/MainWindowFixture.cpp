@@ -1,0 +1,76 @@
+#include "MainWindowFixture.h"
+
+#include "afx/DosDirListSource.h"
+#include "doc/FileInfo.h"
+#include "res/ProgramResources.h"
+#include "win/Menu.h"
+#include "win/MessageQueue.h"
+#include "win/WindowDisplay.h"
+
+#include <cstdlib>
+
+void CMainWindowFixture::SetUp() {
+    setenv("TWINSCAN_WINDIR", m_tree.Path("windows").c_str(), 1);
+    RegisterResourceModule(&ProgramResources());
+    RegisterProgramImages();
+    AfxRegisterDosDirListSource();
+    m_app.SetNamesFromModule("/opt/util/twinscan");
+    ASSERT_TRUE(m_app.InitInstance());
+    m_pFrame = static_cast<CMainFrame*>(m_app.m_pMainWnd);
+    ASSERT_NE(m_pFrame, nullptr);
+    m_pDoc = static_cast<CTwinlyDoc*>(m_pFrame->GetActiveDocument());
+    ASSERT_NE(m_pDoc, nullptr);
+    Pump();
+}
+
+void CMainWindowFixture::TearDown() {
+    if (m_app.m_pMainWnd)
+        m_app.m_pMainWnd->DestroyWindow();
+    Pump();
+    unsetenv("TWINSCAN_WINDIR");
+}
+
+void CMainWindowFixture::Pump() {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT)
+            continue;
+        if (!m_app.PreTranslateMessage(&msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+    m_app.OnIdle(0);
+}
+
+CString CMainWindowFixture::Caption() const {
+    char szCaption[256];
+    GetWindowText(m_pFrame->GetSafeHwnd(), szCaption, sizeof szCaption);
+    return szCaption;
+}
+
+bool CMainWindowFixture::ButtonEnabled(UINT nID) const {
+    const CToolBar& bar = m_pFrame->m_wndToolBar;
+    for (int i = 0; i < bar.GetCount(); ++i) {
+        if (bar.GetItemID(i) == nID)
+            return bar.IsButtonEnabled(i);
+    }
+    ADD_FAILURE() << "no button " << nID;
+    return false;
+}
+
+bool CMainWindowFixture::MenuItemEnabled(UINT nID) const {
+    HMENU hPopup = FindMenuOfCommand(GetMenu(m_pFrame->GetSafeHwnd()), nID);
+    m_pFrame->UpdateMenuItems(hPopup);
+    return !(GetMenuState(hPopup, nID, MF_BYCOMMAND) & MF_GRAYED);
+}
+
+std::vector<std::string> CMainWindowFixture::Listed() const {
+    std::vector<std::string> arrEntries;
+    for (POSITION pos = m_pDoc->m_listDuplicates.GetHeadPosition(); pos;) {
+        const auto* pInfo = static_cast<const CFileInfo*>(m_pDoc->m_listDuplicates.GetNext(pos));
+        arrEntries.push_back(std::string(pInfo->m_bHighlighted ? "*" : "") +
+                             std::string(pInfo->m_strName) + " " + std::string(pInfo->m_strPath));
+    }
+    return arrEntries;
+}

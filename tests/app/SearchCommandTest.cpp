@@ -1,0 +1,161 @@
+#include "MainWindowFixture.h"
+
+#include "doc/FileInfo.h"
+#include "dos/DriveTable.h"
+#include "res/Resource.h"
+#include "support/ModalDriver.h"
+#include "view/TwinlyView.h"
+#include "win/Dialog.h"
+#include "win/Keyboard.h"
+#include "win/MessageQueue.h"
+#include "win/WindowDisplay.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QToolButton>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class SearchCommandTest : public CMainWindowFixture {
+protected:
+    void SetUp() override {
+        CMainWindowFixture::SetUp();
+        for (const char* pszPath : {"c/DOS/README.TXT", "c/UTIL/README.TXT", "c/UTIL/SETUP.EXE",
+                                    "d/SETUP.EXE", "d/ONLY.TXT"})
+            m_tree.MakeFile(pszPath, 10);
+        DosSetDriveTable(("c=" + m_tree.Path("c") + "|SYSTEM_DISK1;d=" + m_tree.Path("d") +
+                          "|DATA;e=" + m_tree.Path("gone"))
+                             .c_str());
+        ShowWindow(m_pFrame->GetSafeHwnd(), SW_SHOW);
+        Pump();
+    }
+    void TearDown() override {
+        CMainWindowFixture::TearDown();
+        DosReloadDriveTable();
+    }
+
+    void Search(const char* pszDrives) {
+        m_pDoc->m_strDrives = pszDrives;
+        m_pDoc->m_bDrivesSelected = TRUE;
+        SendMessage(m_pFrame->GetSafeHwnd(), WM_COMMAND, ID_FILE_SEARCH, 0);
+    }
+    CTwinlyView* View() const { return static_cast<CTwinlyView*>(m_pFrame->GetActiveView()); }
+    void ClickLine(int nLine) {
+        const LONG y = nLine * View()->m_tm.tmHeight + 1;
+        SendMessage(View()->GetSafeHwnd(), WM_LBUTTONDOWN, 0, MAKELPARAM(40, y));
+    }
+};
+
+TEST_F(SearchCommandTest, SearchesEveryDriveAndListsTheTwins) {
+    Search("c\nd\ne\n");
+    EXPECT_STREQ(Pane(0), "3 file names found, 4 duplicated files")
+        << "the drive without a disk is passed over";
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"README.TXT c:\\util\\", "README.TXT c:\\dos\\",
+                                                  "SETUP.EXE d:\\", "SETUP.EXE c:\\util\\"}));
+    EXPECT_FALSE(m_pDoc->m_bSearching);
+    UpdateWindow(View()->GetSafeHwnd());
+    EXPECT_GT(View()->m_tm.tmHeight, 0) << "the list was drawn";
+}
+
+TEST_F(SearchCommandTest, CancelFromTheMenuOrTheToolbarEndsTheSearchEarly) {
+    // Queued before the search, the cancel arrives through the walk's first message step.
+    PostMessage(m_pFrame->GetSafeHwnd(), WM_COMMAND, ID_FILE_CANCEL_SEARCH, 0);
+    Search("c\nd\n");
+    EXPECT_STREQ(Pane(0), "Scan terminated early");
+    EXPECT_TRUE(Listed().empty());
+    CObject* pGroup = nullptr;
+    EXPECT_FALSE(m_pDoc->m_mapNames.Lookup("ONLY.TXT", pGroup)) << "drive d is not walked";
+
+    // The toolbar's Cancel Search is enabled once the search has begun; a click queued in Qt
+    // now is handled inside the walk.
+    QToolButton* pCancel = nullptr;
+    for (QWidget* pWidget : QApplication::allWidgets()) {
+        auto* pButton = qobject_cast<QToolButton*>(pWidget);
+        if (pButton && pButton->accessibleName() == "Cancel Search...")
+            pCancel = pButton;
+    }
+    ASSERT_NE(pCancel, nullptr);
+    const QPointF ptCenter = QRectF(pCancel->rect()).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(
+            pCancel, new QMouseEvent(type, ptCenter, pCancel->mapToGlobal(ptCenter), Qt::LeftButton,
+                                     Qt::LeftButton, Qt::NoModifier));
+    Search("c\nd\n");
+    EXPECT_STREQ(Pane(0), "Scan terminated early");
+    EXPECT_TRUE(Listed().empty());
+}
+
+TEST_F(SearchCommandTest, ClicksToggleHighlightsAndANewSearchClearsThem) {
+    Search("c\nd\n");
+    UpdateWindow(View()->GetSafeHwnd());
+    ClickLine(1);
+    ClickLine(2);
+    EXPECT_EQ(m_pDoc->m_nHighlighted, 2);
+    ClickLine(1);
+    EXPECT_EQ(m_pDoc->m_nHighlighted, 1) << "a second click restores the entry";
+    EXPECT_EQ(Listed()[2], "*SETUP.EXE d:\\");
+    UpdateWindow(View()->GetSafeHwnd());
+    ClickLine(9);
+    EXPECT_EQ(m_pDoc->m_nHighlighted, 1) << "below the last entry nothing toggles";
+    EXPECT_TRUE(GetUpdateRect(View()->GetSafeHwnd(), nullptr, FALSE)) << "but the view repaints";
+
+    // The whole list fits: the scrolling keys do nothing.
+    SendMessage(View()->GetSafeHwnd(), WM_KEYDOWN, VK_NEXT, 0);
+    EXPECT_EQ(View()->GetScrollPosition().y, 0);
+
+    Search("c\nd\n");
+    EXPECT_EQ(m_pDoc->m_nHighlighted, 0);
+    for (const std::string& strEntry : Listed())
+        EXPECT_NE(strEntry[0], '*');
+}
+
+// The list box of the open Select Drives dialog.
+QListWidget* DriveList() {
+    for (QWidget* pWidget : QApplication::allWidgets()) {
+        auto* pList = qobject_cast<QListWidget*>(pWidget);
+        if (pList && pList->isVisible())
+            return pList;
+    }
+    ADD_FAILURE() << "no list box is open";
+    return nullptr;
+}
+
+void ClickDrive(int nIndex) {
+    QListWidget* pList = DriveList();
+    if (!pList)
+        return;
+    ClickAt(pList->viewport(), pList->visualItemRect(pList->item(nIndex)).center());
+}
+
+TEST_F(SearchCommandTest, SelectDrivesListsLabelsAndGivesTheChosenLetters) {
+    std::vector<std::string> arrEntries;
+    CModalDriver choose({[&] {
+                             QListWidget* pList = DriveList();
+                             for (int i = 0; pList && i < pList->count(); ++i)
+                                 arrEntries.push_back(pList->item(i)->text().toStdString());
+                             ClickDrive(1);
+                         },
+                         [] { ClickDrive(0); }, [] { PressKey(Qt::Key_Return); }});
+    SendMessage(m_pFrame->GetSafeHwnd(), WM_COMMAND, ID_FILE_DRIVES, 0);
+    EXPECT_TRUE(choose.StepsDone());
+    EXPECT_EQ(arrEntries, (std::vector<std::string>{"[-c-] SYSTEM_DISK", "[-d-] DATA", "[-e-]"}))
+        << "an 11-character label loses its full stop, a short one is kept, none adds nothing";
+    EXPECT_STREQ(m_pDoc->m_strDrives, "c\nd\n") << "letter order, whatever the click order";
+    EXPECT_TRUE(m_pDoc->m_bDrivesSelected);
+
+    CModalDriver cancel({[] { ClickDrive(2); }, [] { PressKey(Qt::Key_Escape); }});
+    SendMessage(m_pFrame->GetSafeHwnd(), WM_COMMAND, ID_FILE_DRIVES, 0);
+    EXPECT_STREQ(m_pDoc->m_strDrives, "c\nd\n") << "Cancel keeps the list";
+
+    CModalDriver none({[] { PressKey(Qt::Key_Return); }});
+    SendMessage(m_pFrame->GetSafeHwnd(), WM_COMMAND, ID_FILE_DRIVES, 0);
+    EXPECT_STREQ(m_pDoc->m_strDrives, "");
+    EXPECT_FALSE(m_pDoc->m_bDrivesSelected);
+    EXPECT_FALSE(MenuItemEnabled(ID_FILE_SEARCH));
+}
+
+} // namespace
