@@ -1,16 +1,21 @@
 // twinscan-window-bench [ENTRIES]
+// twinscan-window-bench --search TREE CLI
 //
 // Times the window as a user meets it: from the start of the process to the main window's
 // first painted list, and the paint of a full window over a list of ENTRIES (100,000 unless
 // given) at the top, the middle and the end of the list, where positioning on the first
-// visible line walks the furthest. Runs on the display in DISPLAY, or on Qt's offscreen
-// platform when there is none.
+// visible line walks the furthest. With --search: the Search command over TREE as drive c,
+// status line and message steps included, against the command-line companion CLI on the same
+// tree, and how long after a Cancel Search the search has ended. Runs on the display in
+// DISPLAY, or on Qt's offscreen platform when there is none.
 #include "afx/Dc.h"
 #include "app/TwinlyApp.h"
 #include "doc/FileInfo.h"
 #include "doc/TwinlyDoc.h"
+#include "dos/DriveTable.h"
 #include "frame/MainFrame.h"
 #include "res/ProgramResources.h"
+#include "res/Resource.h"
 #include "view/TwinlyView.h"
 #include "win/MessageQueue.h"
 #include "win/QtPainterDevice.h"
@@ -19,6 +24,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +34,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -68,10 +75,66 @@ double Median(std::vector<double> arrValues) {
     return arrValues[arrValues.size() / 2];
 }
 
+double SecondsSince(std::chrono::steady_clock::time_point tStart) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
+}
+
+int SearchBench(CMainFrame* pFrame, CTwinlyDoc* pDoc, const char* pszTree, const char* pszCli) {
+    DosSetDriveTable((std::string("c=") + pszTree).c_str());
+    pDoc->m_strDrives = "c\n";
+    pDoc->m_bDrivesSelected = TRUE;
+    const HWND hWndFrame = pFrame->GetSafeHwnd();
+    const auto Search = [&] {
+        const auto tStart = std::chrono::steady_clock::now();
+        SendMessage(hWndFrame, WM_COMMAND, ID_FILE_SEARCH, 0);
+        return SecondsSince(tStart);
+    };
+    Search(); // warm-up: the tree in the cache, the memory in the pool
+    std::vector<double> arrWindow;
+    std::vector<double> arrCli;
+    // The tree goes to the shell as a parameter, never as command text.
+    const std::string strCli = std::string("TWINSCAN_DRIVES=\"c=$1\" \"$0\" >/dev/null 2>&1");
+    for (int nRun = 0; nRun < 3; ++nRun) {
+        arrWindow.push_back(Search());
+        const auto tStart = std::chrono::steady_clock::now();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            execl("/bin/sh", "sh", "-c", strCli.c_str(), pszCli, pszTree,
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int nStatus = 0;
+        waitpid(pid, &nStatus, 0);
+        arrCli.push_back(SecondsSince(tStart));
+    }
+    std::printf("search from the window %.3f s, twinscan-cli %.3f s (medians of 3): %.2fx  "
+                "(goal < 1.2x)\n",
+                Median(arrWindow), Median(arrCli), Median(arrWindow) / Median(arrCli));
+
+    double dWorst = 0;
+    // A new search first releases the previous one's records; Cancel Search is enabled only
+    // once the walk has begun, so the clicks come after that.
+    for (double dAfter : {1.0, 1.4, 1.9, 2.5, 3.1, 3.6}) {
+        if (dAfter > Median(arrWindow) * 0.9)
+            break;
+        // The cancel arrives the way the toolbar's click sends it: a command in the queue.
+        QTimer::singleShot(static_cast<int>(dAfter * 1000), [hWndFrame] {
+            PostMessage(hWndFrame, WM_COMMAND, ID_FILE_CANCEL_SEARCH, 0);
+        });
+        const double dLatency = Search() - dAfter;
+        dWorst = std::max(dWorst, dLatency);
+        std::printf("  cancel after %.2f s: the search ended %.1f ms later\n", dAfter,
+                    dLatency * 1000);
+    }
+    std::printf("cancel latency, worst: %.1f ms  (goal < 100 ms)\n", dWorst * 1000);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const int nEntries = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const bool bSearch = argc == 4 && std::string(argv[1]) == "--search";
+    const int nEntries = argc > 1 && !bSearch ? std::atoi(argv[1]) : 100000;
     if (!std::getenv("DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
@@ -83,6 +146,12 @@ int main(int argc, char** argv) {
     auto* pFrame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
     auto* pView = static_cast<CTwinlyView*>(pFrame->GetActiveView());
     auto* pDoc = static_cast<CTwinlyDoc*>(pFrame->GetActiveDocument());
+    if (bSearch) {
+        ShowWindow(pFrame->GetSafeHwnd(), SW_SHOW);
+        const int nResult = SearchBench(pFrame, pDoc, argv[2], argv[3]);
+        pFrame->DestroyWindow();
+        return nResult;
+    }
 
     // One entry, so the first paint draws a line and leaves its metrics behind.
     std::vector<std::unique_ptr<CFileInfo>> arrRecords;

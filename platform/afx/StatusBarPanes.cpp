@@ -5,16 +5,22 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
 constexpr int PANE_MARGIN = 3; // pixels around each pane's text
+constexpr int REFRESH_MS = 40;
 
 } // namespace
 
-CStatusBarPanes::CStatusBarPanes(QWidget* pBar) : m_pBar(pBar), m_pLayout(new QHBoxLayout(pBar)) {
+CStatusBarPanes::CStatusBarPanes(QWidget* pBar)
+    : m_pBar(pBar), m_pLayout(new QHBoxLayout(pBar)), m_pRefresh(new QTimer(pBar)) {
     m_pLayout->setContentsMargins(2, 2, 2, 1);
     m_pLayout->setSpacing(3);
+    m_pRefresh->setSingleShot(true);
+    m_pRefresh->setInterval(REFRESH_MS);
+    QObject::connect(m_pRefresh, &QTimer::timeout, pBar, [this] { ShowPendingTexts(); });
 }
 
 CStatusBarPanes::~CStatusBarPanes() = default;
@@ -29,6 +35,7 @@ void CStatusBarPanes::Build(const std::vector<CPaneLook>& arrPanes) {
     for (QLabel* pLabel : m_arrLabels)
         delete pLabel;
     m_arrLabels.clear();
+    m_arrPending.assign(arrPanes.size(), std::nullopt);
     const QScreen* pScreen = QGuiApplication::primaryScreen();
     const int nScreenWidth = pScreen ? pScreen->geometry().width() : 640;
     for (const CPaneLook& look : arrPanes) {
@@ -53,11 +60,24 @@ void CStatusBarPanes::Build(const std::vector<CPaneLook>& arrPanes) {
 void CStatusBarPanes::SetTextShown(int nIndex, const CString& strText, bool bShown) {
     if (nIndex < 0 || nIndex >= static_cast<int>(m_arrLabels.size()))
         return;
-    QLabel* pLabel = m_arrLabels[static_cast<std::size_t>(nIndex)];
-    const QString strShown = bShown ? QString::fromUtf8(static_cast<LPCSTR>(strText)) : QString();
-    pLabel->setText(strShown);
-    // Screen readers hear the pane's current text, also for an empty indicator.
-    pLabel->setAccessibleName(strShown);
+    m_arrPending[static_cast<std::size_t>(nIndex)] =
+        bShown ? QString::fromUtf8(static_cast<LPCSTR>(strText)) : QString();
+    // A search writes the pane twice a directory, far faster than anyone reads; laying the
+    // text out each time would cost more than the walk. The labels take the newest texts at
+    // most every few hundredths of a second.
+    if (!m_pRefresh->isActive())
+        m_pRefresh->start();
+}
+
+void CStatusBarPanes::ShowPendingTexts() {
+    for (std::size_t i = 0; i < m_arrLabels.size(); ++i) {
+        if (!m_arrPending[i])
+            continue;
+        m_arrLabels[i]->setText(*m_arrPending[i]);
+        // Screen readers hear the pane's current text, also for an empty indicator.
+        m_arrLabels[i]->setAccessibleName(*m_arrPending[i]);
+        m_arrPending[i].reset();
+    }
 }
 
 int CStatusBarPanes::Height() const {

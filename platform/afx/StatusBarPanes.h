@@ -5,10 +5,14 @@
 #include "win/WinTypes.h"
 
 #include <QFont>
+#include <QString>
+
+#include <optional>
 #include <vector>
 
 class QHBoxLayout;
 class QLabel;
+class QTimer;
 class QWidget;
 
 class CStatusBarPanes {
@@ -31,8 +35,13 @@ public:
 
     static QFont StatusFont();
 
+    // Puts the texts written since the last refresh into the labels now.
+    void ShowPendingTexts();
+
 private:
     QWidget* m_pBar;
     QHBoxLayout* m_pLayout;
+    QTimer* m_pRefresh;
     std::vector<QLabel*> m_arrLabels;
+    std::vector<std::optional<QString>> m_arrPending;
 };
