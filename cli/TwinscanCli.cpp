@@ -141,6 +141,11 @@ int main(int argc, char** argv) {
             doc.m_strDrives += CString(chDrive) + "\n";
     }
     std::signal(SIGINT, OnInterrupt);
+    // A caller may have handed Ctrl+C down blocked; the companion always answers it.
+    sigset_t setInterrupt;
+    sigemptyset(&setInterrupt);
+    sigaddset(&setInterrupt, SIGINT);
+    sigprocmask(SIG_UNBLOCK, &setInterrupt, nullptr);
     CStderrStatusBar statusBar(&doc);
     doc.m_bSearching = TRUE;
     const BOOL bCompleted = CDriveSearch::WalkDrives(&doc, &statusBar);

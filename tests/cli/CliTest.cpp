@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -88,6 +90,38 @@ TEST_F(CliTest, SavesTheListStreamAndRefusesBadArguments) {
 
     for (const char* pszArgs : {"q", "--save", "--bogus", "cd", "1=/tmp"})
         EXPECT_EQ(RunCli(m_strTable, pszArgs).m_nExit, 2) << pszArgs;
+}
+
+TEST_F(CliTest, CtrlCCancelsTheSearch) {
+    // The interrupt waits, blocked, until the companion has set itself up to answer it.
+    const std::string strTable = "TWINSCAN_DRIVES=" + m_strTable;
+    int arrPipe[2];
+    ASSERT_EQ(pipe(arrPipe), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(arrPipe[1], 2);
+        close(arrPipe[0]);
+        sigset_t setInterrupt;
+        sigemptyset(&setInterrupt);
+        sigaddset(&setInterrupt, SIGINT);
+        sigprocmask(SIG_BLOCK, &setInterrupt, nullptr);
+        kill(getpid(), SIGINT);
+        putenv(const_cast<char*>(strTable.c_str()));
+        execl(TWINSCAN_CLI, TWINSCAN_CLI, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(arrPipe[1]);
+    std::string strErr;
+    char achBuffer[4096];
+    for (ssize_t n; (n = read(arrPipe[0], achBuffer, sizeof achBuffer)) > 0;)
+        strErr.append(achBuffer, static_cast<std::size_t>(n));
+    close(arrPipe[0]);
+    int nStatus = 0;
+    waitpid(pid, &nStatus, 0);
+    ASSERT_TRUE(WIFEXITED(nStatus));
+    EXPECT_EQ(WEXITSTATUS(nStatus), 130);
+    EXPECT_NE(strErr.find("Search cancelled\n"), std::string::npos) << strErr;
+    EXPECT_TRUE(strErr.ends_with("Scan terminated early\n")) << strErr;
 }
 
 } // namespace
