@@ -20,6 +20,8 @@
 
 namespace {
 
+void ClickDrive(int nIndex);
+
 class SearchCommandTest : public CMainWindowFixture {
 protected:
     void SetUp() override {
@@ -114,6 +116,63 @@ TEST_F(SearchCommandTest, ClicksToggleHighlightsAndANewSearchClearsThem) {
 }
 
 // The list box of the open Select Drives dialog.
+TEST_F(SearchCommandTest, KeysScrollALongListAndClicksFollowTheScroll) {
+    for (int i = 0; i < 40; ++i) {
+        m_tree.MakeFile("c/DIR" + std::to_string(i) + "/SAME.TXT", 1);
+        m_tree.MakeFile("d/DIR" + std::to_string(i) + "/SAME.TXT", 1);
+    }
+    Search("c\nd\n");
+    UpdateWindow(View()->GetSafeHwnd());
+    const LONG nLine = View()->m_tm.tmHeight;
+    ASSERT_GT(nLine, 0);
+    const HWND hWndView = View()->GetSafeHwnd();
+    struct {
+        int m_nKey;
+        bool m_bMoves;
+    } const arrKeys[] = {{VK_DOWN, true}, {VK_NEXT, true}, {VK_UP, true},
+                         {VK_END, true},  {VK_HOME, true}, {VK_LEFT, false}};
+    for (const auto& key : arrKeys) {
+        SendMessage(hWndView, WM_KEYDOWN, static_cast<WPARAM>(key.m_nKey), 0);
+        UpdateWindow(hWndView);
+    }
+    EXPECT_EQ(View()->GetScrollPosition().y, 0) << "Home ends at the top, Left does nothing";
+    SendMessage(hWndView, WM_KEYDOWN, VK_DOWN, 0);
+    SendMessage(hWndView, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(View()->GetScrollPosition().y, 2 * nLine);
+    SendMessage(hWndView, WM_KEYDOWN, VK_END, 0);
+    RECT rcClient{};
+    GetClientRect(hWndView, &rcClient);
+    const LONG nLines = m_pDoc->m_listDuplicates.GetCount() + 1;
+    EXPECT_EQ(View()->GetScrollPosition().y, nLines * nLine - rcClient.bottom)
+        << "the end of the range shows one empty line below the last entry";
+
+    // A line partly scrolled out at the top is the one a click on its visible part toggles.
+    SendMessage(hWndView, WM_KEYDOWN, VK_HOME, 0);
+    View()->ScrollToPosition(CPoint(0, nLine / 2));
+    SendMessage(hWndView, WM_LBUTTONDOWN, 0, MAKELPARAM(10, 1));
+    EXPECT_EQ(Listed()[0][0], '*');
+    EXPECT_EQ(m_pDoc->m_nHighlighted, 1);
+}
+
+TEST_F(SearchCommandTest, DrivesChosenDuringASearchAreReadOnFromTheSamePosition) {
+    // Queued before the search, Drives runs inside the walk's first message step: its new
+    // list replaces "c\nd\n" by "c\ne\n", and after drive c the search reads on at the same
+    // character position, so it walks e, not d.
+    m_tree.MakeFile("e/SETUP.EXE", 1);
+    DosSetDriveTable(
+        ("c=" + m_tree.Path("c") + ";d=" + m_tree.Path("d") + ";e=" + m_tree.Path("e")).c_str());
+    // The walk's first message step lets Qt idle once before it takes the queued command.
+    CModalDriver choose(
+        {[] {}, [] { ClickDrive(0); }, [] { ClickDrive(2); }, [] { PressKey(Qt::Key_Return); }});
+    PostMessage(m_pFrame->GetSafeHwnd(), WM_COMMAND, ID_FILE_DRIVES, 0);
+    Search("c\nd\n");
+    EXPECT_TRUE(choose.StepsDone());
+    EXPECT_STREQ(m_pDoc->m_strDrives, "c\ne\n");
+    CObject* pGroup = nullptr;
+    EXPECT_FALSE(m_pDoc->m_mapNames.Lookup("ONLY.TXT", pGroup)) << "drive d was not walked";
+    EXPECT_STREQ(Pane(0), "2 file names found, 4 duplicated files");
+}
+
 QListWidget* DriveList() {
     for (QWidget* pWidget : QApplication::allWidgets()) {
         auto* pList = qobject_cast<QListWidget*>(pWidget);
