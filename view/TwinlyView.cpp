@@ -35,6 +35,22 @@ constexpr int DATE_COLUMN = 20; // average character widths from the left edge
 constexpr int SIZE_END_COLUMN = 49;
 constexpr int DIRECTORY_COLUMN = 50;
 
+// The four texts of an entry as the list shows them: the stored strings are never changed,
+// the case conversions work on copies.
+struct CShownTexts {
+    CString m_strName;
+    CString m_strDateTime;
+    CString m_strSize;
+    CString m_strPath;
+};
+
+CShownTexts ShownTexts(const CFileInfo& info) {
+    CShownTexts texts{info.m_strName, info.GetDateTimeText(), info.GetSizeText(), info.m_strPath};
+    texts.m_strName.MakeUpper();
+    texts.m_strPath.MakeLower();
+    return texts;
+}
+
 } // namespace
 
 CTwinlyView::CTwinlyView() : m_tm{} {}
@@ -69,15 +85,12 @@ void CTwinlyView::OnDraw(CDC* pDC) {
             SwapColours();
 
         const int y = nLine * m_tm.tmHeight;
-        CString strName = pInfo->m_strName;
-        strName.MakeUpper();
-        pDC->TextOut(0, y, strName);
-        pDC->TextOut(DATE_COLUMN * nWidth, y, pInfo->GetDateTimeText());
-        const CString strSize = pInfo->GetSizeText();
-        pDC->TextOut(SIZE_END_COLUMN * nWidth - pDC->GetTextExtent(strSize).cx, y, strSize);
-        CString strPath = pInfo->m_strPath;
-        strPath.MakeLower();
-        pDC->TextOut(DIRECTORY_COLUMN * nWidth, y, strPath);
+        const CShownTexts texts = ShownTexts(*pInfo);
+        pDC->TextOut(0, y, texts.m_strName);
+        pDC->TextOut(DATE_COLUMN * nWidth, y, texts.m_strDateTime);
+        pDC->TextOut(SIZE_END_COLUMN * nWidth - pDC->GetTextExtent(texts.m_strSize).cx, y,
+                     texts.m_strSize);
+        pDC->TextOut(DIRECTORY_COLUMN * nWidth, y, texts.m_strPath);
 
         if (bHighlighted)
             SwapColours();
@@ -159,15 +172,10 @@ CString CTwinlyView::GetVisibleText() const {
     POSITION pos = pDoc->m_listDuplicates.FindIndex(nFirst);
     for (int i = 0; pos && i < nLines; ++i) {
         const auto* pInfo = static_cast<const CFileInfo*>(pDoc->m_listDuplicates.GetNext(pos));
-        CString strName = pInfo->m_strName;
-        strName.MakeUpper();
-        CString strPath = pInfo->m_strPath;
-        strPath.MakeLower();
-        CString strSize = pInfo->GetSizeText();
-        while (strSize.GetLength() > 0 && strSize[0] == ' ')
-            strSize = strSize.Mid(1);
-        strText += strName + "  " + pInfo->GetDateTimeText() + "  " + strSize + "  " + strPath +
-                   (pInfo->m_bHighlighted ? "  (highlighted)\n" : "\n");
+        const CShownTexts texts = ShownTexts(*pInfo);
+        const CString strSize = texts.m_strSize.Mid(texts.m_strSize.ReverseFind(' ') + 1);
+        strText += texts.m_strName + "  " + texts.m_strDateTime + "  " + strSize + "  " +
+                   texts.m_strPath + (pInfo->m_bHighlighted ? "  (highlighted)\n" : "\n");
     }
     return strText;
 }

@@ -7,6 +7,9 @@
 #include "win/MessageQueue.h"
 #include "win/WindowDisplay.h"
 
+#include <QApplication>
+#include <QToolButton>
+
 #include <cstdlib>
 
 void CMainWindowFixture::SetUp() {
@@ -63,6 +66,16 @@ bool CMainWindowFixture::MenuItemEnabled(UINT nID) const {
     HMENU hPopup = FindMenuOfCommand(GetMenu(m_pFrame->GetSafeHwnd()), nID);
     m_pFrame->UpdateMenuItems(hPopup);
     return !(GetMenuState(hPopup, nID, MF_BYCOMMAND) & MF_GRAYED);
+}
+
+QToolButton* CMainWindowFixture::ToolButton(const char* pszName) {
+    for (QWidget* pWidget : QApplication::allWidgets()) {
+        auto* pButton = qobject_cast<QToolButton*>(pWidget);
+        if (pButton && pButton->accessibleName() == pszName)
+            return pButton;
+    }
+    ADD_FAILURE() << "no toolbar button " << pszName;
+    return nullptr;
 }
 
 std::vector<std::string> CMainWindowFixture::Listed() const {

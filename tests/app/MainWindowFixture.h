@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+class QToolButton;
+
 #include <string>
 #include <vector>
 
@@ -23,6 +25,8 @@ protected:
     bool ButtonEnabled(UINT nID) const;
     // The File menu's item as the user finds it when the menu opens.
     bool MenuItemEnabled(UINT nID) const;
+    // The toolbar's button of that accessible name; a failure when there is none.
+    static QToolButton* ToolButton(const char* pszName);
     // The duplicate list from its head, "NAME dir", with a leading * for a highlighted entry.
     std::vector<std::string> Listed() const;
 

@@ -109,12 +109,7 @@ TEST_F(MainWindowTest, MessagePaneFollowsTheMenuAndKeepsTheProgramsTexts) {
 TEST_F(MainWindowTest, HeldToolbarButtonShowsItsPromptAndSendsOnlyWhenReleasedOnIt) {
     m_pDoc->m_bDrivesSelected = TRUE;
     m_app.OnIdle(0);
-    QToolButton* pSearch = nullptr;
-    for (QWidget* pWidget : QApplication::allWidgets()) {
-        auto* pButton = qobject_cast<QToolButton*>(pWidget);
-        if (pButton && pButton->accessibleName() == "Search...")
-            pSearch = pButton;
-    }
+    QToolButton* pSearch = ToolButton("Search...");
     ASSERT_NE(pSearch, nullptr);
     EXPECT_EQ(pSearch->accessibleDescription(),
               "Begin search for duplicate filenames on selected drives");
@@ -159,12 +154,7 @@ TEST_F(MainWindowTest, ViewTogglesHideTheBarsAndGiveTheViewTheirSpace) {
 }
 
 TEST_F(MainWindowTest, PressingADisabledButtonChangesNothing) {
-    QToolButton* pSearch = nullptr;
-    for (QWidget* pWidget : QApplication::allWidgets()) {
-        auto* pButton = qobject_cast<QToolButton*>(pWidget);
-        if (pButton && pButton->accessibleName() == "Search...")
-            pSearch = pButton;
-    }
+    QToolButton* pSearch = ToolButton("Search...");
     ASSERT_NE(pSearch, nullptr);
     ASSERT_FALSE(pSearch->isEnabled()) << "no drives are chosen yet";
     m_pFrame->m_wndStatusBar.SetPaneText(0, "kept");

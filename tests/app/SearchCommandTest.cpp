@@ -74,12 +74,7 @@ TEST_F(SearchCommandTest, CancelFromTheMenuOrTheToolbarEndsTheSearchEarly) {
 
     // The toolbar's Cancel Search is enabled once the search has begun; a click queued in Qt
     // now is handled inside the walk.
-    QToolButton* pCancel = nullptr;
-    for (QWidget* pWidget : QApplication::allWidgets()) {
-        auto* pButton = qobject_cast<QToolButton*>(pWidget);
-        if (pButton && pButton->accessibleName() == "Cancel Search...")
-            pCancel = pButton;
-    }
+    QToolButton* pCancel = ToolButton("Cancel Search...");
     ASSERT_NE(pCancel, nullptr);
     const QPointF ptCenter = QRectF(pCancel->rect()).center();
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
