@@ -53,7 +53,6 @@ public:
     ~CSingleDocTemplate() override;
 
     CDocument* OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible = TRUE) override;
-    CDocument* GetOnlyDocument() const { return m_pOnlyDoc; }
 
 private:
     CDocument* m_pOnlyDoc = nullptr;

@@ -44,18 +44,6 @@ void CDocument::RemoveView(CView* pView) {
     pView->SetDocument(nullptr);
 }
 
-CView* CDocument::GetNextView(POSITION& rPosition) const {
-    return static_cast<CView*>(m_viewList.GetNext(rPosition));
-}
-
-void CDocument::UpdateAllViews(CView* pSender) {
-    for (POSITION pos = m_viewList.GetHeadPosition(); pos;) {
-        CView* pView = GetNextView(pos);
-        if (pView != pSender)
-            pView->OnUpdate(pSender);
-    }
-}
-
 BOOL CDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
     if (CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;

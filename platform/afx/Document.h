@@ -34,10 +34,6 @@ public:
 
     void AddView(CView* pView);
     void RemoveView(CView* pView);
-    POSITION GetFirstViewPosition() const { return m_viewList.GetHeadPosition(); }
-    CView* GetNextView(POSITION& rPosition) const;
-    // Has every view but pSender show the document afresh.
-    void UpdateAllViews(CView* pSender);
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 

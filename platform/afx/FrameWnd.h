@@ -59,12 +59,10 @@ public:
     void SetActiveView(CView* pViewNew);
     CDocument* GetActiveDocument() const;
     const CString& GetTitle() const { return m_strTitle; }
-    HACCEL GetAccelerators() const { return m_hAccelTable; }
 
     // Shows a string id (0: an empty pane) or a text in the message pane.
     void SetMessageText(UINT nID);
     void SetMessageText(LPCSTR lpszText);
-    UINT GetTrackedMessageId() const { return m_nIDTracking; }
 
     virtual void RecalcLayout();
     // The caption: the title, " - " and the document's title, set only when it differs.

@@ -84,14 +84,6 @@ UINT CStatusBar::GetItemID(int nIndex) const {
     return nIndex >= 0 && nIndex < GetCount() ? m_arrPanes[static_cast<size_t>(nIndex)].m_nID : 0;
 }
 
-int CStatusBar::CommandToIndex(UINT nIDFind) const {
-    for (int i = 0; i < GetCount(); ++i) {
-        if (m_arrPanes[static_cast<size_t>(i)].m_nID == nIDFind)
-            return i;
-    }
-    return -1;
-}
-
 UINT CStatusBar::GetPaneStyle(int nIndex) const {
     return nIndex >= 0 && nIndex < GetCount() ? m_arrPanes[static_cast<size_t>(nIndex)].m_nStyle
                                               : 0;

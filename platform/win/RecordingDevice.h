@@ -21,9 +21,7 @@ public:
     // Every character is nCharWidth wide; lines are nLineHeight high.
     CRecordingDevice(int nCharWidth, int nLineHeight, RECT rcClip);
 
-    void SetClipBox(RECT rcClip) { m_rcClip = rcClip; }
     const std::vector<CText>& GetTexts() const { return m_arrTexts; }
-    void Clear() { m_arrTexts.clear(); }
 
     void GetTextMetrics(TEXTMETRIC* lpMetrics) const override;
     SIZE GetTextExtent(LPCSTR lpszString, int nCount) const override;
