@@ -1,22 +1,16 @@
 #include "win/Cursor.h"
 
+#include "win/WindowHost.h"
+
 #include <QApplication>
 #include <QCursor>
 
-namespace {
-
-bool HasGui() {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-}
-
-} // namespace
-
 void BeginWaitCursorShape() {
-    if (HasGui())
+    if (HostHasGui())
         QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 }
 
 void EndWaitCursorShape() {
-    if (HasGui())
+    if (HostHasGui())
         QApplication::restoreOverrideCursor();
 }

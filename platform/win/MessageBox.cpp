@@ -5,6 +5,7 @@
 #include "win/DialogTemplate.h"
 #include "win/QtControls.h"
 #include "win/WindowDisplay.h"
+#include "win/WindowHost.h"
 
 #include <QApplication>
 
@@ -150,7 +151,7 @@ int MessageBox(HWND hWndOwner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nType) 
 }
 
 BOOL MessageBeep(UINT) {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (HostHasGui())
         QApplication::beep();
     return TRUE;
 }

@@ -1,6 +1,7 @@
 #include "win/QtControls.h"
 
 #include "win/QtWindow.h"
+#include "win/WindowHost.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -29,10 +30,6 @@ protected:
 private:
     HWND m_hWnd;
 };
-
-bool HasGui() {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-}
 
 // The resources name the original's fonts, which Linux does not have.
 QString HostFamily(LPCSTR lpszFaceName) {
@@ -73,7 +70,7 @@ QFont DialogFont(LPCSTR lpszFaceName, WORD nPointSize) {
 }
 
 SIZE DialogBaseUnits(LPCSTR lpszFaceName, WORD nPointSize) {
-    if (!HasGui())
+    if (!HostHasGui())
         return SIZE{6, 13}; // the original's dialog font, so logic runs the same without Qt
     const QFontMetrics metrics(DialogFont(lpszFaceName, nPointSize));
     // The window system's average: the mean width of the 52 letters, rounded.
@@ -83,7 +80,7 @@ SIZE DialogBaseUnits(LPCSTR lpszFaceName, WORD nPointSize) {
 }
 
 SIZE MeasureDialogText(LPCSTR lpszFaceName, WORD nPointSize, LPCSTR lpszText, int nMaxWidth) {
-    if (!HasGui()) {
+    if (!HostHasGui()) {
         const SIZE base = DialogBaseUnits(lpszFaceName, nPointSize);
         const LONG nChars = static_cast<LONG>(std::strlen(lpszText));
         const LONG nLines = 1 + nChars * base.cx / nMaxWidth;

@@ -48,10 +48,6 @@ CDisplayState* State(HWND hWnd) {
     return it == States().end() ? nullptr : it->second.get();
 }
 
-bool HasGui() {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-}
-
 RECT ToRect(const QRect& rect) {
     return RECT{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
 }
@@ -102,6 +98,10 @@ void ShowTopLevel(CQtWindow* pWidget, int nCmdShow) {
 
 } // namespace
 
+bool HostHasGui() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
 void HostCreateWindow(HWND hWnd, HWND hWndParent, DWORD dwStyle, LPCSTR lpszName, int x, int y,
                       int nWidth, int nHeight) {
     auto pState = std::make_unique<CDisplayState>();
@@ -112,7 +112,7 @@ void HostCreateWindow(HWND hWnd, HWND hWndParent, DWORD dwStyle, LPCSTR lpszName
     if (!bChild && (x == CW_USEDEFAULT || nWidth == CW_USEDEFAULT)) {
         // The system's default place and size: most of the screen, as the original gave.
         QRect rcScreen(0, 0, 1024, 768);
-        if (HasGui() && QGuiApplication::primaryScreen())
+        if (HostHasGui() && QGuiApplication::primaryScreen())
             rcScreen = QGuiApplication::primaryScreen()->availableGeometry();
         x = rcScreen.left() + rcScreen.width() / 16;
         y = rcScreen.top() + rcScreen.height() / 16;
@@ -120,7 +120,7 @@ void HostCreateWindow(HWND hWnd, HWND hWndParent, DWORD dwStyle, LPCSTR lpszName
         nHeight = rcScreen.height() * 3 / 4;
     }
     pState->m_rcWindow = RECT{x, y, x + nWidth, y + nHeight};
-    if (HasGui()) {
+    if (HostHasGui()) {
         QWidget* pParent = bChild ? HostClientWidget(hWndParent) : nullptr;
         auto* pWidget = new CQtWindow(hWnd, pParent, dwStyle);
         pWidget->setGeometry(ToQRect(pState->m_rcWindow));
@@ -399,7 +399,7 @@ HDC GetDC(HWND hWnd) {
     // Without a display the metrics are those of a fixed cell, so logic that measures runs
     // the same everywhere.
     std::unique_ptr<CGdiDevice> pDevice;
-    if (HasGui())
+    if (HostHasGui())
         pDevice = std::make_unique<CClientDevice>(hWnd, rcClient);
     else
         pDevice = std::make_unique<CRecordingDevice>(8, 16, rcClient);
@@ -423,7 +423,7 @@ HWND SetFocus(HWND hWnd) {
 }
 
 HWND GetFocus() {
-    if (!HasGui())
+    if (!HostHasGui())
         return nullptr;
     for (const QWidget* pWidget = QApplication::focusWidget(); pWidget;
          pWidget = pWidget->parentWidget()) {

@@ -13,6 +13,10 @@ void HostCreateWindow(HWND hWnd, HWND hWndParent, DWORD dwStyle, LPCSTR lpszName
 void HostShowCreatedWindow(HWND hWnd);
 void HostDestroyWindow(HWND hWnd);
 
+// TRUE when the program runs a Qt application with widgets, so windows are shown on a screen;
+// without one, windows keep their state and show nothing.
+bool HostHasGui();
+
 // The widget that shows the window's client area, where child windows and controls go;
 // nullptr without a Qt application.
 QWidget* HostClientWidget(HWND hWnd);
