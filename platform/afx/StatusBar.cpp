@@ -3,7 +3,7 @@
 #include "afx/CmdUI.h"
 #include "afx/FrameWnd.h"
 #include "afx/ResourceLoad.h"
-#include "afx/StatusBarPanes.h"
+#include "StatusBarPanes.h"
 #include "win/WindowHost.h"
 
 IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)

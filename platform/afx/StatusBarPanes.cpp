@@ -1,4 +1,4 @@
-#include "afx/StatusBarPanes.h"
+#include "StatusBarPanes.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 #include "afx/CmdUI.h"
 #include "afx/FrameWnd.h"
 #include "afx/ResourceLoad.h"
-#include "afx/ToolBarButtons.h"
+#include "ToolBarButtons.h"
 #include "win/Menu.h"
 #include "win/QtImage.h"
 #include "win/WindowHost.h"

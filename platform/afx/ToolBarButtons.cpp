@@ -1,4 +1,4 @@
-#include "afx/ToolBarButtons.h"
+#include "ToolBarButtons.h"
 
 #include "afx/ToolBar.h"
 

@@ -1,4 +1,4 @@
-#include "dos/DriveContext.h"
+#include "DriveContext.h"
 
 #include "dos/Find.h"
 

@@ -1,6 +1,6 @@
 #include "dos/DriveTable.h"
 
-#include "dos/ListingCache.h"
+#include "ListingCache.h"
 #include "dos/MountTable.h"
 
 #include <array>

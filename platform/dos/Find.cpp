@@ -2,8 +2,8 @@
 
 #include "dos/DosDate.h"
 #include "dos/DriveTable.h"
-#include "dos/Listing.h"
-#include "dos/PathResolver.h"
+#include "Listing.h"
+#include "PathResolver.h"
 #include "dos/ShortName.h"
 
 #include <cstring>

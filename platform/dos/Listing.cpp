@@ -1,8 +1,8 @@
-#include "dos/Listing.h"
+#include "Listing.h"
 
 #include "dos/DosDate.h"
 #include "dos/Find.h"
-#include "dos/ListingCache.h"
+#include "ListingCache.h"
 #include "dos/ShortName.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/Types.h"
-#include "dos/DriveContext.h"
+#include "DriveContext.h"
 
 #include <cstdint>
 #include <memory>

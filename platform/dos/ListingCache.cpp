@@ -1,6 +1,6 @@
-#include "dos/ListingCache.h"
+#include "ListingCache.h"
 
-#include "dos/Listing.h"
+#include "Listing.h"
 
 #include <unordered_map>
 

@@ -1,8 +1,8 @@
-#include "dos/PathResolver.h"
+#include "PathResolver.h"
 
 #include "dos/DriveTable.h"
 #include "dos/Find.h"
-#include "dos/ListingCache.h"
+#include "ListingCache.h"
 #include "dos/ShortName.h"
 
 #include <array>

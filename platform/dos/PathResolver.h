@@ -1,7 +1,7 @@
 // From a DOS path to the listing of a directory. Internal to platform/dos.
 #pragma once
 
-#include "dos/Listing.h"
+#include "Listing.h"
 
 #include <string_view>
 #include <vector>

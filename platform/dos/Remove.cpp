@@ -2,7 +2,7 @@
 
 #include "dos/DosPattern.h"
 #include "dos/Find.h"
-#include "dos/PathResolver.h"
+#include "PathResolver.h"
 #include "dos/ShortName.h"
 
 #include <fcntl.h>

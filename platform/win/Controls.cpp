@@ -2,8 +2,8 @@
 
 #include "win/Dialog.h"
 #include "win/MessageQueue.h"
-#include "win/QtControls.h"
-#include "win/QtImage.h"
+#include "QtControls.h"
+#include "QtImage.h"
 #include "win/Window.h"
 #include "win/WindowDisplay.h"
 

@@ -1,6 +1,6 @@
 #include "win/Cursor.h"
 
-#include "win/WindowHost.h"
+#include "WindowHost.h"
 
 #include <QApplication>
 #include <QCursor>

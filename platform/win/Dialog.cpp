@@ -3,7 +3,7 @@
 #include "win/Controls.h"
 #include "win/Keyboard.h"
 #include "win/MessageQueue.h"
-#include "win/QtControls.h"
+#include "QtControls.h"
 #include "win/Window.h"
 #include "win/WindowDisplay.h"
 

@@ -2,7 +2,7 @@
 
 #include "win/Dialog.h"
 #include "win/Keyboard.h"
-#include "win/QtListBox.h"
+#include "QtListBox.h"
 #include "win/Window.h"
 #include "win/WindowDisplay.h"
 

@@ -1,9 +1,9 @@
 #include "win/Menu.h"
 
 #include "win/MessageQueue.h"
-#include "win/QtWindow.h"
+#include "QtWindow.h"
 #include "win/Window.h"
-#include "win/WindowHost.h"
+#include "WindowHost.h"
 
 #include <QMenu>
 #include <QMenuBar>

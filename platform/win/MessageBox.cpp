@@ -3,9 +3,9 @@
 #include "win/Controls.h"
 #include "win/Dialog.h"
 #include "win/DialogTemplate.h"
-#include "win/QtControls.h"
+#include "QtControls.h"
 #include "win/WindowDisplay.h"
-#include "win/WindowHost.h"
+#include "WindowHost.h"
 
 #include <QApplication>
 

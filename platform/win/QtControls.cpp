@@ -1,7 +1,7 @@
-#include "win/QtControls.h"
+#include "QtControls.h"
 
-#include "win/QtWindow.h"
-#include "win/WindowHost.h"
+#include "QtWindow.h"
+#include "WindowHost.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "win/Gdi.h"
-#include "win/WindowHost.h"
+#include "WindowHost.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "win/QtImage.h"
+#include "QtImage.h"
 
 QPixmap LoadImagePixmap(UINT nType, UINT nID) {
     const char* const* ppXpm = FindImageResource(nType, nID);

@@ -1,8 +1,8 @@
-#include "win/QtListBox.h"
+#include "QtListBox.h"
 
 #include "win/ListBox.h"
 #include "win/MessageQueue.h"
-#include "win/QtControls.h"
+#include "QtControls.h"
 #include "win/WindowDisplay.h"
 
 #include <QListWidget>

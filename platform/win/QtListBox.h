@@ -2,7 +2,7 @@
 // truth; every change of it goes through a CListBoxView, which mirrors it in the widget.
 #pragma once
 
-#include "win/WindowHost.h"
+#include "WindowHost.h"
 
 #include <string>
 

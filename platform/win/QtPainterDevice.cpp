@@ -1,4 +1,4 @@
-#include "win/QtPainterDevice.h"
+#include "QtPainterDevice.h"
 
 #include <QColor>
 #include <QPainter>

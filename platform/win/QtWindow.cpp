@@ -1,10 +1,10 @@
-#include "win/QtWindow.h"
+#include "QtWindow.h"
 
 #include "win/Keyboard.h"
 #include "win/MessageQueue.h"
 #include "win/Window.h"
 #include "win/WindowDisplay.h"
-#include "win/WindowHost.h"
+#include "WindowHost.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,6 +1,6 @@
 #include "win/Window.h"
 
-#include "win/WindowHost.h"
+#include "WindowHost.h"
 
 #include <cassert>
 #include <cstdint>

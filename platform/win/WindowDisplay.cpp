@@ -1,11 +1,11 @@
 #include "win/WindowDisplay.h"
 
-#include "win/QtImage.h"
-#include "win/QtPainterDevice.h"
-#include "win/QtWindow.h"
+#include "QtImage.h"
+#include "QtPainterDevice.h"
+#include "QtWindow.h"
 #include "win/RecordingDevice.h"
 #include "win/Window.h"
-#include "win/WindowHost.h"
+#include "WindowHost.h"
 
 #include <QApplication>
 #include <QIcon>
