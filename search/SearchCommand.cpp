@@ -8,7 +8,7 @@
 #include "res/Resource.h"
 #include "search/DriveSearch.h"
 #include "search/SelectDrivesDlg.h"
-#include "win/MessageBox.h"
+#include "win/Sound.h"
 #include "win/WindowDisplay.h"
 
 void CTwinlyView::OnFileSearch() {

@@ -1,13 +1,12 @@
 #include "win/MessageBox.h"
 
+#include "QtControls.h"
+#include "WindowHost.h"
 #include "win/Controls.h"
 #include "win/Dialog.h"
 #include "win/DialogTemplate.h"
-#include "QtControls.h"
+#include "win/Sound.h"
 #include "win/WindowDisplay.h"
-#include "WindowHost.h"
-
-#include <QApplication>
 
 #include <algorithm>
 #include <vector>
@@ -148,10 +147,4 @@ int MessageBox(HWND hWndOwner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nType) 
                              arrItems};
     MessageBeep(nType & MB_ICONMASK);
     return DialogBoxIndirectParam(&dialog, hWndOwner, MessageBoxProc, arrIDs[nDefault]);
-}
-
-BOOL MessageBeep(UINT) {
-    if (HostHasGui())
-        QApplication::beep();
-    return TRUE;
 }
