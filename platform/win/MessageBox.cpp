@@ -125,8 +125,10 @@ int MessageBox(HWND hWndOwner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nType) 
         std::min<std::size_t>((nType & MB_DEFMASK) >> 8, arrIDs.size() - 1);
     const int nButtons = static_cast<int>(arrIDs.size());
     const int cxButtons = nButtons * kButtonWidth + (nButtons - 1) * kButtonGap;
+    LPCSTR lpszTitle = lpszCaption ? lpszCaption : "Error";
     const short cxDialog =
-        static_cast<short>(std::max(xText + cxText + kMargin, cxButtons + 2 * kMargin));
+        static_cast<short>(std::max({xText + cxText + kMargin, cxButtons + 2 * kMargin,
+                                     int{CeilDiv(CaptionWidth(lpszTitle) * 4, base.cx)}}));
     const short yButtons = static_cast<short>(std::max(yText + cyText, kMargin + cyIcon) + kMargin);
     for (std::size_t i = 0; i < arrIDs.size(); ++i) {
         const DWORD dwStyle = (i == nDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_VISIBLE |
@@ -137,7 +139,7 @@ int MessageBox(HWND hWndOwner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nType) 
                             static_cast<short>(x), yButtons, kButtonWidth, kButtonHeight});
     }
     const DLGTEMPLATE dialog{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                             lpszCaption ? lpszCaption : "Error",
+                             lpszTitle,
                              kFaceName,
                              kPointSize,
                              0,
