@@ -1,9 +1,11 @@
 #include "doc/TwinlyDoc.h"
 
+#include "afx/FrameWnd.h"
 #include "core/AnsiString.h"
 #include "core/Archive.h"
 #include "doc/FileInfo.h"
 #include "dos/Find.h"
+#include "win/MessageQueue.h"
 
 #include <algorithm>
 #include <cassert>
@@ -71,4 +73,26 @@ void CTwinlyDoc::BuildDuplicateList() {
         for (POSITION posRecord = group.m_pList->GetHeadPosition(); posRecord;)
             m_listDuplicates.AddTail(group.m_pList->GetNext(posRecord));
     }
+}
+
+void CTwinlyDoc::BeginSearch() {
+    m_bSearching = TRUE;
+    m_bSearchRunning = TRUE;
+}
+
+void CTwinlyDoc::EndSearch() {
+    m_bSearching = FALSE;
+    m_bSearchRunning = FALSE;
+    if (m_hWndCloseAfterSearch) {
+        ::PostMessage(m_hWndCloseAfterSearch, WM_CLOSE, 0, 0);
+        m_hWndCloseAfterSearch = nullptr;
+    }
+}
+
+BOOL CTwinlyDoc::CanCloseFrame(CFrameWnd* pFrame) {
+    if (!m_bSearchRunning)
+        return CDocument::CanCloseFrame(pFrame);
+    m_bSearching = FALSE;
+    m_hWndCloseAfterSearch = pFrame->GetSafeHwnd();
+    return FALSE;
 }

@@ -7,11 +7,11 @@
 #include "afx/FrameWnd.h"
 #include "afx/MessageBox.h"
 #include "afx/ResourceLoad.h"
-#include "win/Desktop.h"
 #include "win/Dialog.h"
 #include "win/MessageQueue.h"
 #include "win/Profile.h"
 #include "win/WindowDisplay.h"
+#include "win/WindowSystem.h"
 
 #include <climits>
 #include <unistd.h>
@@ -227,14 +227,14 @@ int CWinApp::ExitInstance() {
 }
 
 int AfxWinMain(int argc, char** argv) {
-    CWinApp* pApp = AfxGetApp();
-    if (!pApp)
+    if (!AfxGetApp())
         return 1;
-    if (!OpenDesktop(argc > 0 ? argv[0] : "twinscan"))
-        return 1;
-    pApp->SetNamesFromModule(ModulePath());
-    AfxRegisterDosDirListSource();
-    const int nExit = pApp->InitInstance() && pApp->m_pMainWnd ? pApp->Run() : pApp->ExitInstance();
-    CloseDesktop();
-    return nExit;
+    return ::RunWindowSystem(argc, argv, [] {
+        CWinApp* pApp = AfxGetApp();
+        pApp->SetNamesFromModule(ModulePath());
+        AfxRegisterDosDirListSource();
+        if (!pApp->InitInstance() || !pApp->m_pMainWnd)
+            return pApp->ExitInstance();
+        return pApp->Run();
+    });
 }

@@ -1,9 +1,9 @@
 #include "dos/Find.h"
 
-#include "dos/DosDate.h"
-#include "dos/DriveTable.h"
 #include "Listing.h"
 #include "PathResolver.h"
+#include "dos/DosDate.h"
+#include "dos/DriveTable.h"
 #include "dos/ShortName.h"
 
 #include <cstring>

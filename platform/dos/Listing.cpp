@@ -1,8 +1,8 @@
 #include "Listing.h"
 
+#include "ListingCache.h"
 #include "dos/DosDate.h"
 #include "dos/Find.h"
-#include "ListingCache.h"
 #include "dos/ShortName.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "PathResolver.h"
 
+#include "ListingCache.h"
 #include "dos/DriveTable.h"
 #include "dos/Find.h"
-#include "ListingCache.h"
 #include "dos/ShortName.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #include "dos/Remove.h"
 
+#include "PathResolver.h"
 #include "dos/DosPattern.h"
 #include "dos/Find.h"
-#include "PathResolver.h"
 #include "dos/ShortName.h"
 
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "win/Desktop.h"
+#include "win/WindowSystem.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -8,16 +8,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 namespace {
-
-std::unique_ptr<QApplication> g_pApplication;
-// Qt keeps the argument vector it was given for the life of its application object.
-std::string g_strProgram;
-int g_nArgs = 1;
-char* g_arrArgs[] = {nullptr, nullptr};
 
 // The colours of the original desktop: light gray faces, white fields, black text.
 QPalette ClassicPalette() {
@@ -49,24 +42,21 @@ bool DisplayReachable() {
 
 } // namespace
 
-BOOL OpenDesktop(LPCSTR lpszProgram) {
+int RunWindowSystem(int& argc, char** argv, int (*pfnMain)()) {
+    const char* pszProgram = argc > 0 ? argv[0] : "twinscan";
     if (!DisplayReachable()) {
         const char* pszDisplay = std::getenv("DISPLAY");
         std::fprintf(stderr,
                      "%s: no display could be opened (DISPLAY=%s); to start it on a virtual "
                      "display, run: xvfb-run -a %s\n",
-                     lpszProgram, pszDisplay && *pszDisplay ? pszDisplay : "not set", lpszProgram);
-        return FALSE;
+                     pszProgram, pszDisplay && *pszDisplay ? pszDisplay : "not set", pszProgram);
+        return 1;
     }
-    g_strProgram = lpszProgram;
-    g_arrArgs[0] = g_strProgram.data();
-    g_nArgs = 1;
-    g_pApplication = std::make_unique<QApplication>(g_nArgs, g_arrArgs);
+    int nQtArgs = 1;
+    std::string strProgram(pszProgram);
+    char* arrQtArgs[] = {strProgram.data(), nullptr};
+    QApplication application(nQtArgs, arrQtArgs);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QApplication::setPalette(ClassicPalette());
-    return TRUE;
-}
-
-void CloseDesktop() {
-    g_pApplication.reset();
+    return pfnMain();
 }
