@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
@@ -99,6 +100,68 @@ TEST_F(DesktopUserTest, AFrameworkMessageBoxIsAsWideAsItsCaptionAndCarriesItsIco
     ASSERT_TRUE(help.StepsDone()) << "F1 reported that help could not be started";
     EXPECT_GT(cxBox, cxCaption + 40) << "room for the caption beside the system menu and close box";
     EXPECT_TRUE(bIcon) << "the exclamation mark of the framework's OK box";
+}
+
+TEST_F(DesktopUserTest, TheMenuPromptGivesWayToTheIdleMessageHoweverMenuModeEnds) {
+    const char* const pszIdle = "For Help, press F1";
+    const char* const pszDrives = "Display dialog box to select drive(s) to search";
+    Type(Qt::Key_F, Qt::AltModifier);
+    Pump();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "Alt+F opened the File menu";
+    Type(Qt::Key_Down);
+    Type(Qt::Key_Up);
+    Pump();
+    EXPECT_STREQ(Pane(0), pszDrives);
+    Type(Qt::Key_Escape);
+    Pump();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_STREQ(Pane(0), "") << "the File title is still selected";
+    Type(Qt::Key_Escape);
+    Pump();
+    EXPECT_STREQ(Pane(0), pszIdle) << "Escape from the bar ends menu mode";
+
+    // Alt alone selects the bar, and again leaves it.
+    m_pFrame->m_wndStatusBar.SetPaneText(0, "3 file names found, 4 duplicated files");
+    Type(Qt::Key_Alt);
+    Pump();
+    EXPECT_STREQ(Pane(0), "") << "Alt alone selects the File title";
+    Type(Qt::Key_Alt);
+    Pump();
+    EXPECT_STREQ(Pane(0), pszIdle);
+
+    // Choosing a command ends menu mode too.
+    CModalDriver about({[] { Type(Qt::Key_Escape); }});
+    Type(Qt::Key_H, Qt::AltModifier);
+    Type(Qt::Key_A);
+    Pump();
+    EXPECT_TRUE(about.StepsDone());
+    EXPECT_STREQ(Pane(0), pszIdle);
+}
+
+TEST_F(DesktopUserTest, HoveringASeparatorEmptiesThePane) {
+    auto* pMenuBar = Window()->findChild<QMenuBar*>();
+    ASSERT_NE(pMenuBar, nullptr);
+    QAction* pFileTitle = pMenuBar->actions().front();
+    QTest::mouseClick(pMenuBar, Qt::LeftButton, {}, pMenuBar->actionGeometry(pFileTitle).center());
+    Pump();
+    auto* pFile = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(pFile, nullptr) << "the click opened the File menu";
+    const QList<QAction*> arrItems = pFile->actions();
+    QTest::mouseMove(pFile, pFile->actionGeometry(arrItems.front()).center());
+    Pump();
+    EXPECT_STREQ(Pane(0), "Display dialog box to select drive(s) to search");
+    for (QAction* pItem : arrItems) {
+        if (pItem->isSeparator())
+            QTest::mouseMove(pFile, pFile->actionGeometry(pItem).center());
+    }
+    Pump();
+    EXPECT_STREQ(Pane(0), "");
+    QTest::mouseMove(pFile, pFile->actionGeometry(arrItems.back()).center());
+    Pump();
+    EXPECT_STREQ(Pane(0), "Quit the application; prompts to save documents");
+    pFile->close();
+    Pump();
+    EXPECT_STREQ(Pane(0), "For Help, press F1") << "a click elsewhere closes the menu";
 }
 
 } // namespace
