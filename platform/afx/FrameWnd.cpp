@@ -20,6 +20,7 @@ ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_MESSAGE(WM_SIZE, OnSizeMessage)
+ON_MESSAGE(WM_SETFOCUS, OnSetFocusMessage)
 ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
 ON_MESSAGE(WM_MENUSELECT, OnMenuSelect)
 ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopup)
@@ -159,6 +160,14 @@ void CFrameWnd::PostNcDestroy() {
 
 LRESULT CFrameWnd::OnSizeMessage(WPARAM, LPARAM) {
     RecalcLayout();
+    return 0;
+}
+
+// The frame keeps no focus of its own: whenever it gets it (activation, a dialog closing) it
+// hands it to its view, so the list's keys work at once.
+LRESULT CFrameWnd::OnSetFocusMessage(WPARAM, LPARAM) {
+    if (m_pViewActive)
+        ::SetFocus(m_pViewActive->m_hWnd);
     return 0;
 }
 

@@ -134,7 +134,9 @@ CQtClientArea::CQtClientArea(HWND hWnd, QWidget* pParent)
         QAccessible::installFactory(ClientAccessibleFactory);
         return true;
     }();
-    setFocusPolicy(Qt::StrongFocus);
+    // A window gets the keyboard focus only through SetFocus, as on the original system: a
+    // click or Tab moves none, so a bar that is clicked never takes it from the view.
+    setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -181,6 +183,12 @@ void PostKeyMessage(HWND hWnd, UINT message, const QKeyEvent* pEvent) {
     PostMessage(hWnd, nMessage, static_cast<WPARAM>(nVirtKey), 1);
 }
 
+// Sent from inside Qt's focus handling, as the window system sends it: a window procedure
+// answers WM_SETFOCUS at once (passing the focus on) and runs no modal loop in it.
+void CQtClientArea::focusInEvent(QFocusEvent*) {
+    SendMessage(m_hWnd, WM_SETFOCUS, 0, 0);
+}
+
 void CQtClientArea::keyPressEvent(QKeyEvent* pEvent) {
     PostKeyMessage(m_hWnd, WM_KEYDOWN, pEvent);
 }
@@ -218,11 +226,13 @@ CQtWindow::CQtWindow(HWND hWnd, QWidget* pParent, DWORD dwStyle)
     m_pLayout->addWidget(m_pClient, 1, 0);
     if (dwStyle & WS_VSCROLL) {
         m_pVertBar = new QScrollBar(Qt::Vertical, this);
+        m_pVertBar->setFocusPolicy(Qt::NoFocus);
         m_pLayout->addWidget(m_pVertBar, 1, 1);
         ConnectScrollBar(m_pVertBar, WM_VSCROLL);
     }
     if (dwStyle & WS_HSCROLL) {
         m_pHorzBar = new QScrollBar(Qt::Horizontal, this);
+        m_pHorzBar->setFocusPolicy(Qt::NoFocus);
         m_pLayout->addWidget(m_pHorzBar, 2, 0);
         ConnectScrollBar(m_pHorzBar, WM_HSCROLL);
     }
@@ -278,6 +288,15 @@ void CQtWindow::closeEvent(QCloseEvent* pEvent) {
     // The window procedure decides whether and when the window goes.
     pEvent->ignore();
     PostMessage(m_hWnd, WM_CLOSE, 0, 0);
+}
+
+bool CQtWindow::event(QEvent* pEvent) {
+    const bool bHandled = QWidget::event(pEvent);
+    // An activated window whose focus Qt does not bring back takes the focus itself, which
+    // its procedure may pass on (a frame to its view).
+    if (pEvent->type() == QEvent::WindowActivate && isWindow() && !focusWidget())
+        m_pClient->setFocus(Qt::ActiveWindowFocusReason);
+    return bHandled;
 }
 
 void CQtWindow::changeEvent(QEvent* pEvent) {

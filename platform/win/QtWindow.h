@@ -33,6 +33,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     void keyReleaseEvent(QKeyEvent* pEvent) override;
+    void focusInEvent(QFocusEvent* pEvent) override;
 
 private:
     void PostMouse(UINT message, QMouseEvent* pEvent);
@@ -51,6 +52,7 @@ public:
 
 protected:
     void changeEvent(QEvent* pEvent) override;
+    bool event(QEvent* pEvent) override;
     void closeEvent(QCloseEvent* pEvent) override;
 
 private:

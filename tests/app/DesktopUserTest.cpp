@@ -2,6 +2,8 @@
 // sent to its top-level widget and its real Qt menus, not messages made up for the test.
 #include "support/MainWindowFixture.h"
 
+#include "afx/ScrollView.h"
+#include "dos/DriveTable.h"
 #include "res/Resource.h"
 #include "support/ModalDriver.h"
 #include "win/MessageQueue.h"
@@ -17,6 +19,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -162,6 +166,42 @@ TEST_F(DesktopUserTest, HoveringASeparatorEmptiesThePane) {
     pFile->close();
     Pump();
     EXPECT_STREQ(Pane(0), "For Help, press F1") << "a click elsewhere closes the menu";
+}
+
+TEST_F(DesktopUserTest, TheListHasTheKeyboardFocusAfterStartUpADialogAndASearch) {
+    const QWidget* pList = HostClientWidget(m_pFrame->GetActiveView()->GetSafeHwnd());
+    EXPECT_EQ(QApplication::focusWidget(), pList) << "at start-up";
+
+    for (int i = 0; i < 40; ++i) {
+        m_tree.MakeFile("c/DIR" + std::to_string(i) + "/SAME.TXT", 1);
+        m_tree.MakeFile("c/OTHER" + std::to_string(i) + "/SAME.TXT", 1);
+    }
+    DosSetDriveTable(("c=" + m_tree.Path("c")).c_str());
+    m_pDoc->m_strDrives = "c\n";
+    m_pDoc->m_bDrivesSelected = TRUE;
+    Pump();
+    QTest::mouseClick(ToolButton("Search..."), Qt::LeftButton);
+    Pump();
+    DosReloadDriveTable();
+    ASSERT_EQ(m_pDoc->m_listDuplicates.GetCount(), 80) << "the search ran";
+    EXPECT_EQ(QApplication::focusWidget(), pList)
+        << "after a click on a toolbar button and a search";
+
+    QTest::mouseClick(HostClientWidget(m_pFrame->m_wndStatusBar.GetSafeHwnd()), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(QApplication::focusWidget(), pList) << "a click on the status bar leaves it";
+
+    CModalDriver about({[] { Type(Qt::Key_Escape); }});
+    QTest::mouseClick(ToolButton("About Twinscan 2.0..."), Qt::LeftButton);
+    Pump();
+    ASSERT_TRUE(about.StepsDone());
+    EXPECT_EQ(QApplication::activeWindow(), Window()) << "the owner is active again";
+    EXPECT_EQ(QApplication::focusWidget(), pList) << "after a dialog";
+
+    Type(Qt::Key_PageDown);
+    Pump();
+    EXPECT_GT(static_cast<CScrollView*>(m_pFrame->GetActiveView())->GetScrollPosition().y, 0)
+        << "Page Down scrolls the list at once";
 }
 
 } // namespace
