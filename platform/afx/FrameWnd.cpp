@@ -201,6 +201,9 @@ void CFrameWnd::RecalcLayout() {
         const LONG y = bTop ? nTop : nBottom - nHeight;
         ::MoveWindow(pBar->m_hWnd, 0, y, rcClient.right, nHeight, TRUE);
         (bTop ? nTop : nBottom) += bTop ? nHeight : -nHeight;
+        // The view's border lies under a bar's line along it, so the two make one line.
+        if (pBar->GetBarStyle() & (bTop ? CBRS_BORDER_BOTTOM : CBRS_BORDER_TOP))
+            (bTop ? nTop : nBottom) += bTop ? -1 : 1;
     }
     if (HWND hWndView = ::GetDescendantWindow(m_hWnd, AFX_IDW_PANE_FIRST))
         ::MoveWindow(hWndView, 0, nTop, rcClient.right, std::max<LONG>(0, nBottom - nTop), TRUE);

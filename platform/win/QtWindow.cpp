@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <string>
@@ -217,11 +218,14 @@ Qt::WindowFlags TopLevelFlags(DWORD dwStyle) {
 } // namespace
 
 CQtWindow::CQtWindow(HWND hWnd, QWidget* pParent, DWORD dwStyle)
-    : QWidget(pParent), m_hWnd(hWnd), m_dwStyle(dwStyle), m_pLayout(new QGridLayout(this)),
-      m_pClient(new CQtClientArea(hWnd, this)) {
+    : QWidget(pParent), m_hWnd(hWnd), m_dwStyle(dwStyle),
+      m_bBorder((dwStyle & WS_CHILD) && (dwStyle & WS_CAPTION) == WS_BORDER),
+      m_pLayout(new QGridLayout(this)), m_pClient(new CQtClientArea(hWnd, this)) {
     if (!pParent)
         setWindowFlags(TopLevelFlags(dwStyle));
-    m_pLayout->setContentsMargins(0, 0, 0, 0);
+    // A child window with WS_BORDER has a line around it, in the colour of window frames.
+    const int nBorder = m_bBorder ? 1 : 0;
+    m_pLayout->setContentsMargins(nBorder, nBorder, nBorder, nBorder);
     m_pLayout->setSpacing(0);
     m_pLayout->addWidget(m_pClient, 1, 0);
     if (dwStyle & WS_VSCROLL) {
@@ -288,6 +292,14 @@ void CQtWindow::closeEvent(QCloseEvent* pEvent) {
     // The window procedure decides whether and when the window goes.
     pEvent->ignore();
     PostMessage(m_hWnd, WM_CLOSE, 0, 0);
+}
+
+void CQtWindow::paintEvent(QPaintEvent*) {
+    if (!m_bBorder)
+        return;
+    QPainter painter(this);
+    painter.setPen(Qt::black);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 bool CQtWindow::event(QEvent* pEvent) {

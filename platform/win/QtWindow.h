@@ -52,6 +52,7 @@ public:
 
 protected:
     void changeEvent(QEvent* pEvent) override;
+    void paintEvent(QPaintEvent* pEvent) override;
     bool event(QEvent* pEvent) override;
     void closeEvent(QCloseEvent* pEvent) override;
 
@@ -60,6 +61,7 @@ private:
 
     HWND m_hWnd;
     DWORD m_dwStyle;
+    bool m_bBorder;
     QGridLayout* m_pLayout;
     CQtClientArea* m_pClient;
     QScrollBar* m_pHorzBar = nullptr;

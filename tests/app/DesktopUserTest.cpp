@@ -204,4 +204,23 @@ TEST_F(DesktopUserTest, TheListHasTheKeyboardFocusAfterStartUpADialogAndASearch)
         << "Page Down scrolls the list at once";
 }
 
+// The window as it is drawn: one black line between the toolbar and the list, one between the
+// list and the status bar, and the view's border along its sides.
+TEST_F(DesktopUserTest, TheViewsBorderAndTheBarsLinesAreDrawn) {
+    const QImage image = Window()->grab().toImage();
+    const QWidget* pList = HostClientWidget(m_pFrame->GetActiveView()->GetSafeHwnd());
+    const QRect rcList(pList->mapTo(Window(), QPoint(0, 0)), pList->size());
+    const int x = rcList.center().x();
+    const int y = rcList.center().y();
+    const QColor black(Qt::black);
+    const QColor face(192, 192, 192);
+    EXPECT_EQ(image.pixelColor(x, rcList.top()), QColor(Qt::white)) << "the list's first line";
+    EXPECT_EQ(image.pixelColor(x, rcList.top() - 1), black) << "the toolbar's bottom line";
+    EXPECT_EQ(image.pixelColor(x, rcList.top() - 2), face) << "one line, not two";
+    EXPECT_EQ(image.pixelColor(x, rcList.bottom() + 1), black) << "the status bar's top line";
+    EXPECT_EQ(image.pixelColor(x, rcList.bottom() + 2), face);
+    EXPECT_EQ(image.pixelColor(rcList.left() - 1, y), black) << "the view's border";
+    EXPECT_EQ(image.pixelColor(rcList.right() + 1, y), black);
+}
+
 } // namespace
