@@ -179,7 +179,7 @@ std::filesystem::path MakeWarmUpTree() {
     std::string strTemplate = (std::filesystem::temp_directory_path() / "twinscan-warmup-XXXXXX");
     if (mkdtemp(strTemplate.data()) == nullptr)
         Fail("cannot make a warm-up tree in " + std::filesystem::temp_directory_path().string());
-    const std::filesystem::path root = strTemplate;
+    std::filesystem::path root = strTemplate;
     std::filesystem::create_directory(root / "sub");
     for (const char* pszFile : {"readme.txt", "sub/readme.txt", "sub/setup.exe"})
         std::ofstream(root / pszFile) << "warm-up\n";
