@@ -337,3 +337,16 @@ bool operator!=(LPCSTR s1, const CString& s2) {
 bool operator<(const CString& s1, const CString& s2) {
     return s1.Compare(s2) < 0;
 }
+
+CString NewlineField(const CString& strText, int nIndex) {
+    int nStart = 0;
+    for (int i = 0; i < nIndex; ++i) {
+        const int nNewline = strText.Mid(nStart).Find('\n');
+        if (nNewline < 0)
+            return CString();
+        nStart += nNewline + 1;
+    }
+    const CString strRest = strText.Mid(nStart);
+    const int nEnd = strRest.Find('\n');
+    return nEnd >= 0 ? strRest.Left(nEnd) : strRest;
+}
