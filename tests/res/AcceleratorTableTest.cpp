@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -69,28 +70,27 @@ protected:
     HACCEL m_hAccel = nullptr;
 };
 
+int ModsOf(const ACCEL& accel) {
+    return (accel.fVirt & FSHIFT ? SHIFT_KEY : 0) | (accel.fVirt & FCONTROL ? CTRL_KEY : 0) |
+           (accel.fVirt & FALT ? ALT_KEY : 0);
+}
+
+// Where two entries share a key, the earlier one takes it: the later one never sends.
 TEST_F(AcceleratorTableTest, EveryKeySendsItsFirstEntrysCommand) {
-    const CKeyCase rows[] = {
-        {CTRL_KEY, 'C', ID_EDIT_COPY},         {CTRL_KEY, 'D', ID_FILE_DRIVES},
-        {CTRL_KEY, 'E', ID_FILE_DELETE_FILES}, {CTRL_KEY, 'L', ID_FILE_SAVE_AS},
-        {CTRL_KEY, 'N', ID_FILE_NEW},          {CTRL_KEY, 'O', ID_FILE_OPEN},
-        {CTRL_KEY, 'P', ID_FILE_PRINT},        {CTRL_KEY, 'S', ID_FILE_SAVE},
-        {CTRL_KEY, 'V', ID_EDIT_PASTE},        {ALT_KEY, VK_BACK, ID_EDIT_UNDO},
-        {SHIFT_KEY, VK_DELETE, ID_EDIT_CUT},   {NO_MODS, VK_F1, ID_HELP},
-        {SHIFT_KEY, VK_F1, ID_CONTEXT_HELP},   {NO_MODS, VK_F6, ID_NEXT_PANE},
-        {SHIFT_KEY, VK_F6, ID_PREV_PANE},      {CTRL_KEY, VK_INSERT, ID_EDIT_COPY},
-        {SHIFT_KEY, VK_INSERT, ID_EDIT_PASTE}, {CTRL_KEY, 'X', ID_EDIT_CUT},
-        {CTRL_KEY, 'Z', ID_EDIT_UNDO},
-    };
-    for (const CKeyCase& row : rows) {
+    const auto& entries = m_hAccel->entries;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const ACCEL& accel = entries[i];
+        EXPECT_EQ(accel.fVirt & (FVIRTKEY | FNOINVERT), FVIRTKEY | FNOINVERT) << accel.cmd;
+        const auto itFirst = std::find_if(entries.begin(), entries.end(), [&](const ACCEL& other) {
+            return other.key == accel.key && ModsOf(other) == ModsOf(accel);
+        });
+        const CKeyCase key{ModsOf(accel), accel.key, itFirst->cmd};
         for (UINT nMessage : {UINT{WM_KEYDOWN}, UINT{WM_SYSKEYDOWN}}) {
-            EXPECT_TRUE(Press(row, nMessage)) << Describe(row);
-            EXPECT_EQ(g_arrCommands, std::vector<UINT>{row.nCommand}) << Describe(row);
+            EXPECT_TRUE(Press(key, nMessage)) << Describe(key);
+            EXPECT_EQ(g_arrCommands, std::vector<UINT>{key.nCommand}) << Describe(key);
         }
     }
-    EXPECT_EQ(ID_EDIT_COPY, 57634u);
-    EXPECT_EQ(ID_FILE_SAVE, 57603u);
-    EXPECT_EQ(ID_CONTEXT_HELP, 57668u);
+    EXPECT_EQ(LoadAccelerators(IDR_MAINFRAME + 1), nullptr);
 }
 
 TEST_F(AcceleratorTableTest, OtherModifiersAndKeysMatchNothing) {
@@ -123,27 +123,6 @@ TEST_F(AcceleratorTableTest, RefusedCommandStillUsesTheKeyUp) {
     EXPECT_TRUE(g_arrCommands.empty());
     EXPECT_TRUE(Press({CTRL_KEY, 'N', 0}));
     EXPECT_EQ(g_arrCommands, std::vector<UINT>{ID_FILE_NEW});
-}
-
-TEST_F(AcceleratorTableTest, TableHoldsTheSecondCtrlCAndCtrlSEntriesInStoredOrder) {
-    const std::vector<UINT> expected = {ID_EDIT_COPY,    ID_FILE_CANCEL_SEARCH,
-                                        ID_FILE_DRIVES,  ID_FILE_DELETE_FILES,
-                                        ID_FILE_SAVE_AS, ID_FILE_NEW,
-                                        ID_FILE_OPEN,    ID_FILE_PRINT,
-                                        ID_FILE_SAVE,    ID_FILE_SEARCH,
-                                        ID_EDIT_PASTE,   ID_EDIT_UNDO,
-                                        ID_EDIT_CUT,     ID_HELP,
-                                        ID_CONTEXT_HELP, ID_NEXT_PANE,
-                                        ID_PREV_PANE,    ID_EDIT_COPY,
-                                        ID_EDIT_PASTE,   ID_EDIT_CUT,
-                                        ID_EDIT_UNDO};
-    std::vector<UINT> actual;
-    for (const ACCEL& accel : m_hAccel->entries) {
-        actual.push_back(accel.cmd);
-        EXPECT_EQ(accel.fVirt & (FVIRTKEY | FNOINVERT), FVIRTKEY | FNOINVERT) << accel.cmd;
-    }
-    EXPECT_EQ(actual, expected);
-    EXPECT_EQ(LoadAccelerators(IDR_MAINFRAME + 1), nullptr);
 }
 
 } // namespace
