@@ -163,10 +163,6 @@ LRESULT CFrameWnd::OnSizeMessage(WPARAM, LPARAM) {
     return 0;
 }
 
-void CFrameWnd::SetActiveView(CView* pViewNew) {
-    m_pViewActive = pViewNew;
-}
-
 CDocument* CFrameWnd::GetActiveDocument() const {
     return m_pViewActive ? m_pViewActive->GetDocument() : nullptr;
 }

@@ -280,12 +280,6 @@ void CString::ReleaseBuffer(int nNewLength) {
     AssignCopy(m_pchData, nNewLength);
 }
 
-LPSTR CString::GetBufferSetLength(int nNewLength) {
-    GetBuffer(nNewLength);
-    ReleaseBuffer(nNewLength);
-    return GetBuffer(nNewLength);
-}
-
 CString operator+(const CString& string1, const CString& string2) {
     CString strResult(string1);
     strResult += string2;

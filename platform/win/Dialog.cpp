@@ -384,10 +384,6 @@ COLORREF GetDialogFaceColor() {
     return g_crFace;
 }
 
-COLORREF GetDialogTextColor() {
-    return g_crText;
-}
-
 DIALOGHELPHOOK SetDialogHelpHook(DIALOGHELPHOOK pfnHook) {
     return std::exchange(g_pfnHelpHook, pfnHook);
 }

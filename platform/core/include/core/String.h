@@ -60,7 +60,6 @@ public:
     // first zero).
     LPSTR GetBuffer(int nMinBufLength);
     void ReleaseBuffer(int nNewLength = -1);
-    LPSTR GetBufferSetLength(int nNewLength);
 
 private:
     struct CStringData {
