@@ -87,8 +87,7 @@ bool IsSelfOrDescendant(HWND hWndAncestor, HWND hWnd) {
 CString AfxGetPromptString(UINT nID) {
     CString strString;
     AfxLoadString(nID, strString);
-    const int nNewline = strString.Find('\n');
-    return nNewline >= 0 ? strString.Left(nNewline) : strString;
+    return NewlineField(strString, 0);
 }
 
 CFrameWnd::CFrameWnd() = default;
@@ -99,8 +98,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
                           CCreateContext* pContext) {
     CString strFull;
     AfxLoadString(nIDResource, strFull);
-    const int nNewline = strFull.Find('\n');
-    m_strTitle = nNewline >= 0 ? strFull.Left(nNewline) : strFull;
+    m_strTitle = NewlineField(strFull, 0);
     m_hAccelTable = LoadAccelerators(nIDResource);
     m_nIDHelp = nIDResource;
     SetAcceleratorCommandFilter(FilterAcceleratorCommand);
@@ -169,10 +167,6 @@ LRESULT CFrameWnd::OnSetFocusMessage(WPARAM, LPARAM) {
     if (m_pViewActive)
         ::SetFocus(m_pViewActive->m_hWnd);
     return 0;
-}
-
-void CFrameWnd::SetActiveView(CView* pViewNew) {
-    m_pViewActive = pViewNew;
 }
 
 CDocument* CFrameWnd::GetActiveDocument() const {

@@ -1,7 +1,9 @@
 #include "win/Menu.h"
 
 #include "QtWindow.h"
+#include "ScreenEvent.h"
 #include "WindowHost.h"
+#include "core/BufferCopy.h"
 #include "win/MessageQueue.h"
 #include "win/Window.h"
 
@@ -11,8 +13,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <algorithm>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -97,9 +97,9 @@ public:
 
     void Select(UINT nItem, UINT nFlags, HMENU hMenu) {
         m_bActive = true;
-        SendMessage(m_hWnd, WM_MENUSELECT,
-                    MAKEWPARAM(static_cast<int>(nItem), static_cast<int>(nFlags)),
-                    reinterpret_cast<LPARAM>(hMenu));
+        SendFromScreenEvent(m_hWnd, WM_MENUSELECT,
+                            MAKEWPARAM(static_cast<int>(nItem), static_cast<int>(nFlags)),
+                            reinterpret_cast<LPARAM>(hMenu));
         PostMessage(m_hWnd, WM_ENTERIDLE, MSGF_MENU, 0);
     }
 
@@ -162,7 +162,7 @@ private:
             if (!m_bActive || m_pBar->activeAction() || QApplication::activePopupWidget())
                 return;
             m_bActive = false;
-            SendMessage(m_hWnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+            SendFromScreenEvent(m_hWnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
         });
     }
 
@@ -209,8 +209,8 @@ void BuildMenuBar(HWND hWnd, HMENU hMenu, CQtWindow* pWindow) {
         FillQMenu(hWnd, hPopup, pQMenu, pMode);
         QObject::connect(pQMenu, &QMenu::aboutToShow, pQMenu, [hWnd, hMenu, hPopup, nPos, pMode] {
             pMode->Select(static_cast<UINT>(nPos), MF_POPUP, hMenu);
-            SendMessage(hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hPopup),
-                        MAKELPARAM(static_cast<int>(nPos), 0));
+            SendFromScreenEvent(hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hPopup),
+                                MAKELPARAM(static_cast<int>(nPos), 0));
         });
     }
     pWindow->SetMenuBar(pBar);
@@ -274,10 +274,8 @@ int GetMenuString(HMENU hMenu, UINT nIDItem, LPSTR lpString, int nMaxCount, UINT
     const HMENU__::CItem* pItem = FindItem(hMenu, nIDItem, nFlags);
     if (!pItem || nMaxCount <= 0)
         return 0;
-    const std::size_t nCopied = std::min(pItem->m_strText.size(), std::size_t(nMaxCount - 1));
-    std::memcpy(lpString, pItem->m_strText.data(), nCopied);
-    lpString[nCopied] = 0;
-    return static_cast<int>(nCopied);
+    return static_cast<int>(
+        CopyToBuffer(pItem->m_strText, lpString, static_cast<std::size_t>(nMaxCount)));
 }
 
 UINT EnableMenuItem(HMENU hMenu, UINT nIDEnableItem, UINT nEnable) {

@@ -1,5 +1,6 @@
 #include "QtWindow.h"
 
+#include "ScreenEvent.h"
 #include "WindowHost.h"
 #include "win/Keyboard.h"
 #include "win/MessageQueue.h"
@@ -146,7 +147,7 @@ void CQtClientArea::paintEvent(QPaintEvent* pEvent) {
 }
 
 void CQtClientArea::resizeEvent(QResizeEvent*) {
-    SendMessage(m_hWnd, WM_SIZE, 0, MAKELPARAM(width(), height()));
+    SendFromScreenEvent(m_hWnd, WM_SIZE, 0, MAKELPARAM(width(), height()));
 }
 
 void CQtClientArea::PostMouse(UINT message, QMouseEvent* pEvent) {
@@ -184,10 +185,8 @@ void PostKeyMessage(HWND hWnd, UINT message, const QKeyEvent* pEvent) {
     PostMessage(hWnd, nMessage, static_cast<WPARAM>(nVirtKey), 1);
 }
 
-// Sent from inside Qt's focus handling, as the window system sends it: a window procedure
-// answers WM_SETFOCUS at once (passing the focus on) and runs no modal loop in it.
 void CQtClientArea::focusInEvent(QFocusEvent*) {
-    SendMessage(m_hWnd, WM_SETFOCUS, 0, 0);
+    SendFromScreenEvent(m_hWnd, WM_SETFOCUS, 0, 0);
 }
 
 void CQtClientArea::keyPressEvent(QKeyEvent* pEvent) {
