@@ -15,12 +15,15 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -221,6 +224,26 @@ TEST_F(DesktopUserTest, TheViewsBorderAndTheBarsLinesAreDrawn) {
     EXPECT_EQ(image.pixelColor(x, rcList.bottom() + 2), face);
     EXPECT_EQ(image.pixelColor(rcList.left() - 1, y), black) << "the view's border";
     EXPECT_EQ(image.pixelColor(rcList.right() + 1, y), black);
+}
+
+TEST_F(DesktopUserTest, InANarrowWindowTheMessagePaneEndsWhereTheIndicatorsBegin) {
+    m_pFrame->m_wndStatusBar.SetPaneText(0, "3 file names found, 4 duplicated files");
+    QWidget* pBar = HostClientWidget(m_pFrame->m_wndStatusBar.GetSafeHwnd());
+    for (const int cxWindow : {800, 200}) {
+        SCOPED_TRACE(cxWindow);
+        Window()->resize(cxWindow, 300);
+        Pump();
+        std::vector<QRect> arrPanes;
+        for (const QLabel* pLabel : pBar->findChildren<QLabel*>())
+            arrPanes.emplace_back(pLabel->mapTo(pBar, QPoint(0, 0)), pLabel->size());
+        std::sort(arrPanes.begin(), arrPanes.end(),
+                  [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+        ASSERT_EQ(arrPanes.size(), 4u);
+        EXPECT_GE(arrPanes[0].width(), Window()->screen()->geometry().width() / 4)
+            << "a quarter of the screen at least";
+        for (std::size_t i = 1; i < arrPanes.size(); ++i)
+            EXPECT_LT(arrPanes[i - 1].right(), arrPanes[i].left()) << "pane " << i;
+    }
 }
 
 } // namespace
