@@ -5,6 +5,7 @@
 #include "afx/DocTemplate.h"
 #include "afx/DosDirListSource.h"
 #include "afx/FrameWnd.h"
+#include "afx/FrameworkResources.h"
 #include "afx/MessageBox.h"
 #include "afx/ResourceLoad.h"
 #include "win/Dialog.h"
@@ -74,6 +75,7 @@ CWinApp::CWinApp(LPCSTR lpszAppName)
     : m_nCmdShow(SW_SHOWNORMAL), m_crDialogBack(RGB(192, 192, 192)), m_crDialogText(RGB(0, 0, 0)),
       m_lpszAppNameGiven(lpszAppName) {
     g_pApp = this;
+    RegisterFrameworkResourceModule(&AfxFrameworkResources());
 }
 
 CWinApp::~CWinApp() {
