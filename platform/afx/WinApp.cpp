@@ -7,6 +7,7 @@
 #include "afx/FrameWnd.h"
 #include "afx/FrameworkResources.h"
 #include "afx/MessageBox.h"
+#include "afx/PrintDialog.h"
 #include "afx/ResourceLoad.h"
 #include "win/Dialog.h"
 #include "win/MessageQueue.h"
@@ -173,6 +174,15 @@ void CWinApp::WinHelp(DWORD dwData, UINT nCmd) {
 
 void CWinApp::OnHelpIndex() {
     WinHelp(0, HELP_INDEX);
+}
+
+void CWinApp::OnFilePrintSetup() {
+    CPrintDialog dlgSetup(TRUE);
+    DoPrintDialog(&dlgSetup);
+}
+
+int CWinApp::DoPrintDialog(CPrintDialog* pPD) {
+    return pPD->DoModal();
 }
 
 void CWinApp::OnHelpUsing() {
