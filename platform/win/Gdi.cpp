@@ -172,10 +172,8 @@ int StartPage(HDC hDC) {
 int EndPage(HDC hDC) {
     HDC__* pDC = Checked(hDC);
     const int nResult = pDC->m_pDevice->EndPage();
-    if (pDC->m_pfnAbortProc && !pDC->m_pfnAbortProc(hDC, nResult > 0 ? 0 : nResult)) {
-        pDC->m_pDevice->AbortDoc();
+    if (pDC->m_pfnAbortProc && !pDC->m_pfnAbortProc(hDC, nResult > 0 ? 0 : nResult))
         return SP_APPABORT;
-    }
     return nResult;
 }
 

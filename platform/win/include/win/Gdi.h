@@ -5,7 +5,7 @@
 // A printer's context also runs print jobs: StartDoc, then StartPage and EndPage around each
 // page, then EndDoc, or AbortDoc to throw the job away. While a page is sent, the context
 // calls its abort procedure, which may let the program's messages through; when it answers
-// FALSE the job is aborted and EndPage fails with SP_APPABORT.
+// FALSE, EndPage fails with SP_APPABORT and the caller aborts the job.
 //
 // A new device context starts as on the original platform: opaque background, window text
 // colour on window background, the device's default font, MM_TEXT with the origin at 0, 0.
