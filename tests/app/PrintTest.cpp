@@ -181,6 +181,7 @@ TEST_F(PrintTest, PrintsTheListToAPdfFilePageByPage) {
 }
 
 TEST_F(PrintTest, PrintSetupsOrientationIsWhatTheNextPrintUses) {
+    EXPECT_TRUE(MenuItemEnabled(ID_FILE_PRINT_SETUP)) << "Print Setup is always enabled";
     Search(3);
     const std::string strTall = m_tree.Path("tall.pdf");
     Command(ID_FILE_PRINT, {AnswerPrint("PDF", QString::fromStdString(strTall))});
