@@ -76,11 +76,17 @@ template <class TWidget> TWidget* ModalChild(const char* pszName) {
     return pModal ? pModal->findChild<TWidget*>(pszName) : nullptr;
 }
 
-// Answers the Print dialog: the printer whose entry contains strPrinter, a PDF file's name.
+// Answers the Print dialog, which offers all pages, From 1 To 65535, no selection and the PDF
+// file: the printer whose entry contains strPrinter, a PDF file's name.
 CModalDriver::Step AnswerPrint(const QString& strPrinter, const QString& strFile = QString()) {
     return [strPrinter, strFile] {
         auto* pDialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(pDialog, nullptr) << "no Print dialog";
+        EXPECT_EQ(pDialog->printRange(), QAbstractPrintDialog::AllPages);
+        EXPECT_EQ(pDialog->fromPage(), 1);
+        EXPECT_EQ(pDialog->toPage(), 65535);
+        EXPECT_FALSE(pDialog->testOption(QAbstractPrintDialog::PrintSelection));
+        EXPECT_TRUE(pDialog->testOption(QAbstractPrintDialog::PrintToFile)) << "no PDF file";
         auto* pPrinters = pDialog->findChild<QComboBox*>("printers");
         ASSERT_NE(pPrinters, nullptr);
         const int nIndex = pPrinters->findText(strPrinter, Qt::MatchContains);

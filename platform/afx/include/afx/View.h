@@ -1,9 +1,8 @@
 // The framework's view: the child window that shows a document. Painting prepares a device
 // context (OnPrepareDC) and hands it to OnDraw; printing hands OnDraw the printer's context.
-// The framework's print command (OnFilePrint, in ViewPrint.cpp) runs the Print dialog and the
-// page loop through the view's four printing operations.
 // Commands the view does not handle go on to its document. A view owns itself: it is deleted
-// when its window goes.
+// when its window goes. The framework's print command (OnFilePrint, in ViewPrint.cpp) runs the
+// Print dialog and the page loop through the view's four printing operations.
 #pragma once
 
 #include "afx/Wnd.h"
