@@ -68,8 +68,10 @@ CQtPrinterDevice::~CQtPrinterDevice() {
 }
 
 int CQtPrinterDevice::StartDoc(LPCSTR lpszDocName) {
+    if (m_painter.isActive())
+        return SP_ERROR;
     m_printer.setDocName(QString::fromUtf8(lpszDocName));
-    if (m_painter.isActive() || !m_painter.begin(&m_printer))
+    if (!m_painter.begin(&m_printer))
         return SP_ERROR;
     m_nPages = 0;
     return 1;
