@@ -50,6 +50,8 @@ public:
     }
 
     void ShowPage(UINT nPage) {
+        if (!m_hWnd)
+            return;
         CString strFormat;
         AfxLoadString(AFX_IDS_PRINTPAGENUM, strFormat);
         CString strPage;
@@ -75,7 +77,7 @@ BOOL PrintAbortProc(HDC, int) {
             ::PostQuitMessage(static_cast<int>(msg.wParam));
             return FALSE;
         }
-        if (!::IsDialogMessage(g_pPrintingDlg->m_hWnd, &msg)) {
+        if (!g_pPrintingDlg->m_hWnd || !::IsDialogMessage(g_pPrintingDlg->m_hWnd, &msg)) {
             ::TranslateMessage(&msg);
             ::DispatchMessage(&msg);
         }
