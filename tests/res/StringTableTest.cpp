@@ -1,4 +1,7 @@
-// Twinscan's string table and main menu as the framework loads them by id.
+// Twinscan's string table and main menu as the framework loads them by id, in front of the
+// framework's own resources.
+#include "afx/AfxRes.h"
+#include "afx/FrameworkResources.h"
 #include "afx/ResourceLoad.h"
 #include "res/ProgramResources.h"
 #include "res/Resource.h"
@@ -16,18 +19,32 @@ namespace {
 
 class StringTableTest : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterResourceModule(&ProgramResources()); }
-    void TearDown() override { RegisterResourceModule(nullptr); }
+    void SetUp() override {
+        RegisterResourceModule(&ProgramResources());
+        RegisterFrameworkResourceModule(&AfxFrameworkResources());
+    }
+    void TearDown() override {
+        RegisterResourceModule(nullptr);
+        RegisterFrameworkResourceModule(nullptr);
+    }
 };
 
+// The program's strings, and the framework's where the program has none of that id.
 TEST_F(StringTableTest, EveryStringLoadsByItsOwnId) {
-    std::set<UINT> setIDs;
-    for (const STRINGRESOURCE& entry : ProgramResources().strings) {
-        EXPECT_TRUE(setIDs.insert(entry.nID).second) << "id " << entry.nID << " twice";
-        CString str;
-        EXPECT_TRUE(AfxLoadString(entry.nID, str)) << entry.nID;
-        EXPECT_STREQ(str, entry.lpszText) << entry.nID;
-        EXPECT_FALSE(str.IsEmpty()) << entry.nID;
+    std::set<UINT> setProgram;
+    for (const RESOURCEMODULE* pModule : {&ProgramResources(), &AfxFrameworkResources()}) {
+        std::set<UINT> setIDs;
+        for (const STRINGRESOURCE& entry : pModule->strings) {
+            EXPECT_TRUE(setIDs.insert(entry.nID).second) << "id " << entry.nID << " twice";
+            if (pModule != &ProgramResources() && setProgram.count(entry.nID))
+                continue;
+            CString str;
+            EXPECT_TRUE(AfxLoadString(entry.nID, str)) << entry.nID;
+            EXPECT_STREQ(str, entry.lpszText) << entry.nID;
+            EXPECT_FALSE(str.IsEmpty()) << entry.nID;
+        }
+        if (pModule == &ProgramResources())
+            setProgram = setIDs;
     }
 }
 
@@ -71,10 +88,26 @@ TEST_F(StringTableTest, LoadStringTruncatesAndReportsMissingStrings) {
     EXPECT_TRUE(str.IsEmpty());
 }
 
+TEST_F(StringTableTest, TheProgramsResourcesComeBeforeTheFrameworks) {
+    const STRINGRESOURCE arrStrings[] = {{AFX_IDS_UNTITLED, "Nameless"}};
+    const RESOURCEMODULE module{arrStrings, {}, {}};
+    CString str;
+    RegisterResourceModule(&module);
+    EXPECT_TRUE(AfxLoadString(AFX_IDS_UNTITLED, str));
+    EXPECT_STREQ(str, "Nameless");
+    EXPECT_TRUE(AfxLoadString(AFX_IDP_FAILED_TO_LAUNCH_HELP, str));
+    EXPECT_STREQ(str, "Failed to launch help.");
+    EXPECT_NE(FindDialogResource(AFX_IDD_PRINTDLG), nullptr);
+    EXPECT_EQ(FindDialogResource(IDD_ABOUTBOX), nullptr);
+}
+
 TEST_F(StringTableTest, NothingLoadsWithoutARegisteredModule) {
     RegisterResourceModule(nullptr);
+    RegisterFrameworkResourceModule(nullptr);
     CString str;
     EXPECT_FALSE(AfxLoadString(AFX_IDS_APP_TITLE, str));
+    EXPECT_FALSE(AfxLoadString(AFX_IDS_UNTITLED, str));
+    EXPECT_EQ(FindDialogResource(AFX_IDD_PRINTDLG), nullptr);
     EXPECT_EQ(LoadAccelerators(IDR_MAINFRAME), nullptr);
     EXPECT_EQ(FindMenuResource(IDR_MAINFRAME), nullptr);
 }
