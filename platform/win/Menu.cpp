@@ -135,7 +135,7 @@ private:
     void SelectTitle(QAction* pAction) {
         const QList<QAction*> arrTitles = m_pBar->actions();
         const auto nPos = arrTitles.indexOf(pAction);
-        if (nPos >= 0)
+        if (nPos >= 0 && Valid(m_hMenu))
             Select(static_cast<UINT>(TitlePosition(static_cast<int>(nPos))), MF_POPUP, m_hMenu);
     }
 
