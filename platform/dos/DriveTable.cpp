@@ -95,9 +95,6 @@ std::vector<CDriveMapping> ParseTable(std::string_view strTable, const char* psz
 // Every level of a walk holds a directory open: a low soft limit would make the walk find
 // less without a word.
 void RaiseOpenFileLimit() {
-    static bool s_bRaised = false;
-    if (std::exchange(s_bRaised, true))
-        return;
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
         limit.rlim_cur = limit.rlim_max;

@@ -18,7 +18,7 @@
 // '|'. Each root is opened now and held until the table is replaced: the drive is that
 // directory, whatever later becomes of its path. A label keeps its first 11 characters that
 // are not '.', the DOS form. Listings in use keep the directories they were read from.
-// Reading a table also raises the soft limit of open files to the hard limit, once.
+// Reading a table also raises the soft limit of open files to the hard limit.
 void DosSetDriveTable(const char* pszTable);
 // Forgets the table, so that the next use reads it again from the environment or from the
 // file systems mounted at that moment (a medium may have come or gone).
