@@ -120,8 +120,7 @@ int Save(CTwinlyDoc& doc, const char* pszPath) {
     std::string strTemporary = std::string(pszPath) + ".twinscan-XXXXXX";
     const int fd = mkstemp(strTemporary.data());
     if (fd < 0) {
-        std::fprintf(stderr, "twinscan-cli: cannot create %s: %s\n", pszPath,
-                     std::strerror(errno));
+        std::fprintf(stderr, "twinscan-cli: cannot create %s: %s\n", pszPath, std::strerror(errno));
         return 1;
     }
     const mode_t nMask = umask(0);
@@ -133,8 +132,7 @@ int Save(CTwinlyDoc& doc, const char* pszPath) {
         return g_bInterrupted ? EXIT_CANCELLED : 1;
     }
     if (rename(strTemporary.c_str(), pszPath) != 0) {
-        std::fprintf(stderr, "twinscan-cli: cannot create %s: %s\n", pszPath,
-                     std::strerror(errno));
+        std::fprintf(stderr, "twinscan-cli: cannot create %s: %s\n", pszPath, std::strerror(errno));
         unlink(strTemporary.c_str());
         return 1;
     }

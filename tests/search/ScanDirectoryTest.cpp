@@ -1,11 +1,11 @@
 #include "view/TwinlyView.h"
 
 #include "afx/StatusBar.h"
-#include "search/DriveSearch.h"
 #include "doc/FileInfo.h"
 #include "doc/TwinlyDoc.h"
 #include "dos/DriveTable.h"
 #include "dos/Find.h"
+#include "search/DriveSearch.h"
 #include "support/TempTree.h"
 #include "win/MessageQueue.h"
 #include "win/Window.h"
