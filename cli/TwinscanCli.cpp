@@ -5,13 +5,13 @@
 // searched. The list's text lines go to standard output, the status texts to standard error,
 // and with --save the saved-list file is written. Exit status: 0 for a completed search, 130
 // when Ctrl+C cancelled it, 1 when the list could not be saved, 2 for a bad argument.
+#include "afx/SaveLoadMessage.h"
 #include "afx/StatusBar.h"
-#include "core/Archive.h"
 #include "core/Exception.h"
-#include "core/File.h"
 #include "doc/FileInfo.h"
 #include "doc/TwinlyDoc.h"
 #include "dos/DriveTable.h"
+#include "res/ProgramResources.h"
 #include "search/DriveSearch.h"
 
 #include <csignal>
@@ -76,34 +76,22 @@ std::string TableText(const std::map<char, std::string>& mapRoots) {
     return strTable;
 }
 
-bool Save(CTwinlyDoc& doc, const char* pszPath) {
-    CFile file;
-    CFileException error;
-    if (!file.Open(pszPath, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive,
-                   &error)) {
-        std::fprintf(stderr, "twinscan-cli: cannot create %s: %s\n", pszPath,
-                     std::strerror(static_cast<int>(error.m_lOsError)));
-        return false;
+// The document saves as the program's does (a failed save leaves no file behind and an old
+// one as it was); its one message goes to standard error instead of a message box.
+class CCliDoc : public CTwinlyDoc {
+public:
+    void ReportSaveLoadException(LPCSTR lpszPathName, const CException* pException, BOOL bSaving,
+                                 UINT nIDPDefault) override {
+        const CSaveLoadMessage message =
+            AfxGetSaveLoadMessage(pException, bSaving, lpszPathName, nIDPDefault);
+        std::fprintf(stderr, "twinscan-cli: %s\n", static_cast<LPCSTR>(message.m_strText));
     }
-    try {
-        CArchive ar(&file, CArchive::store);
-        doc.Serialize(ar);
-        ar.Close();
-        file.Close();
-    } catch (const CFileException& e) {
-        std::fprintf(stderr, "twinscan-cli: writing %s failed: %s\n", pszPath,
-                     std::strerror(static_cast<int>(e.m_lOsError)));
-        return false;
-    } catch (const CArchiveException&) {
-        std::fprintf(stderr, "twinscan-cli: the list is too long for the saved-list format\n");
-        return false;
-    }
-    return true;
-}
+};
 
 } // namespace
 
 int main(int argc, char** argv) {
+    RegisterResourceModule(&ProgramResources());
     const char* pszSave = nullptr;
     std::map<char, std::string> mapRoots; // every drive of the table, with the overrides
     for (char chDrive = 'a'; chDrive <= 'z'; ++chDrive) {
@@ -134,7 +122,7 @@ int main(int argc, char** argv) {
     }
     DosSetDriveTable(TableText(mapRoots).c_str());
 
-    CTwinlyDoc doc;
+    CCliDoc doc;
     // In drive-letter order, as the Select Drives dialog gives them.
     for (const auto& [chDrive, strRoot] : mapRoots) {
         if (mapChosen.empty() || mapChosen.count(chDrive))
@@ -159,7 +147,7 @@ int main(int argc, char** argv) {
         std::fwrite(static_cast<LPCSTR>(strLine), 1, static_cast<std::size_t>(strLine.GetLength()),
                     stdout);
     }
-    if (pszSave && !Save(doc, pszSave))
+    if (pszSave && !doc.OnSaveDocument(pszSave))
         return 1;
     return 0;
 }

@@ -3,9 +3,9 @@
 #include "QtImage.h"
 #include "QtPainterDevice.h"
 #include "QtWindow.h"
+#include "WindowHost.h"
 #include "win/RecordingDevice.h"
 #include "win/Window.h"
-#include "WindowHost.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -230,6 +230,15 @@ BOOL IsWindowVisible(HWND hWnd) {
         if (!pState || !pState->m_bVisible)
             return FALSE;
     }
+    return TRUE;
+}
+
+BOOL BringWindowToTop(HWND hWnd) {
+    QWidget* pWidget = HostWindowWidget(hWnd);
+    if (!pWidget)
+        return State(hWnd) != nullptr;
+    pWidget->raise();
+    pWidget->activateWindow();
     return TRUE;
 }
 
