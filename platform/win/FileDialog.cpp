@@ -50,6 +50,13 @@ public:
         QFileDialog::accept();
     }
 
+protected:
+    // A modal dialog takes the keyboard at once, as the program's own dialogs do.
+    void showEvent(QShowEvent* pEvent) override {
+        QFileDialog::showEvent(pEvent);
+        activateWindow();
+    }
+
 private:
     // DOS's "*.*" is every name; the host's would skip names without a dot.
     void SetTypes(LPCSTR lpszFilter) {
