@@ -1,10 +1,10 @@
-# The two commands of the README. Each installs what is missing, then builds.
+# What ./run and ./test call once make is there. Each installs what is missing, then builds.
 JOBS   ?= $(shell nproc)
 BUILD  ?= build
 ASAN   ?= build-asan
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTWINSCAN_WERROR=ON
 
-.PHONY: run test build check-asan deps bench fuzz clean
+.PHONY: run test build check-asan deps bench fuzz fresh-check clean
 
 deps:
 	@tools/install-deps
@@ -46,6 +46,10 @@ fuzz:
 	mkdir -p $(FUZZ)/corpus
 	$(FUZZ)/tests/fuzz/archive-reader-fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
 	    $(FUZZ)/corpus tests/fuzz/corpus
+
+# ./test and ./run on a minimal Debian 12 made for the purpose (as root).
+fresh-check:
+	tools/fresh-machine-check
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(FUZZ)
