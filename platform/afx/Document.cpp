@@ -26,6 +26,7 @@ namespace {
 // The characters a proposed name stops before: they cannot stand in a DOS file name.
 constexpr LPCSTR NAME_STOPS = " #%;/\\";
 constexpr int PROPOSED_NAME_LENGTH = 8;
+constexpr int SAVE_BUFFER_SIZE = 64 * 1024;
 
 } // namespace
 
@@ -119,7 +120,8 @@ BOOL CDocument::OnSaveDocument(LPCSTR lpszPathName) {
         return FALSE;
     };
     try {
-        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+        // A larger buffer than the archive's 512 bytes: the bytes are the same, the writes fewer.
+        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete, SAVE_BUFFER_SIZE);
         Serialize(ar);
         ar.Close();
         file.Commit();

@@ -7,9 +7,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSplitter>
+#include <QTreeView>
 
 #include <cstring>
 
@@ -35,6 +38,7 @@ public:
         selectFile(proposed.isAbsolute() ? proposed.fileName() : strProposed);
         if (pOfn->Flags & OFN_SHOWHELP)
             AddHelp();
+        ShowWholeTexts();
     }
 
     void accept() override {
@@ -79,6 +83,17 @@ private:
         }
     }
 
+    // Qt's sizes cut the places and the size, type and date columns short.
+    void ShowWholeTexts() {
+        resize(760, 440);
+        if (auto* pSplitter = findChild<QSplitter*>())
+            pSplitter->setSizes({170, 590});
+        if (auto* pTree = findChild<QTreeView*>()) {
+            for (int nColumn = 1; nColumn < pTree->header()->count(); ++nColumn)
+                pTree->header()->setSectionResizeMode(nColumn, QHeaderView::ResizeToContents);
+        }
+    }
+
     void AddHelp() {
         auto* pButtons = findChild<QDialogButtonBox*>();
         if (!pButtons)
@@ -103,7 +118,11 @@ BOOL RunFileDialog(OPENFILENAME* pOfn, bool bSave) {
         return FALSE;
     QWidget* pOwner = pOfn->hwndOwner ? HostWindowWidget(pOfn->hwndOwner) : nullptr;
     CQtFileDialog dialog(pOwner, pOfn, bSave);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const int nResult = dialog.exec();
+    // The keyboard goes back to the owner, not to whatever the desktop picks.
+    if (pOwner)
+        pOwner->activateWindow();
+    if (nResult != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return FALSE;
     const QByteArray path = QDir::cleanPath(dialog.selectedFiles().first()).toLocal8Bit();
     if (!pOfn->lpstrFile || static_cast<DWORD>(path.size()) >= pOfn->nMaxFile)
