@@ -4,10 +4,10 @@
 // (fsync) before it takes the target's place, so the loop is timed with and without an fsync.
 //
 // twinscan-save-bench [DIRECTORY]   (default: the current directory)
+#include "afx/FrameworkResources.h"
 #include "afx/SaveLoadMessage.h"
 #include "doc/FileInfo.h"
 #include "doc/TwinlyDoc.h"
-#include "res/ProgramResources.h"
 
 #include <algorithm>
 #include <chrono>
@@ -66,7 +66,7 @@ void WriteLoop(const std::string& strPath, const std::deque<CFileInfo>& arrRecor
 } // namespace
 
 int main(int argc, char** argv) {
-    RegisterResourceModule(&ProgramResources());
+    RegisterFrameworkResourceModule(&AfxFrameworkResources());
     const std::string strDir = argc > 1 ? argv[1] : ".";
     std::deque<CFileInfo> arrRecords;
     for (int i = 0; i < 100000; ++i) {

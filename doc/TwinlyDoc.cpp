@@ -69,7 +69,9 @@ void CTwinlyDoc::AddFile(const _find_t& entry, const CString& strDir) {
     if (!rpGroup)
         rpGroup = new CObList(10);
     auto* pList = static_cast<CObList*>(rpGroup);
-    pList->AddHead(new CFileInfo(*pName, entry.wr_time, entry.wr_date, entry.size, strDir, 0));
+    auto* pInfo = new CFileInfo(*pName, entry.wr_time, entry.wr_date, entry.size, strDir, 0);
+    pInfo->SetFileId(entry.file_id);
+    pList->AddHead(pInfo);
     if (pList->GetCount() == 2)
         m_arrDuplicateGroups.push_back(CDuplicateGroup{*pName, pList});
 }

@@ -124,10 +124,12 @@ protected:
     // Sends the command with the driver's steps answering what it opens; bStepsRun false when
     // the steps only stand guard against a dialog that should not come.
     void Run(UINT nID, std::vector<CModalDriver::Step> arrSteps, bool bStepsRun = true) {
-        CModalDriver driver(std::move(arrSteps));
-        SendMessage(m_pFrame->GetSafeHwnd(), WM_COMMAND, nID, 0);
-        EXPECT_EQ(driver.StepsDone(), bStepsRun) << nID;
-        EXPECT_FALSE(driver.WatchdogFired()) << nID;
+        {
+            CModalDriver driver(std::move(arrSteps));
+            SendMessage(m_pFrame->GetSafeHwnd(), WM_COMMAND, nID, 0);
+            EXPECT_EQ(driver.StepsDone(), bStepsRun) << nID;
+            EXPECT_FALSE(driver.WatchdogFired()) << nID;
+        }
         Pump();
     }
 

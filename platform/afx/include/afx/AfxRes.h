@@ -1,6 +1,8 @@
 // The framework's standard resource ids: the commands its own handlers serve, the control ids
-// of its bars and panes, and the strings it loads. A program's resource header includes this
-// one and adds its own ids below 0xE000.
+// of its bars and panes, its dialogs and the strings it loads. A program's resource header
+// includes this one and adds its own ids below 0xE000. The framework's own resources
+// (afx/FrameworkResources.h) hold the texts of its messages and dialogs; a program gives
+// the titles and command prompts.
 #pragma once
 
 #include "core/Types.h"
@@ -69,11 +71,16 @@ enum : UINT {
     AFX_IDS_SAVEFILE = 0xF001,
     AFX_IDS_ALLFILTER = 0xF002,
     AFX_IDS_UNTITLED = 0xF003,
+    // The printing status dialog's port line, "on %1" over the port's name, and its page
+    // line, "Page %u" over the page number.
+    AFX_IDS_PRINTONPORT = 0xF040,
+    AFX_IDS_PRINTPAGENUM = 0xF041,
     AFX_IDP_INVALID_FILENAME = 0xF100,
     AFX_IDP_FAILED_TO_OPEN_DOC = 0xF101,
     AFX_IDP_FAILED_TO_SAVE_DOC = 0xF102,
     AFX_IDP_FAILED_TO_CREATE_DOC = 0xF104,
     AFX_IDP_FAILED_TO_LAUNCH_HELP = 0xF107,
+    AFX_IDP_FAILED_TO_START_PRINT = 0xF108,
     AFX_IDP_INTERNAL_FAILURE = 0xF109,
     AFX_IDP_FAILED_MEMORY_ALLOC = 0xF10A,
     // A failed save or open; "%1" stands for the file's path.
@@ -90,4 +97,13 @@ enum : UINT {
 enum : UINT {
     AFX_IDD_FILEOPEN = 28676,
     AFX_IDD_FILESAVE = 28677,
+};
+
+// The printing status dialog and its controls.
+enum : UINT {
+    AFX_IDD_PRINTDLG = 30722,
+    AFX_IDC_PRINT_DOCNAME = 0xE040,
+    AFX_IDC_PRINT_PRINTERNAME = 0xE041,
+    AFX_IDC_PRINT_PORTNAME = 0xE042,
+    AFX_IDC_PRINT_PAGENUM = 0xE043,
 };
