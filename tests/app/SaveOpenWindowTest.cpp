@@ -72,36 +72,6 @@ CModalDriver::Step Answer(CSeen* pSeen, const std::string& strName) {
     };
 }
 
-QWidget* WindowWithButton(const QString& strText) {
-    for (QWidget* pWidget : QApplication::allWidgets()) {
-        auto* pButton = qobject_cast<QPushButton*>(pWidget);
-        if (pButton && pButton->isVisible() && pButton->text() == strText)
-            return pButton->window();
-    }
-    return nullptr;
-}
-
-// Notes the texts of the box that has the button and answers with it; the box may still be
-// on its way (a question a dialog asks once a key has reached it).
-void AnswerWhenShown(QString* pText, const QString& strButton, int nTurnsLeft) {
-    QWidget* pBox = WindowWithButton(strButton);
-    if (!pBox && nTurnsLeft > 0) {
-        QTimer::singleShot(0, [=] { AnswerWhenShown(pText, strButton, nTurnsLeft - 1); });
-        return;
-    }
-    for (QWidget* pWidget : QApplication::allWidgets()) {
-        auto* pLabel = qobject_cast<QLabel*>(pWidget);
-        if (pLabel && pLabel->isVisible() && !pLabel->text().isEmpty() &&
-            pLabel->pixmap().isNull() && pLabel->window() == pBox)
-            *pText += pLabel->text() + "|";
-    }
-    ClickButton(strButton);
-}
-
-CModalDriver::Step AnswerBox(QString* pText, const QString& strButton) {
-    return [pText, strButton] { AnswerWhenShown(pText, strButton, 200); };
-}
-
 class SaveOpenWindowTest : public CMainWindowFixture {
 protected:
     void SetUp() override {
@@ -153,7 +123,7 @@ TEST_F(SaveOpenWindowTest, SaveFileListProposesANameAndTheDocumentTakesThePath) 
     QString strQuestion;
     const std::string strOther = m_tree.Path("lists/other.lst");
     std::ofstream(strOther) << "old";
-    Run(ID_FILE_SAVE_AS, {Answer(&seen, strOther), AnswerBox(&strQuestion, "&Yes")});
+    Run(ID_FILE_SAVE_AS, {Answer(&seen, strOther), AnswerBoxStep(&strQuestion, "&Yes")});
     EXPECT_EQ(seen.m_strName, "dups.txt");
     EXPECT_EQ(seen.m_strDirectory.toStdString(), m_tree.Path("lists"));
     EXPECT_TRUE(strQuestion.contains("already exists")) << strQuestion.toStdString();
@@ -210,7 +180,7 @@ TEST_F(SaveOpenWindowTest, OpenTakesOnlyAnEmptyListAndNeverChangesTheList) {
     const std::string strTwo = m_tree.Path("lists/two.lst");
     std::ofstream(strTwo, std::ios::binary) << Read(m_strList);
     QString strMessage;
-    Run(ID_FILE_OPEN, {Answer(&seen, strTwo), AnswerBox(&strMessage, "OK")});
+    Run(ID_FILE_OPEN, {Answer(&seen, strTwo), AnswerBoxStep(&strMessage, "OK")});
     EXPECT_EQ(strMessage, "Unexpected file format.|");
     EXPECT_EQ(Listed(), arrBefore);
     EXPECT_STREQ(Caption(), "Twinscan 2.0 - RARUDUR.EXE") << "a new document";
@@ -224,7 +194,7 @@ TEST_F(SaveOpenWindowTest, HelpInTheDialogReportsAsTheOtherHelpCommands) {
                            ASSERT_NE(VisibleFileDialog(), nullptr);
                            QTimer::singleShot(0, [] { ClickButton("&Help"); });
                        },
-                       AnswerBox(&strMessage, "OK"), Answer(&seen, "")});
+                       AnswerBoxStep(&strMessage, "OK"), Answer(&seen, "")});
     EXPECT_EQ(strMessage, "Failed to launch help.|");
 }
 
