@@ -3,7 +3,7 @@
 // it over the target. Until then, and whenever anything fails, the target stays exactly as it
 // was, and a target that did not exist is not made: a failed save never destroys a file.
 //
-// Open first checks that the target may be written: an existing target must be a regular file
+// OpenTarget first checks that the target may be written: an existing target must be a regular file
 // that has a write bit and that the user may write (a read-only file stays read-only, even for
 // root, as on DOS), and a directory of that name is refused. A symbolic link is followed, so
 // the file it names is replaced and the link kept. A target that is neither a file nor a
