@@ -3,9 +3,9 @@
 // it over the target. Until then, and whenever anything fails, the target stays exactly as it
 // was, and a target that did not exist is not made: a failed save never destroys a file.
 //
-// OpenTarget first checks that the target may be written: an existing target must be a regular file
-// that has a write bit and that the user may write (a read-only file stays read-only, even for
-// root, as on DOS), and a directory of that name is refused. A symbolic link is followed, so
+// OpenTarget first checks that the target may be written: an existing target must be a
+// regular file that has a write bit and that the user may write (a read-only file stays
+// read-only, even for root, as on DOS), and a directory of that name is refused. A symbolic link is followed, so
 // the file it names is replaced and the link kept. A target that is neither a file nor a
 // directory (a device, a pipe) is written in place: there is nothing on it to keep.
 #pragma once
