@@ -131,6 +131,13 @@ TEST_F(SaveOpenWindowTest, SaveFileListProposesANameAndTheDocumentTakesThePath) 
     EXPECT_STREQ(Caption(), "Twinscan 2.0 - OTHER.LST");
     EXPECT_STREQ(m_app.GetRecentFile(1), m_strList.c_str());
 
+    // A directory that does not exist is refused in the dialog, which stays open.
+    QString strWarning;
+    Run(ID_FILE_SAVE_AS, {Answer(&seen, m_tree.Path("none/x.lst")),
+                          AnswerBoxStep(&strWarning, "OK"), Answer(&seen, "")});
+    EXPECT_TRUE(strWarning.contains("Path does not exist")) << strWarning.toStdString();
+    EXPECT_STREQ(Caption(), "Twinscan 2.0 - OTHER.LST");
+
     SendMessage(m_pFrame->GetSafeHwnd(), WM_COMMAND, ID_FILE_NEW, 0);
     Pump();
     EXPECT_STREQ(Caption(), "Twinscan 2.0 - RARUDUR.EXE");
