@@ -11,6 +11,7 @@ namespace {
 
 std::vector<std::string> Names(const CRecentFileList& list) {
     std::vector<std::string> arrNames;
+    arrNames.reserve(static_cast<std::size_t>(list.GetSize()));
     for (int i = 0; i < list.GetSize(); ++i)
         arrNames.emplace_back(list[i]);
     return arrNames;

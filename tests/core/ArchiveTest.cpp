@@ -115,12 +115,13 @@ TEST_F(ArchiveTest, UntrustedBytesAllocateNothingBigAndNestOnlySoDeep) {
     EXPECT_EQ(LoadCause(strNested, [](CArchive& ar) { delete ar.ReadObject(nullptr); }),
               CArchiveException::badIndex);
     // Only the classes the reader allows are made.
-    EXPECT_EQ(LoadCause(std::string("\xFF\xFF\x03\x00\x09\x00", 6) + "CWordItem\x01\x00",
-                        [](CArchive& ar) {
-                            ar.SetLoadClasses({RUNTIME_CLASS(CObList)});
-                            delete ar.ReadObject(nullptr);
-                        }),
-              CArchiveException::badClass);
+    EXPECT_EQ(
+        LoadCause(std::string("\xFF\xFF\x03\x00\x09\x00", 6) + std::string("CWordItem\x01\x00", 11),
+                  [](CArchive& ar) {
+                      ar.SetLoadClasses({RUNTIME_CLASS(CObList)});
+                      delete ar.ReadObject(nullptr);
+                  }),
+        CArchiveException::badClass);
 }
 
 TEST_F(ArchiveTest, TheNumberingEndsBefore0x7FFE) {

@@ -5,9 +5,9 @@
 //
 // OpenTarget first checks that the target may be written: an existing target must be a
 // regular file that has a write bit and that the user may write (a read-only file stays
-// read-only, even for root, as on DOS), and a directory of that name is refused. A symbolic link is followed, so
-// the file it names is replaced and the link kept. A target that is neither a file nor a
-// directory (a device, a pipe) is written in place: there is nothing on it to keep.
+// read-only, even for root, as on DOS), and a directory of that name is refused. A symbolic link is
+// followed, so the file it names is replaced and the link kept. A target that is neither a file nor
+// a directory (a device, a pipe) is written in place: there is nothing on it to keep.
 #pragma once
 
 #include "core/File.h"
