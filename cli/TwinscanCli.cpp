@@ -6,14 +6,15 @@
 // and with --save the saved-list file is written. Exit status: 0 for a completed search, 130
 // when Ctrl+C cancelled it (whenever it came: the list stops and nothing is saved), 1 when
 // the list could not be saved, 2 for a bad argument.
+#include "afx/FrameworkResources.h"
+#include "afx/SaveLoadMessage.h"
 #include "afx/StatusBar.h"
-#include "core/Archive.h"
 #include "core/Exception.h"
-#include "core/File.h"
 #include "doc/FileInfo.h"
 #include "doc/TwinlyDoc.h"
 #include "dos/DriveTable.h"
 #include "dos/Find.h"
+#include "res/ProgramResources.h"
 #include "search/DriveSearch.h"
 
 #include <cerrno>
@@ -89,59 +90,38 @@ std::string TableText(const std::map<char, std::string>& mapRoots) {
     return strTable;
 }
 
-bool WriteList(CTwinlyDoc& doc, const char* pszPath, const char* pszShownPath) {
-    CFile file;
-    CFileException error;
-    if (!file.Open(pszPath, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive,
-                   &error)) {
-        std::fprintf(stderr, "twinscan-cli: cannot create %s: %s\n", pszShownPath,
-                     std::strerror(static_cast<int>(error.m_lOsError)));
-        return false;
+// The document saves as the program's does: the new list takes the target's place only
+// once it is whole, so a failed or cancelled save leaves no file behind and an old one as it
+// was. Its one message goes to standard error instead of a message box; a Ctrl+C that came
+// while the list was written cancels the save without one.
+class CCliDoc : public CTwinlyDoc {
+public:
+    void Serialize(CArchive& ar) override {
+        CTwinlyDoc::Serialize(ar);
+        if (g_bInterrupted)
+            throw CArchiveException(CArchiveException::generic);
     }
-    try {
-        CArchive ar(&file, CArchive::store);
-        doc.Serialize(ar);
-        ar.Close();
-        file.Close();
-    } catch (const CFileException& e) {
-        std::fprintf(stderr, "twinscan-cli: writing %s failed: %s\n", pszShownPath,
-                     std::strerror(static_cast<int>(e.m_lOsError)));
-        return false;
-    } catch (const CArchiveException&) {
-        std::fprintf(stderr, "twinscan-cli: the list is too long for the saved-list format\n");
-        return false;
+    void ReportSaveLoadException(LPCSTR lpszPathName, const CException* pException, BOOL bSaving,
+                                 UINT nIDPDefault) override {
+        if (g_bInterrupted)
+            return;
+        const CSaveLoadMessage message =
+            AfxGetSaveLoadMessage(pException, bSaving, lpszPathName, nIDPDefault);
+        std::fprintf(stderr, "twinscan-cli: %s\n", static_cast<LPCSTR>(message.m_strText));
     }
-    return true;
-}
+};
 
-// The list goes to a new file beside the target, which takes its place only once it is
-// whole and no Ctrl+C has come: a cancelled or failed save leaves the target as it was.
-int Save(CTwinlyDoc& doc, const char* pszPath) {
-    std::string strTemporary = std::string(pszPath) + ".twinscan-XXXXXX";
-    const int fd = mkstemp(strTemporary.data());
-    if (fd < 0) {
-        std::fprintf(stderr, "twinscan-cli: cannot create %s: %s\n", pszPath, std::strerror(errno));
-        return 1;
-    }
-    const mode_t nMask = umask(0);
-    umask(nMask);
-    fchmod(fd, 0666 & ~nMask);
-    close(fd);
-    if (!WriteList(doc, strTemporary.c_str(), pszPath) || g_bInterrupted) {
-        unlink(strTemporary.c_str());
-        return g_bInterrupted ? EXIT_CANCELLED : 1;
-    }
-    if (rename(strTemporary.c_str(), pszPath) != 0) {
-        std::fprintf(stderr, "twinscan-cli: cannot create %s: %s\n", pszPath, std::strerror(errno));
-        unlink(strTemporary.c_str());
-        return 1;
-    }
-    return 0;
+int Save(CCliDoc& doc, const char* pszPath) {
+    if (doc.OnSaveDocument(pszPath))
+        return 0;
+    return g_bInterrupted ? EXIT_CANCELLED : 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    RegisterResourceModule(&ProgramResources());
+    RegisterFrameworkResourceModule(&AfxFrameworkResources());
     std::signal(SIGINT, OnInterrupt);
     // A caller may have handed Ctrl+C down blocked; the companion always answers it.
     sigset_t setInterrupt;
@@ -178,7 +158,7 @@ int main(int argc, char** argv) {
     }
     DosSetDriveTable(TableText(mapRoots).c_str());
 
-    CTwinlyDoc doc;
+    CCliDoc doc;
     // In drive-letter order, as the Select Drives dialog gives them.
     for (const auto& [chDrive, strRoot] : mapRoots) {
         if (mapChosen.empty() || mapChosen.count(chDrive))

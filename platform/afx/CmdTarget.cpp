@@ -59,3 +59,11 @@ void CCmdTarget::BeginWaitCursor() {
 void CCmdTarget::EndWaitCursor() {
     EndWaitCursorShape();
 }
+
+CWaitCursor::CWaitCursor() {
+    BeginWaitCursorShape();
+}
+
+CWaitCursor::~CWaitCursor() {
+    EndWaitCursorShape();
+}
