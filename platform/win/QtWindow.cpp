@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWindow>
 
 #include <string>
 
@@ -301,11 +303,40 @@ void CQtWindow::paintEvent(QPaintEvent*) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
+namespace {
+
+// The visible window that a window manager's activation of pOwner should go to instead: the
+// window it owns, or the one that window owns in turn (a message box over a dialog).
+QWidget* OwnedWindow(const QWidget* pOwner) {
+    for (QWidget* pWidget : QApplication::topLevelWidgets()) {
+        const QWindow* pWindow = pWidget->windowHandle();
+        if (pWidget->isVisible() && pWindow && pWindow->transientParent() == pOwner->windowHandle())
+            return pWidget;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 bool CQtWindow::event(QEvent* pEvent) {
     const bool bHandled = QWidget::event(pEvent);
+    if (pEvent->type() != QEvent::WindowActivate || !isWindow())
+        return bHandled;
+    // A click on a window that a dialog has disabled activates the dialog, as on the original
+    // system, so the keys go on reaching the dialog.
+    if (!IsWindowEnabled(m_hWnd)) {
+        QWidget* pOwned = this;
+        while (QWidget* pNext = OwnedWindow(pOwned))
+            pOwned = pNext;
+        if (pOwned != this) {
+            pOwned->raise();
+            pOwned->activateWindow();
+        }
+        return bHandled;
+    }
     // An activated window whose focus Qt does not bring back takes the focus itself, which
     // its procedure may pass on (a frame to its view).
-    if (pEvent->type() == QEvent::WindowActivate && isWindow() && !focusWidget())
+    if (!focusWidget())
         m_pClient->setFocus(Qt::ActiveWindowFocusReason);
     return bHandled;
 }
