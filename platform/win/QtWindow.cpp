@@ -219,7 +219,7 @@ Qt::WindowFlags TopLevelFlags(DWORD dwStyle) {
 } // namespace
 
 CQtWindow::CQtWindow(HWND hWnd, QWidget* pParent, DWORD dwStyle)
-    : QWidget(pParent), m_hWnd(hWnd), m_dwStyle(dwStyle),
+    : QWidget(pParent), m_hWnd(hWnd),
       m_bBorder((dwStyle & WS_CHILD) && (dwStyle & WS_CAPTION) == WS_BORDER),
       m_pLayout(new QGridLayout(this)), m_pClient(new CQtClientArea(hWnd, this)) {
     if (!pParent)
@@ -339,13 +339,4 @@ bool CQtWindow::event(QEvent* pEvent) {
     if (!focusWidget())
         m_pClient->setFocus(Qt::ActiveWindowFocusReason);
     return bHandled;
-}
-
-void CQtWindow::changeEvent(QEvent* pEvent) {
-    QWidget::changeEvent(pEvent);
-    // Some window managers offer to minimise any window, whatever it asked for; a window
-    // without a minimise box (a dialog, whose owner waits for it) comes straight back.
-    if (pEvent->type() == QEvent::WindowStateChange && isWindow() && isMinimized() &&
-        !(m_dwStyle & WS_MINIMIZEBOX))
-        setWindowState(windowState() & ~Qt::WindowMinimized);
 }
