@@ -68,38 +68,35 @@ TEST_F(DesktopUserTest, ADialogLeavesItsOwnerLookingAsItWasAndTakesItsInput) {
     QWidget* pAbout = nullptr;
     Qt::WindowFlags flags;
     bool bCommandQueued = true;
-    CModalDriver about({[&] {
-                            pAbout = QApplication::activeWindow();
-                            flags = pAbout->windowFlags();
-                            for (QWidget* pWidget : Window()->findChildren<QWidget*>()) {
-                                if (pWidget->isVisible() && !pWidget->isEnabled() &&
-                                    !qobject_cast<QToolButton*>(pWidget))
-                                    arrGrayed.push_back(pWidget->metaObject()->className());
-                            }
-                            // A click on the owner's Drives button does nothing now.
-                            QTest::mouseClick(ToolButton("Drives..."), Qt::LeftButton);
-                            MSG msg;
-                            bCommandQueued =
-                                PeekMessage(&msg, nullptr, WM_COMMAND, WM_COMMAND, PM_NOREMOVE);
-                            // A window manager that minimises it anyway gets it straight back.
-                            pAbout->showMinimized();
-                            // Activating the owner (a click on it) activates the dialog again;
-                            // the next step waits for that.
-                            Window()->installEventFilter(&ownerActivated);
-                            Window()->activateWindow();
-                            EXPECT_TRUE(QTest::qWaitFor([&] { return ownerActivated.m_bSeen; }));
-                        },
-                        [&] {
-                            EXPECT_FALSE(pAbout->isMinimized());
-                            EXPECT_EQ(QApplication::activeWindow(), pAbout);
-                            Type(Qt::Key_Escape);
-                        }});
+    bool bCameBack = false;
+    CModalDriver about({WhenDialogActive([&] {
+        pAbout = QApplication::activeWindow();
+        flags = pAbout->windowFlags();
+        for (QWidget* pWidget : Window()->findChildren<QWidget*>()) {
+            if (pWidget->isVisible() && !pWidget->isEnabled() &&
+                !qobject_cast<QToolButton*>(pWidget))
+                arrGrayed.push_back(pWidget->metaObject()->className());
+        }
+        // A click on the owner's Drives button does nothing now.
+        QTest::mouseClick(ToolButton("Drives..."), Qt::LeftButton);
+        MSG msg;
+        bCommandQueued = PeekMessage(&msg, nullptr, WM_COMMAND, WM_COMMAND, PM_NOREMOVE);
+        // A window manager that minimises it anyway gets it straight back.
+        pAbout->showMinimized();
+        EXPECT_FALSE(pAbout->isMinimized());
+        // Activating the owner (a click on it) activates the dialog again.
+        Window()->installEventFilter(&ownerActivated);
+        Window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ownerActivated.m_bSeen; }));
+        bCameBack = QTest::qWaitFor([&] { return QApplication::activeWindow() == pAbout; });
+        Type(Qt::Key_Escape);
+    })});
     Type(Qt::Key_H, Qt::AltModifier);
     Type(Qt::Key_A);
     Pump();
-    ASSERT_TRUE(about.StepsDone())
-        << "Help, About opened the About box, and it was active again after its owner";
+    ASSERT_NE(pAbout, nullptr) << "Help, About opened the About box";
     EXPECT_FALSE(about.WatchdogFired());
+    EXPECT_TRUE(bCameBack) << "the About box was active again after its owner";
     EXPECT_TRUE(arrGrayed.empty()) << "grayed: " << arrGrayed.front();
     EXPECT_FALSE(bCommandQueued) << "the owner takes no input while the dialog is open";
     EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
@@ -115,7 +112,7 @@ TEST_F(DesktopUserTest, AFrameworkMessageBoxIsAsWideAsItsCaptionAndCarriesItsIco
     int cxBox = 0;
     int cxCaption = 0;
     bool bIcon = false;
-    CModalDriver help({[&] {
+    CModalDriver help({WhenDialogActive([&] {
         QWidget* pBox = QApplication::activeWindow();
         cxBox = pBox->width();
         QFont font = QApplication::font();
@@ -124,7 +121,7 @@ TEST_F(DesktopUserTest, AFrameworkMessageBoxIsAsWideAsItsCaptionAndCarriesItsIco
         for (const QLabel* pLabel : pBox->findChildren<QLabel*>())
             bIcon = bIcon || !pLabel->pixmap().isNull();
         Type(Qt::Key_Return);
-    }});
+    })});
     // The framework's box when help cannot be started: a short text under the title.
     EXPECT_EQ(AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP), IDOK);
     ASSERT_TRUE(help.StepsDone());
@@ -160,7 +157,7 @@ TEST_F(DesktopUserTest, TheMenuPromptGivesWayToTheIdleMessageHoweverMenuModeEnds
     EXPECT_STREQ(Pane(0), pszIdle);
 
     // Choosing a command ends menu mode too.
-    CModalDriver about({[] { Type(Qt::Key_Escape); }});
+    CModalDriver about({WhenDialogActive([] { Type(Qt::Key_Escape); })});
     Type(Qt::Key_H, Qt::AltModifier);
     Type(Qt::Key_A);
     Pump();
@@ -217,7 +214,7 @@ TEST_F(DesktopUserTest, TheListHasTheKeyboardFocusAfterStartUpADialogAndASearch)
     Pump();
     EXPECT_EQ(QApplication::focusWidget(), pList) << "a click on the status bar leaves it";
 
-    CModalDriver about({[] { Type(Qt::Key_Escape); }});
+    CModalDriver about({WhenDialogActive([] { Type(Qt::Key_Escape); })});
     QTest::mouseClick(ToolButton("About Twinscan 2.0..."), Qt::LeftButton);
     Pump();
     ASSERT_TRUE(about.StepsDone());

@@ -24,19 +24,8 @@ CModalDriver::~CModalDriver() {
     }
 }
 
-namespace {
-
-// Steps act on the dialog of a modal loop, so they wait until a dialog is the active window
-// (the main window may have been active before it opened).
-bool DialogIsActive() {
-    const QWidget* pActive = QApplication::activeWindow();
-    return pActive && pActive->windowType() == Qt::Dialog;
-}
-
-} // namespace
-
 void CModalDriver::OnIdle() {
-    if (m_nNext < m_arrSteps.size() && DialogIsActive()) {
+    if (m_nNext < m_arrSteps.size() && QApplication::activeWindow()) {
         m_nIdleLeft = m_nIdleTurns;
         m_arrSteps[m_nNext++]();
         return;
@@ -95,8 +84,21 @@ void AnswerWhenShown(QString* pText, const QString& strButton, int nTurnsLeft) {
     ClickButton(strButton);
 }
 
+void RunWhenDialogActive(const CModalDriver::Step& fn, int nTurnsLeft) {
+    const QWidget* pActive = QApplication::activeWindow();
+    if (!(pActive && pActive->windowType() == Qt::Dialog) && nTurnsLeft > 0) {
+        QTimer::singleShot(0, [=] { RunWhenDialogActive(fn, nTurnsLeft - 1); });
+        return;
+    }
+    fn();
+}
+
 } // namespace
 
 CModalDriver::Step AnswerBoxStep(QString* pText, const QString& strButton) {
     return [pText, strButton] { AnswerWhenShown(pText, strButton, 200); };
+}
+
+CModalDriver::Step WhenDialogActive(CModalDriver::Step fn) {
+    return [fn] { RunWhenDialogActive(fn, 200); };
 }

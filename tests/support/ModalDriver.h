@@ -1,6 +1,6 @@
 // Acts on modal loops from inside them, without sleeping. Each step runs on one of Qt's idle
-// turns while a dialog is the active window: a modal loop over the program's queue lets Qt idle
-// only when the queue is empty, so a step sees everything the step before caused already handled.
+// turns while a window is active: a modal loop over the program's queue lets Qt idle only
+// when the queue is empty, so a step sees everything the step before caused already handled.
 // When the steps are done and the loop still runs after a number of idle turns, the watchdog
 // posts WM_QUIT, which ends every modal loop (a dialog then answers -1); the driver removes
 // that WM_QUIT again when it goes.
@@ -48,5 +48,9 @@ void ClickButton(const QString& strText);
 // that text, adds the texts of the box's labels to *pText, each followed by "|", and clicks
 // the button. For boxes that open only after the step before has returned.
 CModalDriver::Step AnswerBoxStep(QString* pText, const QString& strButton);
+// A step that runs fn once a dialog is the active window (within a few hundred of Qt's idle
+// turns): for tests that start from an active main window, where the driver's own steps could
+// run before the dialog is up.
+CModalDriver::Step WhenDialogActive(CModalDriver::Step fn);
 // Clicks the left mouse button at a point of a widget.
 void ClickAt(QWidget* pWidget, QPoint pt);
