@@ -57,5 +57,5 @@ void CCmdTarget::BeginWaitCursor() {
 }
 
 void CCmdTarget::EndWaitCursor() {
-    EndWaitCursorShape();
+    EndCursorShape();
 }

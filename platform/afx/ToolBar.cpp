@@ -1,14 +1,18 @@
 #include "afx/ToolBar.h"
 
+#include "ToolBarButtons.h"
 #include "afx/CmdUI.h"
 #include "afx/FrameWnd.h"
 #include "afx/ResourceLoad.h"
-#include "ToolBarButtons.h"
 #include "win/Menu.h"
 #include "win/QtImage.h"
 #include "win/WindowHost.h"
 
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
+
+BEGIN_MESSAGE_MAP(CToolBar, CControlBar)
+ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -111,6 +115,16 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
         if (state.m_nID != ID_SEPARATOR)
             state.DoUpdate(pTarget, bDisableIfNoHndler);
     }
+}
+
+LRESULT CToolBar::OnHelpHitTest(WPARAM, LPARAM lParam) {
+    if (!m_pButtons)
+        return 0;
+    const auto dwPoint = static_cast<DWORD>(lParam);
+    const int nIndex = m_pButtons->ButtonAt(
+        POINT{static_cast<SHORT>(LOWORD(dwPoint)), static_cast<SHORT>(HIWORD(dwPoint))});
+    const UINT nID = GetItemID(nIndex);
+    return nID != ID_SEPARATOR ? static_cast<LRESULT>(HID_BASE_COMMAND + nID) : 0;
 }
 
 void CToolBar::OnButtonPressed(UINT nID) {

@@ -112,6 +112,15 @@ void CToolBarButtons::Build(const std::vector<UINT>& arrIDs,
     m_pLayout->addStretch(1);
 }
 
+int CToolBarButtons::ButtonAt(POINT pt) const {
+    const QPoint ptBar(static_cast<int>(pt.x), static_cast<int>(pt.y));
+    for (std::size_t i = 0; i < m_arrItems.size(); ++i) {
+        if (m_arrItems[i] && m_arrItems[i]->geometry().contains(ptBar))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 void CToolBarButtons::SetEnabled(int nIndex, bool bEnabled) {
     if (nIndex < 0 || nIndex >= static_cast<int>(m_arrItems.size()))
         return;

@@ -27,6 +27,8 @@ public:
     void Build(const std::vector<UINT>& arrIDs, const std::vector<CButtonText>& arrTexts,
                const QPixmap& strip);
     void SetEnabled(int nIndex, bool bEnabled);
+    // The index of the button (enabled or not) at a point of the bar, else -1.
+    int ButtonAt(POINT pt) const;
 
     static QPixmap RemapStripColours(const QPixmap& strip, const QWidget* pWidget);
 

@@ -44,6 +44,7 @@ class CQtWindow : public QWidget {
 public:
     CQtWindow(HWND hWnd, QWidget* pParent, DWORD dwStyle);
 
+    HWND GetWindow() const { return m_hWnd; }
     CQtClientArea* GetClientArea() const { return m_pClient; }
     QScrollBar* GetScrollBar(int nBar) const;
     void SetMenuBar(QMenuBar* pMenuBar);

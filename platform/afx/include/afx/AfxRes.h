@@ -68,3 +68,16 @@ enum : UINT {
     AFX_IDP_FAILED_TO_CREATE_DOC = 0xF104,
     AFX_IDP_FAILED_TO_LAUNCH_HELP = 0xF107,
 };
+
+// The help cursor, an arrow with a question mark, among the cursor images.
+enum : UINT { AFX_IDC_CONTEXTHELP = 0x7901 };
+
+// Help contexts: the base of each kind plus its id. A dialog's template id goes on
+// HID_BASE_RESOURCE (as does the main frame's resource id), a message box's string id on
+// HID_BASE_PROMPT, a bar's control id on HID_BASE_CONTROL, and a non-client part's hit-test
+// code on HID_BASE_NCAREAS.
+inline constexpr DWORD HID_BASE_COMMAND = 0x10000;
+inline constexpr DWORD HID_BASE_RESOURCE = 0x20000;
+inline constexpr DWORD HID_BASE_PROMPT = 0x30000;
+inline constexpr DWORD HID_BASE_NCAREAS = 0x40000;
+inline constexpr DWORD HID_BASE_CONTROL = 0x50000;

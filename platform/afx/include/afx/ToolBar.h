@@ -40,6 +40,11 @@ public:
     void OnButtonReleased();
     void OnButtonClicked(UINT nID);
 
+protected:
+    // A point on a button answers the button's command's help context.
+    LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
 private:
     CString GetButtonName(UINT nID) const;
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CDocTemplate;
+class CFrameWnd;
 class CWnd;
 
 class CWinApp : public CCmdTarget {
@@ -72,6 +73,8 @@ public:
     void OnHelp();
     void OnContextHelp();
     // Hands a request to the help engine with the program's help file; reports a failure.
+    // HELP_QUIT, which the main frame sends when it goes, closes the help window if a request
+    // of this run got through.
     void WinHelp(DWORD dwData, UINT nCmd = HELP_CONTEXT);
 
 protected:
@@ -80,7 +83,11 @@ protected:
     // Writes the recent-file list and a page count other than 0 to the profile.
     void SaveStdProfileSettings() const;
 
+    // The main window when it is a frame, else nullptr.
+    CFrameWnd* GetMainFrame() const;
+
     std::vector<std::unique_ptr<CDocTemplate>> m_arrTemplates;
+    BOOL m_bHelpUsed = FALSE;
     CString m_arrRecentFiles[MAX_RECENT_FILES];
     LPCSTR m_lpszAppNameGiven;
 };
