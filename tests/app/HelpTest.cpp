@@ -16,6 +16,7 @@
 #include "win/WindowDisplay.h"
 #include "win/WindowHost.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -179,6 +180,8 @@ TEST_F(HelpTest, HelpModeShowsItsPromptAndRestoresThePane) {
     ShiftF1();
     EXPECT_TRUE(m_pFrame->IsInHelpMode());
     EXPECT_STREQ(Pane(0), "Select an object on which to get Help");
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BitmapCursor) << "the help cursor";
     QToolButton* pButton = ToolButton("Search...");
     ASSERT_TRUE(pButton->isEnabled());
     Click(pButton, pButton->rect().center());
@@ -191,6 +194,7 @@ TEST_F(HelpTest, HelpModeShowsItsPromptAndRestoresThePane) {
     Key(Frame(), VK_ESCAPE);
     EXPECT_FALSE(m_pFrame->IsInHelpMode());
     EXPECT_STREQ(Pane(0), "For Help, press F1");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(HelpTest, DialogsAndMessageBoxesAskForTheirOwnTopic) {
