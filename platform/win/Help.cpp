@@ -42,7 +42,9 @@ QString EngineMessage(QProcess* pProcess) {
 }
 
 void OnEngineFinished(const std::string& strHelp, QProcess* pProcess) {
-    const QString strMessage = pProcess->exitCode() != 0 ? EngineMessage(pProcess) : QString();
+    const bool bRefused =
+        pProcess->exitStatus() == QProcess::NormalExit && pProcess->exitCode() != 0;
+    const QString strMessage = bRefused ? EngineMessage(pProcess) : QString();
     auto it = Engines().find(strHelp);
     if (it != Engines().end() && it->second == pProcess)
         Engines().erase(it);
@@ -101,8 +103,10 @@ BOOL WinHelp(HWND, LPCSTR lpszHelp, UINT uCommand, DWORD dwData) {
     auto it = Engines().find(strHelp);
     QProcess* pProcess = it != Engines().end() ? it->second.data() : nullptr;
     if (uCommand == HELP_QUIT) {
-        if (pProcess)
+        if (pProcess) {
+            Engines().erase(it);
             pProcess->terminate();
+        }
         return TRUE;
     }
     const QByteArray command = RemoteCommand(uCommand, dwData);
