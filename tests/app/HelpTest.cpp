@@ -209,13 +209,19 @@ TEST_F(HelpTest, DialogsAndMessageBoxesAskForTheirOwnTopic) {
     EXPECT_EQ(g_arrRequests, arrExpected) << Describe(g_arrRequests);
 }
 
-TEST_F(HelpTest, ClosingTheMainWindowClosesHelpOnlyIfHelpWasUsed) {
+TEST_F(HelpTest, ClosingTheMainWindowClosesHelpWhenHelpWasUsed) {
     Key(Frame(), VK_F1);
     g_arrRequests.clear();
     m_pFrame->DestroyWindow();
     Pump();
     const std::vector<CRequest> arrExpected{{HELP_QUIT, 0}};
     EXPECT_EQ(g_arrRequests, arrExpected) << Describe(g_arrRequests);
+}
+
+TEST_F(HelpTest, ClosingTheMainWindowAsksNothingWhenHelpWasNotUsed) {
+    m_pFrame->DestroyWindow();
+    Pump();
+    EXPECT_TRUE(g_arrRequests.empty()) << Describe(g_arrRequests);
 }
 
 // Every context the program can ask for, from its own tables.

@@ -72,10 +72,10 @@ enum : UINT {
 // The help cursor, an arrow with a question mark, among the cursor images.
 enum : UINT { AFX_IDC_CONTEXTHELP = 0x7901 };
 
-// Help contexts: the base of each kind plus its id. A dialog's template id goes on
-// HID_BASE_RESOURCE (as does the main frame's resource id), a message box's string id on
-// HID_BASE_PROMPT, a bar's control id on HID_BASE_CONTROL, and a non-client part's hit-test
-// code on HID_BASE_NCAREAS.
+// Help contexts: the base of each kind plus its id. A command's id goes on HID_BASE_COMMAND,
+// a dialog's template id (and the main frame's resource id) on HID_BASE_RESOURCE, a message
+// box's string id on HID_BASE_PROMPT, a bar's control id on HID_BASE_CONTROL, and a
+// non-client part's hit-test code on HID_BASE_NCAREAS.
 inline constexpr DWORD HID_BASE_COMMAND = 0x10000;
 inline constexpr DWORD HID_BASE_RESOURCE = 0x20000;
 inline constexpr DWORD HID_BASE_PROMPT = 0x30000;

@@ -8,7 +8,7 @@
 // (0x18001), "contents" for HELP_INDEX and "helponhelp" for HELP_HELPONHELP. Assistant keeps
 // its cache under the user's data directory, never beside the help file. When Assistant
 // refuses a help file (one that does not exist, say), its own message is shown in a box of
-// the engine's; the program has asked successfully.
+// the engine's: WinHelp has done its part and answered TRUE by then.
 #pragma once
 
 #include "win/WinTypes.h"
