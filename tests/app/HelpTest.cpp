@@ -5,9 +5,11 @@
 #include "afx/AfxRes.h"
 #include "afx/MessageBox.h"
 #include "afx/ResourceLoad.h"
+#include "doc/FileInfo.h"
 #include "res/Resource.h"
 #include "support/ModalDriver.h"
 #include "view/TwinlyView.h"
+#include "win/Capture.h"
 #include "win/Help.h"
 #include "win/Keyboard.h"
 #include "win/Menu.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QToolButton>
@@ -26,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -195,6 +199,30 @@ TEST_F(HelpTest, HelpModeShowsItsPromptAndRestoresThePane) {
     EXPECT_FALSE(m_pFrame->IsInHelpMode());
     EXPECT_STREQ(Pane(0), "For Help, press F1");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(HelpTest, HelpModeOnTheListsScrollBarAsksForItsPart) {
+    std::vector<std::unique_ptr<CFileInfo>> arrRecords;
+    for (int i = 0; i < 200; ++i) {
+        arrRecords.push_back(std::make_unique<CFileInfo>("SAME.TXT", 0, 0, 0, "c:\\", 0));
+        m_pDoc->m_listDuplicates.AddTail(arrRecords.back().get());
+    }
+    const HWND hWndView = m_pFrame->GetActiveView()->GetSafeHwnd();
+    InvalidateRect(hWndView, nullptr, TRUE);
+    UpdateWindow(hWndView);
+    QScrollBar* pBar = nullptr;
+    for (QScrollBar* pChild : HostWindowWidget(hWndView)->findChildren<QScrollBar*>()) {
+        if (pChild->orientation() == Qt::Vertical && pChild->isVisible())
+            pBar = pChild;
+    }
+    ASSERT_NE(pBar, nullptr) << "a long list has a vertical scroll bar";
+    ShiftF1();
+    Click(pBar, pBar->rect().center());
+    Pump();
+    const std::vector<CRequest> arrExpected{{HELP_CONTEXT, HID_BASE_NCAREAS + HTVSCROLL}};
+    EXPECT_EQ(g_arrRequests, arrExpected) << Describe(g_arrRequests);
+    EXPECT_EQ(GetScrollPos(hWndView, SB_VERT), 0) << "the bar did not scroll";
+    m_pDoc->m_listDuplicates.RemoveAll();
 }
 
 TEST_F(HelpTest, DialogsAndMessageBoxesAskForTheirOwnTopic) {
