@@ -73,13 +73,17 @@ DWORD CFrameWnd::HelpContextAt(POINT ptScreen) const {
     if (nHit != HTCLIENT)
         return nHit >= HTNOWHERE && nHit <= HTBORDER ? HID_BASE_NCAREAS + static_cast<DWORD>(nHit)
                                                      : 0;
-    POINT ptClient = ptScreen;
-    ::ScreenToClient(hWnd, &ptClient);
-    if (const LRESULT nContext =
-            ::SendMessage(hWnd, WM_HELPHITTEST, 0, MAKELPARAM(ptClient.x, ptClient.y)))
-        return static_cast<DWORD>(nContext);
-    const CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-    if (pWnd && pWnd->IsKindOf(RUNTIME_CLASS(CControlBar)))
-        return HID_BASE_CONTROL + static_cast<DWORD>(::GetDlgCtrlID(hWnd));
+    // The window hit and then its parents answer: a control inside a bar leaves the answer to
+    // the bar.
+    for (HWND h = hWnd; h && h != m_hWnd; h = ::GetParent(h)) {
+        POINT ptClient = ptScreen;
+        ::ScreenToClient(h, &ptClient);
+        if (const LRESULT nContext =
+                ::SendMessage(h, WM_HELPHITTEST, 0, MAKELPARAM(ptClient.x, ptClient.y)))
+            return static_cast<DWORD>(nContext);
+        const CWnd* pWnd = CWnd::FromHandlePermanent(h);
+        if (pWnd && pWnd->IsKindOf(RUNTIME_CLASS(CControlBar)))
+            return HID_BASE_CONTROL + static_cast<DWORD>(::GetDlgCtrlID(h));
+    }
     return HID_BASE_RESOURCE + m_nIDHelp;
 }
