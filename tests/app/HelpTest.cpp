@@ -15,6 +15,7 @@
 #include "win/Menu.h"
 #include "win/MenuResource.h"
 #include "win/MessageQueue.h"
+#include "win/ResourceModule.h"
 #include "win/WindowDisplay.h"
 #include "win/WindowHost.h"
 
@@ -257,8 +258,11 @@ std::set<std::string> ProgramContexts(const CMainFrame& frame) {
     std::set<DWORD> setContexts{HID_BASE_RESOURCE + frame.m_nIDHelp,
                                 HID_BASE_CONTROL + AFX_IDW_TOOLBAR,
                                 HID_BASE_CONTROL + AFX_IDW_STATUS_BAR};
-    for (UINT nID : {IDD_ABOUTBOX, IDD_SELECT_DRIVES, IDD_DELETE_FILE})
-        setContexts.insert(HID_BASE_RESOURCE + nID);
+    // Every dialog template, the program's and the framework's.
+    for (UINT nID = 1; nID <= 0xFFFF; ++nID) {
+        if (FindDialogResource(nID))
+            setContexts.insert(HID_BASE_RESOURCE + nID);
+    }
     const std::function<void(HMENU)> AddMenu = [&](HMENU hMenu) {
         for (int i = 0; i < GetMenuItemCount(hMenu); ++i) {
             const UINT nID = GetMenuItemID(hMenu, i);
@@ -323,6 +327,8 @@ std::set<std::string> HelpFileIdentifiers(const QString& strHelpFile) {
 TEST_F(HelpTest, HelpFileHasATopicForEveryContext) {
     const std::set<std::string> setFile = HelpFileIdentifiers(TWINSCAN_HELP_FILE);
     const std::set<std::string> setProgram = ProgramContexts(*m_pFrame);
+    for (const char* pszDialog : {"0x20064", "0x20065", "0x2006B"})
+        EXPECT_TRUE(setProgram.count(pszDialog)) << "the program's dialog " << pszDialog;
     EXPECT_GT(setProgram.size(), 40u);
     for (const std::string& strIdentifier : setProgram)
         EXPECT_TRUE(setFile.count(strIdentifier)) << "no topic for context " << strIdentifier;
