@@ -27,7 +27,7 @@ std::map<std::string, QPointer<QProcess>>& Engines() {
 // Debian installs Assistant among Qt's own tools, which are not on PATH.
 QString FindAssistant() {
     const QString strName = QStringLiteral("assistant");
-    const QString strOnPath = QStandardPaths::findExecutable(strName);
+    QString strOnPath = QStandardPaths::findExecutable(strName);
     if (!strOnPath.isEmpty())
         return strOnPath;
     return QStandardPaths::findExecutable(strName,
