@@ -17,6 +17,7 @@
 
 class CDocTemplate;
 class CFrameWnd;
+class CPrintDialog;
 class CWnd;
 
 class CWinApp : public CCmdTarget {
@@ -72,6 +73,10 @@ public:
     void OnHelpUsing();
     void OnHelp();
     void OnContextHelp();
+    // The Print Setup dialog; what it chooses is what the next Print uses.
+    void OnFilePrintSetup();
+    // Runs the Print or Print Setup dialog of the print command: IDOK or IDCANCEL.
+    virtual int DoPrintDialog(CPrintDialog* pPD);
     // Hands a request to the help engine with the program's help file; reports a failure.
     // HELP_QUIT, which the main frame sends when it goes, closes the help window if a request
     // of this run got through.
