@@ -234,7 +234,12 @@ TEST_F(HelpTest, DialogsAndMessageBoxesAskForTheirOwnTopic) {
     CModalDriver box({[] { PressKey(Qt::Key_F1); }, [] { ClickButton("OK"); }});
     AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
     EXPECT_TRUE(box.StepsDone());
-    const std::vector<CRequest> arrExpected{{HELP_CONTEXT, 0x20064}, {HELP_CONTEXT, 0x3F104}};
+    // The common dialogs have a Help button.
+    CModalDriver setup({[] {}, [] { ClickButton("&Help"); }, [] { PressKey(Qt::Key_Escape); }});
+    SendMessage(Frame(), WM_COMMAND, ID_FILE_PRINT_SETUP, 0);
+    EXPECT_TRUE(setup.StepsDone());
+    const std::vector<CRequest> arrExpected{
+        {HELP_CONTEXT, 0x20064}, {HELP_CONTEXT, 0x3F104}, {HELP_CONTEXT, 0x27007}};
     EXPECT_EQ(g_arrRequests, arrExpected) << Describe(g_arrRequests);
 }
 
@@ -258,7 +263,10 @@ std::set<std::string> ProgramContexts(const CMainFrame& frame) {
     std::set<DWORD> setContexts{HID_BASE_RESOURCE + frame.m_nIDHelp,
                                 HID_BASE_CONTROL + AFX_IDW_TOOLBAR,
                                 HID_BASE_CONTROL + AFX_IDW_STATUS_BAR};
-    // Every dialog template, the program's and the framework's.
+    // The system's common dialogs, and every dialog template, the program's and the
+    // framework's.
+    for (UINT nID : {AFX_IDD_PRINT, AFX_IDD_PRINTSETUP})
+        setContexts.insert(HID_BASE_RESOURCE + nID);
     for (UINT nID = 1; nID <= 0xFFFF; ++nID) {
         if (FindDialogResource(nID))
             setContexts.insert(HID_BASE_RESOURCE + nID);

@@ -76,6 +76,10 @@ enum : UINT {
     AFX_IDP_FAILED_TO_START_PRINT = 0xF108,
 };
 
+// The system's Print and Print Setup dialogs; their help contexts are HID_BASE_RESOURCE
+// plus these.
+enum : UINT { AFX_IDD_PRINT = 28678, AFX_IDD_PRINTSETUP = 28679 };
+
 // The printing status dialog and its controls.
 enum : UINT {
     AFX_IDD_PRINTDLG = 30722,

@@ -20,6 +20,7 @@ enum : DWORD {
     PD_PRINTSETUP = 0x00000040,
     PD_RETURNDC = 0x00000100,
     PD_RETURNDEFAULT = 0x00000400,
+    PD_SHOWHELP = 0x00000800,
     PD_USEDEVMODECOPIES = 0x00040000,
     PD_HIDEPRINTTOFILE = 0x00100000,
 };
@@ -38,6 +39,10 @@ struct PRINTDLG {
     // goes (the file of a PDF printer).
     CString strDeviceName;
     CString strPortName;
+    // With PD_SHOWHELP the dialog has a Help button, which calls lpfnHelp with lCustData, as
+    // F1 in the dialog does.
+    void (*lpfnHelp)(LPARAM lCustData) = nullptr;
+    LPARAM lCustData = 0;
 };
 
 // PD_PRINTSETUP shows Print Setup, else the Print dialog; PD_RETURNDEFAULT shows nothing and
