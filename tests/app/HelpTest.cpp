@@ -238,8 +238,16 @@ TEST_F(HelpTest, DialogsAndMessageBoxesAskForTheirOwnTopic) {
     CModalDriver setup({[] {}, [] { ClickButton("&Help"); }, [] { PressKey(Qt::Key_Escape); }});
     SendMessage(Frame(), WM_COMMAND, ID_FILE_PRINT_SETUP, 0);
     EXPECT_TRUE(setup.StepsDone());
-    const std::vector<CRequest> arrExpected{
-        {HELP_CONTEXT, 0x20064}, {HELP_CONTEXT, 0x3F104}, {HELP_CONTEXT, 0x27007}};
+    CFileInfo record("A.TXT", 0, 0, 0, "c:\\", 0);
+    m_pDoc->m_listDuplicates.AddTail(&record);
+    CModalDriver print({[] {}, [] { ClickButton("&Help"); }, [] { PressKey(Qt::Key_Escape); }});
+    SendMessage(Frame(), WM_COMMAND, ID_FILE_PRINT, 0);
+    EXPECT_TRUE(print.StepsDone());
+    m_pDoc->m_listDuplicates.RemoveAll();
+    const std::vector<CRequest> arrExpected{{HELP_CONTEXT, 0x20064},
+                                            {HELP_CONTEXT, 0x3F104},
+                                            {HELP_CONTEXT, 0x27007},
+                                            {HELP_CONTEXT, 0x27006}};
     EXPECT_EQ(g_arrRequests, arrExpected) << Describe(g_arrRequests);
 }
 
