@@ -42,12 +42,12 @@ namespace {
 
 using CClock = std::chrono::steady_clock;
 
-constexpr int kDefaultRuns = 5;
-constexpr double kGoalWalkRatio = 1.5;
-constexpr double kGoalBytesPerFile = 150;
+constexpr int DEFAULT_RUNS = 5;
+constexpr double GOAL_WALK_RATIO = 1.5;
+constexpr double GOAL_BYTES_PER_FILE = 150;
 // "Well under a second" for a million records.
-constexpr double kGoalBuildSeconds = 0.5;
-constexpr std::uint64_t kSyntheticSeed = 1;
+constexpr double GOAL_BUILD_SECONDS = 0.5;
+constexpr std::uint64_t SYNTHETIC_SEED = 1;
 
 double SecondsSince(CClock::time_point start) {
     return std::chrono::duration<double>(CClock::now() - start).count();
@@ -165,10 +165,10 @@ void RunPipeline(const std::string& strTree) {
 
 long ReadHighWaterKiB() {
     std::ifstream status("/proc/self/status");
-    constexpr std::string_view kField = "VmHWM:";
+    constexpr std::string_view FIELD = "VmHWM:";
     for (std::string strLine; std::getline(status, strLine);)
-        if (strLine.starts_with(kField))
-            return std::strtol(strLine.c_str() + kField.size(), nullptr, 10);
+        if (strLine.starts_with(FIELD))
+            return std::strtol(strLine.c_str() + FIELD.size(), nullptr, 10);
     Fail("no VmHWM in /proc/self/status");
 }
 
@@ -179,7 +179,7 @@ std::filesystem::path MakeWarmUpTree() {
     std::string strTemplate = (std::filesystem::temp_directory_path() / "twinscan-warmup-XXXXXX");
     if (mkdtemp(strTemplate.data()) == nullptr)
         Fail("cannot make a warm-up tree in " + std::filesystem::temp_directory_path().string());
-    const std::filesystem::path root = strTemplate;
+    std::filesystem::path root = strTemplate;
     std::filesystem::create_directory(root / "sub");
     for (const char* pszFile : {"readme.txt", "sub/readme.txt", "sub/setup.exe"})
         std::ofstream(root / pszFile) << "warm-up\n";
@@ -236,7 +236,7 @@ void PrintMemory(const CMemoryFigures& memory) {
     std::printf("  peak memory: VmHWM %ld KiB after warm-up, %ld KiB after the search\n",
                 memory.m_nBaselineKiB, memory.m_nPeakKiB);
     std::printf("  %-22s %9.1f bytes per file found      goal < %.0f  %s\n", "(peak - baseline)",
-                dBytesPerFile, kGoalBytesPerFile, Verdict(dBytesPerFile < kGoalBytesPerFile));
+                dBytesPerFile, GOAL_BYTES_PER_FILE, Verdict(dBytesPerFile < GOAL_BYTES_PER_FILE));
 }
 
 int RunTreeBench(const std::string& strTree, int nRuns) {
@@ -276,7 +276,7 @@ int RunTreeBench(const std::string& strTree, int nRuns) {
     PrintTimings("    BuildDuplicateList", buildTimes);
     PrintTimings("(b) bare walk", walkTimes);
     PrintTimings("(c) find | sort", pipelineTimes);
-    PrintRatio("(a)/(b)", searchTimes, walkTimes, kGoalWalkRatio);
+    PrintRatio("(a)/(b)", searchTimes, walkTimes, GOAL_WALK_RATIO);
     PrintRatio("(a)/(c)", searchTimes, pipelineTimes, 1.0);
     PrintMemory(memory);
     return 0;
@@ -285,7 +285,7 @@ int RunTreeBench(const std::string& strTree, int nRuns) {
 int RunBuildOnly(std::uint64_t nRecords, int nRuns) {
     CTwinlyDoc doc;
     const CClock::time_point start = CClock::now();
-    CSyntheticIndex::Fill(doc, nRecords, kSyntheticSeed);
+    CSyntheticIndex::Fill(doc, nRecords, SYNTHETIC_SEED);
     const double dFillSeconds = SecondsSince(start);
     CTimings buildTimes;
     for (int i = 0; i < nRuns; ++i) {
@@ -300,7 +300,7 @@ int RunBuildOnly(std::uint64_t nRecords, int nRuns) {
     PrintIndex(counts);
     std::printf("  %-22s %9.1f ms (best) %9.1f ms (median)   goal < %.0f ms  %s\n",
                 "BuildDuplicateList", buildTimes.Best() * 1000, buildTimes.Median() * 1000,
-                kGoalBuildSeconds * 1000, Verdict(buildTimes.Median() < kGoalBuildSeconds));
+                GOAL_BUILD_SECONDS * 1000, Verdict(buildTimes.Median() < GOAL_BUILD_SECONDS));
     return 0;
 }
 
@@ -327,7 +327,7 @@ int Usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    int nRuns = kDefaultRuns;
+    int nRuns = DEFAULT_RUNS;
     if (argc >= 3 && std::strcmp(argv[1], "--build-only") == 0) {
         std::uint64_t nRecords = 0;
         if (!ParseNumber<std::uint64_t>(argv[2], 1, nRecords) || !ParseRuns(argc, argv, 3, nRuns))

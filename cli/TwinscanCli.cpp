@@ -4,28 +4,42 @@
 // is a letter of the drive table or letter=host-path; without any, every drive of the table is
 // searched. The list's text lines go to standard output, the status texts to standard error,
 // and with --save the saved-list file is written. Exit status: 0 for a completed search, 130
-// when Ctrl+C cancelled it, 1 when the list could not be saved, 2 for a bad argument.
+// when Ctrl+C cancelled it (whenever it came: the list stops and nothing is saved), 1 when
+// the list could not be saved, 2 for a bad argument.
+#include "afx/FrameworkResources.h"
+#include "afx/SaveLoadMessage.h"
 #include "afx/StatusBar.h"
-#include "core/Archive.h"
 #include "core/Exception.h"
-#include "core/File.h"
 #include "doc/FileInfo.h"
 #include "doc/TwinlyDoc.h"
 #include "dos/DriveTable.h"
+#include "dos/Find.h"
+#include "res/ProgramResources.h"
 #include "search/DriveSearch.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 volatile std::sig_atomic_t g_bInterrupted = 0;
 
+constexpr int EXIT_CANCELLED = 130;
+
 void OnInterrupt(int) {
     g_bInterrupted = 1;
+}
+
+// Without this the walk would silently find less.
+void OnNoDescriptor(const char* pszDirectory) {
+    std::fprintf(stderr, "twinscan-cli: %s\\: not read, no file descriptor left\n", pszDirectory);
 }
 
 // The status line is standard error. Ctrl+C is turned into a cancel here, where the walk
@@ -76,34 +90,44 @@ std::string TableText(const std::map<char, std::string>& mapRoots) {
     return strTable;
 }
 
-bool Save(CTwinlyDoc& doc, const char* pszPath) {
-    CFile file;
-    CFileException error;
-    if (!file.Open(pszPath, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive,
-                   &error)) {
-        std::fprintf(stderr, "twinscan-cli: cannot create %s: %s\n", pszPath,
-                     std::strerror(static_cast<int>(error.m_lOsError)));
-        return false;
+// The document saves as the program's does: the new list takes the target's place only
+// once it is whole, so a failed or cancelled save leaves no file behind and an old one as it
+// was. Its one message goes to standard error instead of a message box; a Ctrl+C that came
+// while the list was written cancels the save without one.
+class CCliDoc : public CTwinlyDoc {
+public:
+    void Serialize(CArchive& ar) override {
+        CTwinlyDoc::Serialize(ar);
+        if (g_bInterrupted)
+            throw CArchiveException(CArchiveException::generic);
     }
-    try {
-        CArchive ar(&file, CArchive::store);
-        doc.Serialize(ar);
-        ar.Close();
-        file.Close();
-    } catch (const CFileException& e) {
-        std::fprintf(stderr, "twinscan-cli: writing %s failed: %s\n", pszPath,
-                     std::strerror(static_cast<int>(e.m_lOsError)));
-        return false;
-    } catch (const CArchiveException&) {
-        std::fprintf(stderr, "twinscan-cli: the list is too long for the saved-list format\n");
-        return false;
+    void ReportSaveLoadException(LPCSTR lpszPathName, const CException* pException, BOOL bSaving,
+                                 UINT nIDPDefault) override {
+        if (g_bInterrupted)
+            return;
+        const CSaveLoadMessage message =
+            AfxGetSaveLoadMessage(pException, bSaving, lpszPathName, nIDPDefault);
+        std::fprintf(stderr, "twinscan-cli: %s\n", static_cast<LPCSTR>(message.m_strText));
     }
-    return true;
+};
+
+int Save(CCliDoc& doc, const char* pszPath) {
+    if (doc.OnSaveDocument(pszPath))
+        return 0;
+    return g_bInterrupted ? EXIT_CANCELLED : 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    RegisterResourceModule(&ProgramResources());
+    RegisterFrameworkResourceModule(&AfxFrameworkResources());
+    std::signal(SIGINT, OnInterrupt);
+    // A caller may have handed Ctrl+C down blocked; the companion always answers it.
+    sigset_t setInterrupt;
+    sigemptyset(&setInterrupt);
+    sigaddset(&setInterrupt, SIGINT);
+    sigprocmask(SIG_UNBLOCK, &setInterrupt, nullptr);
     const char* pszSave = nullptr;
     std::map<char, std::string> mapRoots; // every drive of the table, with the overrides
     for (char chDrive = 'a'; chDrive <= 'z'; ++chDrive) {
@@ -134,32 +158,30 @@ int main(int argc, char** argv) {
     }
     DosSetDriveTable(TableText(mapRoots).c_str());
 
-    CTwinlyDoc doc;
+    CCliDoc doc;
     // In drive-letter order, as the Select Drives dialog gives them.
     for (const auto& [chDrive, strRoot] : mapRoots) {
         if (mapChosen.empty() || mapChosen.count(chDrive))
             doc.m_strDrives += CString(chDrive) + "\n";
     }
-    std::signal(SIGINT, OnInterrupt);
-    // A caller may have handed Ctrl+C down blocked; the companion always answers it.
-    sigset_t setInterrupt;
-    sigemptyset(&setInterrupt);
-    sigaddset(&setInterrupt, SIGINT);
-    sigprocmask(SIG_UNBLOCK, &setInterrupt, nullptr);
+    DosSetNoDescriptorHandler(OnNoDescriptor);
     CStderrStatusBar statusBar(&doc);
     doc.m_bSearching = TRUE;
     const BOOL bCompleted = CDriveSearch::WalkDrives(&doc, &statusBar);
     CDriveSearch::ReportOutcome(bCompleted, &doc, &statusBar);
     doc.m_bSearching = FALSE;
-    if (!bCompleted)
-        return 130;
+    if (!bCompleted || g_bInterrupted)
+        return EXIT_CANCELLED;
     for (POSITION pos = doc.m_listDuplicates.GetHeadPosition(); pos;) {
+        if (g_bInterrupted)
+            return EXIT_CANCELLED;
         const auto* pInfo = static_cast<const CFileInfo*>(doc.m_listDuplicates.GetNext(pos));
         const CString strLine = pInfo->GetTextLine();
         std::fwrite(static_cast<LPCSTR>(strLine), 1, static_cast<std::size_t>(strLine.GetLength()),
                     stdout);
     }
-    if (pszSave && !Save(doc, pszSave))
-        return 1;
-    return 0;
+    std::fflush(stdout);
+    if (g_bInterrupted)
+        return EXIT_CANCELLED;
+    return pszSave ? Save(doc, pszSave) : 0;
 }

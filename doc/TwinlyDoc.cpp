@@ -1,9 +1,12 @@
 #include "doc/TwinlyDoc.h"
 
+#include "afx/FrameWnd.h"
 #include "core/AnsiString.h"
 #include "core/Archive.h"
+#include "core/Exception.h"
 #include "doc/FileInfo.h"
 #include "dos/Find.h"
+#include "win/MessageQueue.h"
 
 #include <algorithm>
 #include <cassert>
@@ -20,7 +23,21 @@ CTwinlyDoc::~CTwinlyDoc() {
 }
 
 void CTwinlyDoc::Serialize(CArchive& ar) {
-    m_listDuplicates.Serialize(ar);
+    if (ar.IsStoring()) {
+        m_listDuplicates.Serialize(ar);
+        return;
+    }
+    // A record reads nothing back, so a saved list cannot be restored and its entries never
+    // enter the list: only an empty saved list opens; any record, even the one of a list of
+    // one entry, makes the file one of an unexpected format.
+    ar.SetLoadClasses({RUNTIME_CLASS(CFileInfo)});
+    CObList listRead;
+    listRead.Serialize(ar);
+    if (listRead.IsEmpty())
+        return;
+    for (POSITION pos = listRead.GetHeadPosition(); pos;)
+        delete listRead.GetNext(pos);
+    throw CArchiveException(CArchiveException::badClass);
 }
 
 BOOL CTwinlyDoc::OnNewDocument() {
@@ -54,7 +71,9 @@ void CTwinlyDoc::AddFile(const _find_t& entry, const CString& strDir) {
     if (!rpGroup)
         rpGroup = new CObList(10);
     auto* pList = static_cast<CObList*>(rpGroup);
-    pList->AddHead(new CFileInfo(*pName, entry.wr_time, entry.wr_date, entry.size, strDir, 0));
+    auto* pInfo = new CFileInfo(*pName, entry.wr_time, entry.wr_date, entry.size, strDir, 0);
+    pInfo->SetFileId(entry.file_id);
+    pList->AddHead(pInfo);
     if (pList->GetCount() == 2)
         m_arrDuplicateGroups.push_back(CDuplicateGroup{*pName, pList});
 }
@@ -71,4 +90,26 @@ void CTwinlyDoc::BuildDuplicateList() {
         for (POSITION posRecord = group.m_pList->GetHeadPosition(); posRecord;)
             m_listDuplicates.AddTail(group.m_pList->GetNext(posRecord));
     }
+}
+
+void CTwinlyDoc::BeginSearch() {
+    m_bSearching = TRUE;
+    m_bSearchRunning = TRUE;
+}
+
+void CTwinlyDoc::EndSearch() {
+    m_bSearching = FALSE;
+    m_bSearchRunning = FALSE;
+    if (m_hWndCloseAfterSearch) {
+        ::PostMessage(m_hWndCloseAfterSearch, WM_CLOSE, 0, 0);
+        m_hWndCloseAfterSearch = nullptr;
+    }
+}
+
+BOOL CTwinlyDoc::CanCloseFrame(CFrameWnd* pFrame) {
+    if (!m_bSearchRunning)
+        return CDocument::CanCloseFrame(pFrame);
+    m_bSearching = FALSE;
+    m_hWndCloseAfterSearch = pFrame->GetSafeHwnd();
+    return FALSE;
 }

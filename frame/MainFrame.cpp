@@ -1,14 +1,11 @@
 #include "frame/MainFrame.h"
 
-#include "doc/TwinlyDoc.h"
 #include "res/Resource.h"
-#include "view/TwinlyView.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
 ON_WM_CREATE()
-ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -26,8 +23,8 @@ const UINT g_arrIndicators[] = {
     ID_INDICATOR_SCRL,
 };
 
-constexpr DWORD TOOLBAR_STYLE = 0x50002800;    // child, visible, top, border along its bottom
-constexpr DWORD STATUS_BAR_STYLE = 0x50008200; // child, visible, bottom, border along its top
+constexpr DWORD TOOLBAR_STYLE = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_BORDER_BOTTOM;
+constexpr DWORD STATUS_BAR_STYLE = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM | CBRS_BORDER_TOP;
 
 } // namespace
 
@@ -47,14 +44,4 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
                                       static_cast<int>(std::size(g_arrIndicators))))
         return -1;
     return 0;
-}
-
-void CMainFrame::OnClose() {
-    const auto* pView = static_cast<const CTwinlyView*>(GetActiveView());
-    if (pView && pView->IsSearchRunning()) {
-        static_cast<CTwinlyDoc*>(GetActiveDocument())->m_bSearching = FALSE;
-        m_bCloseAfterSearch = TRUE;
-        return;
-    }
-    CFrameWnd::OnClose();
 }

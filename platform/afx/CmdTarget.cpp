@@ -59,3 +59,11 @@ void CCmdTarget::BeginWaitCursor() {
 void CCmdTarget::EndWaitCursor() {
     EndCursorShape();
 }
+
+CWaitCursor::CWaitCursor() {
+    BeginWaitCursorShape();
+}
+
+CWaitCursor::~CWaitCursor() {
+    EndCursorShape();
+}

@@ -13,10 +13,7 @@
 #include "win/MessageQueue.h"
 #include "win/Profile.h"
 #include "win/WindowDisplay.h"
-
-#include <QApplication>
-#include <QPalette>
-#include <QStyleFactory>
+#include "win/WindowSystem.h"
 
 #include <climits>
 #include <unistd.h>
@@ -35,31 +32,12 @@ constexpr LPCSTR RECENT_SECTION = "Recent File List";
 constexpr LPCSTR RECENT_ENTRY = "File%d";
 constexpr LPCSTR SETTINGS_SECTION = "Settings";
 constexpr LPCSTR PREVIEW_ENTRY = "PreviewPages";
-constexpr int RECENT_BUFFER = 260;
+constexpr int PROFILE_BUFFER = 260;
 
 CString ModulePath() {
     char szPath[PATH_MAX];
     const ssize_t nLength = ::readlink("/proc/self/exe", szPath, sizeof szPath - 1);
     return nLength > 0 ? CString(szPath, static_cast<int>(nLength)) : CString("twinscan");
-}
-
-// The colours of the original desktop: light gray faces, white fields, black text.
-QPalette ClassicPalette() {
-    QPalette palette(QColor(0, 0, 0), QColor(192, 192, 192), QColor(255, 255, 255),
-                     QColor(128, 128, 128), QColor(160, 160, 160), QColor(0, 0, 0),
-                     QColor(255, 255, 255));
-    palette.setColor(QPalette::Highlight, QColor(0, 0, 128));
-    palette.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
-    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
-    return palette;
-}
-
-CString RecentEntry(int nIndex) {
-    CString strEntry;
-    strEntry.Format(RECENT_ENTRY, nIndex + 1);
-    return strEntry;
 }
 
 } // namespace
@@ -74,6 +52,7 @@ CWnd* AfxGetMainWnd() {
 
 CWinApp::CWinApp(LPCSTR lpszAppName)
     : m_nCmdShow(SW_SHOWNORMAL), m_crDialogBack(RGB(192, 192, 192)), m_crDialogText(RGB(0, 0, 0)),
+      m_recentFileList(RECENT_SECTION, RECENT_ENTRY, MAX_RECENT_FILES),
       m_lpszAppNameGiven(lpszAppName) {
     g_pApp = this;
     SetDialogHelpHook(AfxDialogHelpHook);
@@ -112,7 +91,7 @@ void CWinApp::SetDialogBkColor(COLORREF clrCtlBk, COLORREF clrCtlText) {
 }
 
 CString CWinApp::GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault) const {
-    char szValue[RECENT_BUFFER];
+    char szValue[PROFILE_BUFFER];
     ::GetPrivateProfileString(lpszSection, lpszEntry, lpszDefault ? lpszDefault : "", szValue,
                               sizeof szValue, m_strProfileName);
     return szValue;
@@ -127,14 +106,12 @@ BOOL CWinApp::WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lp
 }
 
 void CWinApp::LoadStdProfileSettings() {
-    for (int i = 0; i < MAX_RECENT_FILES; ++i)
-        m_arrRecentFiles[i] = GetProfileString(RECENT_SECTION, RecentEntry(i), "");
+    m_recentFileList.ReadList(m_strProfileName);
     m_nNumPreviewPages = static_cast<int>(GetProfileInt(SETTINGS_SECTION, PREVIEW_ENTRY, 0));
 }
 
 void CWinApp::SaveStdProfileSettings() const {
-    for (int i = 0; i < MAX_RECENT_FILES && !m_arrRecentFiles[i].IsEmpty(); ++i)
-        WriteProfileString(RECENT_SECTION, RecentEntry(i), m_arrRecentFiles[i]);
+    m_recentFileList.WriteList(m_strProfileName);
     if (m_nNumPreviewPages != 0) {
         CString strPages;
         strPages.Format("%d", m_nNumPreviewPages);
@@ -143,17 +120,7 @@ void CWinApp::SaveStdProfileSettings() const {
 }
 
 void CWinApp::AddToRecentFileList(LPCSTR lpszPathName) {
-    const CString strPath(lpszPathName);
-    int nFound = MAX_RECENT_FILES - 1;
-    for (int i = 0; i < MAX_RECENT_FILES; ++i) {
-        if (m_arrRecentFiles[i] == strPath) {
-            nFound = i;
-            break;
-        }
-    }
-    for (int i = nFound; i > 0; --i)
-        m_arrRecentFiles[i] = m_arrRecentFiles[i - 1];
-    m_arrRecentFiles[0] = strPath;
+    m_recentFileList.Add(lpszPathName);
 }
 
 void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) {
@@ -269,15 +236,14 @@ int CWinApp::ExitInstance() {
 }
 
 int AfxWinMain(int argc, char** argv) {
-    CWinApp* pApp = AfxGetApp();
-    if (!pApp)
+    if (!AfxGetApp())
         return 1;
-    QApplication application(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
-    QApplication::setPalette(ClassicPalette());
-    pApp->SetNamesFromModule(ModulePath());
-    AfxRegisterDosDirListSource();
-    if (!pApp->InitInstance() || !pApp->m_pMainWnd)
-        return pApp->ExitInstance();
-    return pApp->Run();
+    return ::RunWindowSystem(argc, argv, [] {
+        CWinApp* pApp = AfxGetApp();
+        pApp->SetNamesFromModule(ModulePath());
+        AfxRegisterDosDirListSource();
+        if (!pApp->InitInstance() || !pApp->m_pMainWnd)
+            return pApp->ExitInstance();
+        return pApp->Run();
+    });
 }

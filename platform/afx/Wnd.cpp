@@ -1,15 +1,19 @@
 #include "afx/Wnd.h"
 
+#include "afx/AfxRes.h"
+#include "afx/MessageBox.h"
+#include "core/Exception.h"
 #include "win/MessageQueue.h"
 
 #include <cassert>
+#include <new>
 #include <unordered_map>
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
 namespace {
 
-constexpr LPCSTR kFrameworkClass = "AfxWnd";
+constexpr LPCSTR FRAMEWORK_CLASS = "AfxWnd";
 
 struct CCurrentMessage {
     UINT m_nMessage;
@@ -35,10 +39,18 @@ std::unordered_map<HWND, CWnd*>& TemporaryMap() {
 
 void RegisterFrameworkClass() {
     [[maybe_unused]] static const BOOL bRegistered = [] {
-        const WNDCLASS wc{0, AfxWndProc, kFrameworkClass};
+        const WNDCLASS wc{0, AfxWndProc, FRAMEWORK_CLASS};
         return RegisterClass(&wc);
     }();
     assert(bRegistered && "the framework's window class name is taken");
+}
+
+// A failure no handler below took care of ends here, as one message, and the message counts
+// as handled: nothing thrown may pass back into the window system's event handling.
+LRESULT ReportWndProcException(UINT message, BOOL bMemory) {
+    AfxMessageBox(bMemory ? AFX_IDP_FAILED_MEMORY_ALLOC : AFX_IDP_INTERNAL_FAILURE,
+                  MB_OK | MB_ICONEXCLAMATION);
+    return message == WM_CREATE ? -1 : 0;
 }
 
 CPoint PointFromLParam(LPARAM lParam) {
@@ -60,7 +72,14 @@ LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     const CCurrentMessage current{message, wParam, lParam};
     const CCurrentMessage* pOuter = g_pCurrentMessage;
     g_pCurrentMessage = &current;
-    const LRESULT lResult = pWnd->WindowProc(message, wParam, lParam);
+    LRESULT lResult = 0;
+    try {
+        lResult = pWnd->WindowProc(message, wParam, lParam);
+    } catch (const CException&) {
+        lResult = ReportWndProcException(message, FALSE);
+    } catch (const std::bad_alloc&) {
+        lResult = ReportWndProcException(message, TRUE);
+    }
     g_pCurrentMessage = pOuter;
     if (message == WM_DESTROY && pWnd->m_hWnd == hWnd) {
         pWnd->Detach();
@@ -126,7 +145,7 @@ BOOL CWnd::CreateEx(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, 
     assert(!m_hWnd && "the object has a window already");
     if (!lpszClassName) {
         RegisterFrameworkClass();
-        lpszClassName = kFrameworkClass;
+        lpszClassName = FRAMEWORK_CLASS;
     }
     g_pWndInit = this;
     HWND hWnd = ::CreateWindow(lpszClassName, lpszWindowName, dwStyle, x, y, nWidth, nHeight,

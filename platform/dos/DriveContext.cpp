@@ -3,15 +3,19 @@
 #include "dos/Find.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 std::shared_ptr<const CDriveContext> CDriveContext::ForRoot(int fdRoot) {
-    struct stat st;
-    if (fstat(fdRoot, &st) != 0)
+    struct statx stx;
+    if (statx(fdRoot, "", AT_EMPTY_PATH, STATX_MNT_ID, &stx) != 0)
         return nullptr;
     auto pContext = std::make_shared<CDriveContext>();
-    pContext->m_nDevice = st.st_dev;
+    pContext->m_nDevice = makedev(stx.stx_dev_major, stx.stx_dev_minor);
+    pContext->m_bMountKnown = (stx.stx_mask & STATX_MNT_ID) != 0;
+    pContext->m_nMount = stx.stx_mnt_id;
     struct statvfs fs;
     pContext->m_bReadOnlyFileSystem = fstatvfs(fdRoot, &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
     pContext->m_nUser = geteuid();
@@ -25,8 +29,29 @@ std::shared_ptr<const CDriveContext> CDriveContext::ForRoot(int fdRoot) {
     return pContext;
 }
 
+bool CDriveContext::StatAt(int fdDir, const char* pszName, struct stat& st,
+                           bool& bOtherMount) const {
+    const int nFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (*pszName ? 0 : AT_EMPTY_PATH);
+    bOtherMount = false;
+    if (fstatat(fdDir, pszName, &st, nFlags) != 0)
+        return false;
+    // Only a directory can be a mount point the walk would enter; the mount is asked of it
+    // alone, which keeps the common case to the one call.
+    if (!S_ISDIR(st.st_mode))
+        return true;
+    struct statx stx;
+    if (statx(fdDir, pszName, nFlags, STATX_MNT_ID, &stx) != 0)
+        return false;
+    // Without mount ids (kernels before 5.8) the root of a mount still shows as such.
+    if (m_bMountKnown && (stx.stx_mask & STATX_MNT_ID) != 0)
+        bOtherMount = stx.stx_mnt_id != m_nMount;
+    else
+        bOtherMount = (stx.stx_attributes_mask & stx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    return true;
+}
+
 bool CDriveContext::MayWrite(const struct stat& st) const {
-    if (m_bReadOnlyFileSystem)
+    if (m_bReadOnlyFileSystem || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return false;
     if (m_nUser == 0)
         return true;
@@ -37,13 +62,13 @@ bool CDriveContext::MayWrite(const struct stat& st) const {
     return (st.st_mode & (bGroup ? S_IWGRP : S_IWOTH)) != 0;
 }
 
-BYTE CDriveContext::AttributesOf(std::string_view strName, const struct stat& st) const {
+BYTE CDriveContext::AttributesOf(std::string_view strName, const struct stat& st,
+                                 bool bOtherMount) const {
     unsigned nAttrib = strName.front() == '.' ? _A_HIDDEN : _A_NORMAL;
     if (S_ISDIR(st.st_mode)) {
         nAttrib |= _A_SUBDIR;
-        // A mount point belongs to another drive or to none: the walk, which asks for
-        // directories only, must not enter it.
-        if (st.st_dev != m_nDevice)
+        // A mount point belongs to another drive or to none.
+        if (st.st_dev != m_nDevice || bOtherMount)
             nAttrib |= _A_SYSTEM;
     } else if (S_ISREG(st.st_mode)) {
         nAttrib |= _A_ARCH;

@@ -1,9 +1,11 @@
 #include "win/Controls.h"
 
-#include "win/Dialog.h"
-#include "win/MessageQueue.h"
 #include "QtControls.h"
 #include "QtImage.h"
+#include "win/Dialog.h"
+#include "win/MessageQueue.h"
+#include "win/StatusWindow.h"
+#include "win/ToolbarWindow.h"
 #include "win/Window.h"
 #include "win/WindowDisplay.h"
 
@@ -18,7 +20,7 @@
 namespace {
 
 QPixmap IconPixmap(UINT nID) {
-    if (const QPixmap pixmap = LoadImagePixmap(IMAGE_ICON, nID); !pixmap.isNull())
+    if (QPixmap pixmap = LoadImagePixmap(IMAGE_ICON, nID); !pixmap.isNull())
         return pixmap;
     QStyle::StandardPixmap nStandard;
     switch (nID) {
@@ -188,4 +190,6 @@ void RegisterButtonClasses() {
 void RegisterControlClasses() {
     RegisterButtonClasses();
     RegisterListBoxClass();
+    RegisterStatusWindowClass();
+    RegisterToolbarWindowClass();
 }

@@ -11,10 +11,12 @@
 
 namespace {
 
-void OfferHelp(const PRINTDLG* lppd, QDialog* pDialog) {
-    if (!(lppd->Flags & PD_SHOWHELP) || !lppd->lpfnHelp)
+void OfferHelp(PRINTDLG* lppd, QDialog* pDialog) {
+    const DWORD dwHelp = PD_SHOWHELP | PD_ENABLEPRINTHOOK;
+    if ((lppd->Flags & dwHelp) != dwHelp || !lppd->lpfnHook)
         return;
-    AddDialogHelp(pDialog, [lppd] { lppd->lpfnHelp(lppd->lCustData); });
+    AddDialogHelp(pDialog,
+                  [lppd] { lppd->lpfnHook(nullptr, HELPMSG, 0, reinterpret_cast<LPARAM>(lppd)); });
 }
 
 // Offers the page range and the printers, the PDF file among them; never a selection.

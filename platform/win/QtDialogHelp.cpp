@@ -8,8 +8,7 @@
 #include <utility>
 
 void AddDialogHelp(QDialog* pDialog, std::function<void()> fnHelp) {
-    auto* pButtons = pDialog->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
-    if (pButtons) {
+    if (auto* pButtons = pDialog->findChild<QDialogButtonBox*>()) {
         pButtons->addButton(QDialogButtonBox::Help)->setText(QStringLiteral("&Help"));
         QObject::connect(pButtons, &QDialogButtonBox::helpRequested, pDialog, fnHelp);
     }

@@ -1,6 +1,6 @@
 // Help as the program asks for it: the context of every situation, and the help file answering
 // every context the program can ask for.
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "afx/AfxRes.h"
 #include "afx/MessageBox.h"
@@ -273,7 +273,9 @@ std::set<std::string> ProgramContexts(const CMainFrame& frame) {
                                 HID_BASE_CONTROL + AFX_IDW_STATUS_BAR};
     // The system's common dialogs, and every dialog template, the program's and the
     // framework's.
-    for (UINT nID : {AFX_IDD_PRINT, AFX_IDD_PRINTSETUP})
+    const UINT arrCommonDialogs[] = {AFX_IDD_FILEOPEN, AFX_IDD_FILESAVE, AFX_IDD_PRINT,
+                                     AFX_IDD_PRINTSETUP};
+    for (UINT nID : arrCommonDialogs)
         setContexts.insert(HID_BASE_RESOURCE + nID);
     for (UINT nID = 1; nID <= 0xFFFF; ++nID) {
         if (FindDialogResource(nID))

@@ -2,7 +2,7 @@
 // scheduler of the test's own. The Print and Print Setup dialogs are Qt's and ours, answered
 // through their widgets; the output is read back with poppler's tools.
 #include "CupsScheduler.h"
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "afx/Dc.h"
 #include "doc/FileInfo.h"

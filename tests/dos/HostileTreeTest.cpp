@@ -111,7 +111,7 @@ TEST_F(HostileTreeTest, OddNamesGetUniqueShortNamesThatLeadBackToThem) {
     CShortName::MakeAlias("case.txt", 0, szAlias);
     arrAll.push_back(szAlias);
     for (std::size_t i = 0; i < arrAll.size(); ++i)
-        m_tree.MakeFile("odd/" + arrAll[i], static_cast<long long>(i + 1));
+        m_tree.MakeFile("odd/" + arrAll[i], static_cast<long long>(i) + 1);
 
     const std::vector<CListedEntry> arrListed = ListEntries("c:\\odd\\*.*", ALL_ATTRIBUTES);
     ASSERT_EQ(arrListed.size(), arrAll.size() + 2);
@@ -140,10 +140,25 @@ TEST_F(HostileTreeTest, SameLongNameHasTheSameAliasInEveryDirectory) {
     m_tree.MakeFile("two/My Long Name.txt");
     m_tree.MakeFile("three/MY LONG NAME.TXT");
     m_tree.MakeFile("three/zz");
-    const Names arrExpected = {"MY~29345.TXT"};
+    const Names arrExpected = {"~29345TL.TXT"};
     EXPECT_EQ(ListNames("c:\\one\\*.*", 0), arrExpected);
     EXPECT_EQ(ListNames("c:\\two\\*.*", 0), arrExpected);
     EXPECT_EQ(ListNames("c:\\three\\*.txt", 0), arrExpected);
+}
+
+// Two names whose first aliases agree: the one met first keeps it wherever it is, the other
+// gets another alias, and keeps that one too.
+TEST_F(HostileTreeTest, DifferentLongNamesNeverShareAnAlias) {
+    m_tree.MakeFile("one/ab-photo-086901-left.jpg");
+    m_tree.MakeFile("two/ab-photo-157688-left.jpg");
+    m_tree.MakeFile("three/AB-PHOTO-086901-LEFT.JPG");
+    const Names arrFirst = {"~6F8DLKP.JPG"};
+    EXPECT_EQ(ListNames("c:\\one\\*.*", 0), arrFirst);
+    const Names arrOther = ListNames("c:\\two\\*.*", 0);
+    ASSERT_EQ(arrOther.size(), 1u);
+    EXPECT_NE(arrOther, arrFirst) << "a false twin";
+    EXPECT_EQ(ListNames("c:\\three\\*.*", 0), arrFirst);
+    EXPECT_EQ(ListNames("c:\\two\\*.*", 0), arrOther) << "the same alias on every listing";
 }
 
 TEST_F(HostileTreeTest, HundredThousandEntriesInOneDirectory) {
@@ -268,8 +283,9 @@ TEST_F(HostileTreeTest, MountPointInsideTheDriveIsNotEntered) {
     m_tree.MakeFile("outer/file");
     m_tree.MakeDir("mnt");
     const std::string strMountPoint = m_tree.Path("mnt");
+    const std::string strRoot = m_tree.Root();
     constexpr int SKIPPED = 77;
-    const int nResult = RunInChild([&strMountPoint] {
+    const int nResult = RunInChild([&strMountPoint, &strRoot] {
         if (!EnterMountNamespace() ||
             mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             mount("tmpfs", strMountPoint.c_str(), "tmpfs", 0, "size=1m") != 0)
@@ -278,6 +294,8 @@ TEST_F(HostileTreeTest, MountPointInsideTheDriveIsNotEntered) {
         if (fd < 0)
             return 2;
         close(fd);
+        // The table holds its root open: read it again inside this mount namespace.
+        DosSetDriveTable(("c=" + strRoot).c_str());
         Names arrWalked;
         Walk("c:\\", _A_SUBDIR, arrWalked);
         if (arrWalked != Names{"c:\\OUTER", "c:\\OUTER\\FILE"})

@@ -21,11 +21,14 @@ public:
     static CDosDateTime FromUnixTime(std::time_t nTime);
 };
 
-// Local-time conversion for one directory listing. Converting to local time costs more than
-// everything else done for an entry; offsets from UTC change only on a quarter hour, and
-// files made together share one, so the offset of each recent quarter hour is kept and the
-// calendar arithmetic done here. A cache lives only while one listing is read, so a change of
-// the time zone is seen by the next listing.
+// Local-time conversion for one directory listing, agreeing with localtime for every second.
+// Converting to local time costs more than everything else done for an entry, and files made
+// together share a quarter hour: for each recent quarter hour that a second time falls in, the
+// cache asks localtime at its first and last second, and when both give the same offset and the
+// plain calendar of UTC plus that offset, it does that arithmetic itself for the seconds between; a
+// quarter hour in which the offset changes (some zones changed at hh:31, or at any second) or a
+// leap second falls is left to localtime. A cache lives only while one listing is read, so a change
+// of the time zone is seen by the next listing.
 class CLocalTimeCache {
 public:
     CDosDateTime FromUnixTime(std::time_t nTime);
@@ -34,13 +37,21 @@ public:
     static std::tm CivilTime(std::time_t nSeconds);
 
 private:
-    static constexpr std::time_t QUARTER_HOUR = 15 * 60;
+    static constexpr std::time_t QUARTER_HOUR = std::time_t{15} * 60;
     static constexpr std::time_t FIRST_CACHED = 315532800; // 1980-01-01; earlier times clamp
     static constexpr std::size_t CACHE_SIZE = 16;
 
+    enum class EState : unsigned char {
+        MET,     // one time seen, converted in full
+        UNIFORM, // m_nOffset holds for the whole quarter hour
+        MIXED,   // the offset changes within it: every time is converted in full
+    };
     struct COffset {
         std::time_t m_nQuarter = -1;
         long m_nOffset = 0;
+        EState m_eState = EState::MET;
     };
+
+    static bool IsUniform(std::time_t nQuarter, long& nOffset);
     COffset m_arrOffsets[CACHE_SIZE];
 };

@@ -1,4 +1,4 @@
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "doc/FileInfo.h"
 #include "dos/DriveTable.h"
@@ -29,8 +29,10 @@ protected:
         for (const char* pszPath : {"c/DOS/README.TXT", "c/UTIL/README.TXT", "c/UTIL/SETUP.EXE",
                                     "d/SETUP.EXE", "d/ONLY.TXT"})
             m_tree.MakeFile(pszPath, 10);
+        // e stands for a drive without a disk: an empty directory, so that it is listed.
+        m_tree.MakeDir("empty");
         DosSetDriveTable(("c=" + m_tree.Path("c") + "|SYSTEM_DISK1;d=" + m_tree.Path("d") +
-                          "|DATA;e=" + m_tree.Path("gone"))
+                          "|DATA;e=" + m_tree.Path("empty"))
                              .c_str());
         ShowWindow(m_pFrame->GetSafeHwnd(), SW_SHOW);
         Pump();
@@ -84,6 +86,26 @@ TEST_F(SearchCommandTest, CancelFromTheMenuOrTheToolbarEndsTheSearchEarly) {
     Search("c\nd\n");
     EXPECT_STREQ(Pane(0), "Scan terminated early");
     EXPECT_TRUE(Listed().empty());
+}
+
+// The walk runs below the close request on the stack: the window waits for it to unwind.
+TEST_F(SearchCommandTest, CloseDuringTheSearchCancelsItAndClosesOnceItEnds) {
+    const HWND hWndFrame = m_pFrame->GetSafeHwnd();
+    PostMessage(hWndFrame, WM_CLOSE, 0, 0);
+    Search("c\nd\n");
+    ASSERT_TRUE(IsWindow(hWndFrame)) << "not closed under the walk's feet";
+    EXPECT_STREQ(Pane(0), "Scan terminated early");
+    EXPECT_FALSE(m_pDoc->IsSearchRunning());
+
+    MSG msg;
+    bool bQuit = false;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        bQuit = bQuit || msg.message == WM_QUIT;
+        DispatchMessage(&msg);
+    }
+    EXPECT_TRUE(bQuit) << "the close asked for during the search is carried out";
+    EXPECT_FALSE(IsWindow(hWndFrame));
+    EXPECT_EQ(m_app.m_pMainWnd, nullptr);
 }
 
 TEST_F(SearchCommandTest, ClicksToggleHighlightsAndANewSearchClearsThem) {
