@@ -33,6 +33,7 @@ run: build
 	$(BUILD)/twinscan
 
 bench: build
+	@tools/install-deps --bench
 	bench/run-search-bench $(BUILD)
 
 clean:
