@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <memory>
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CTwinlyDoc, CDocument)
@@ -30,16 +31,28 @@ BOOL CTwinlyDoc::OnNewDocument() {
     return TRUE;
 }
 
+CObList* CTwinlyDoc::GroupList(CObject* pGroup) {
+    return pGroup->IsKindOf(RUNTIME_CLASS(CObList)) ? static_cast<CObList*>(pGroup) : nullptr;
+}
+
+void CTwinlyDoc::ReleaseGroup(CObject* pGroup) {
+    CObList* pList = GroupList(pGroup);
+    if (!pList) {
+        delete pGroup;
+        return;
+    }
+    for (POSITION posRecord = pList->GetHeadPosition(); posRecord;)
+        delete pList->GetNext(posRecord);
+    delete pList;
+}
+
 void CTwinlyDoc::ClearIndex() {
     POSITION pos = m_mapNames.GetStartPosition();
     while (pos) {
         LPCSTR lpszName = nullptr;
         CObject* pGroup = nullptr;
         m_mapNames.GetNextAssoc(pos, lpszName, pGroup);
-        CObList* pList = static_cast<CObList*>(pGroup);
-        for (POSITION posRecord = pList->GetHeadPosition(); posRecord;)
-            delete pList->GetNext(posRecord);
-        delete pList;
+        ReleaseGroup(pGroup);
     }
     m_mapNames.RemoveAll();
     m_arrDuplicateGroups.clear();
@@ -51,12 +64,23 @@ void CTwinlyDoc::AddFile(const _find_t& entry, const CString& strDir) {
     // Every record of a group shares the name text of the index's key.
     const CString* pName = nullptr;
     CObject*& rpGroup = m_mapNames.FindOrAdd(entry.name, pName);
-    if (!rpGroup)
-        rpGroup = new CObList(10);
-    auto* pList = static_cast<CObList*>(rpGroup);
-    pList->AddHead(new CFileInfo(*pName, entry.wr_time, entry.wr_date, entry.size, strDir, 0));
-    if (pList->GetCount() == 2)
-        m_arrDuplicateGroups.push_back(CDuplicateGroup{*pName, pList});
+    auto pInfo =
+        std::make_unique<CFileInfo>(*pName, entry.wr_time, entry.wr_date, entry.size, strDir, 0);
+    if (!rpGroup) {
+        rpGroup = pInfo.release();
+        return;
+    }
+    if (CObList* pList = GroupList(rpGroup)) {
+        pList->AddHead(pInfo.release());
+        return;
+    }
+    // The second record of a name: only now does it need a group list.
+    auto pList = std::make_unique<CObList>(10);
+    pList->AddHead(rpGroup);
+    pList->AddHead(pInfo.get());
+    pInfo.release();
+    rpGroup = pList.release();
+    m_arrDuplicateGroups.push_back(CDuplicateGroup{*pName, static_cast<CObList*>(rpGroup)});
 }
 
 void CTwinlyDoc::BuildDuplicateList() {

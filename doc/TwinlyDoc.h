@@ -36,10 +36,17 @@ public:
     BOOL m_bDrivesSelected;
     BOOL m_bSearching;
     int m_nHighlighted;
+    // Key: a file name. Value: the name's only record, a CFileInfo, while the name has been
+    // found once (as most names are), else its group list, most recently found first.
     CMapStringToOb m_mapNames;
     CObList m_listDuplicates;
 
+    // The group list an index value is, or nullptr when it is a name's only record.
+    static CObList* GroupList(CObject* pGroup);
+
 private:
+    static void ReleaseGroup(CObject* pGroup);
+
     // Every group that has reached two records, in the order it did: building the list then
     // sorts these instead of going through every name of the index.
     struct CDuplicateGroup {

@@ -83,12 +83,16 @@ protected:
             CString strName;
             CObject* pGroup = nullptr;
             m_doc.m_mapNames.GetNextAssoc(pos, strName, pGroup);
-            auto* pList = static_cast<CObList*>(pGroup);
-            for (POSITION p = pList->GetHeadPosition(); p;) {
-                const auto* pInfo = static_cast<CFileInfo*>(pList->GetNext(p));
+            const auto Record = [&arrOut](const CObject* pRecord) {
+                const auto* pInfo = static_cast<const CFileInfo*>(pRecord);
                 arrOut.push_back(std::string(pInfo->m_strName) + " " +
                                  std::string(pInfo->m_strPath));
-            }
+            };
+            CObList* pList = CTwinlyDoc::GroupList(pGroup);
+            if (!pList)
+                Record(pGroup);
+            for (POSITION p = pList ? pList->GetHeadPosition() : nullptr; p;)
+                Record(pList->GetNext(p));
         }
         std::sort(arrOut.begin(), arrOut.end());
         return arrOut;
