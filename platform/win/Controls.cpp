@@ -5,6 +5,8 @@
 #include "QtControls.h"
 #include "QtImage.h"
 #include "win/Window.h"
+#include "win/StatusWindow.h"
+#include "win/ToolbarWindow.h"
 #include "win/WindowDisplay.h"
 
 #include <QApplication>
@@ -188,4 +190,6 @@ void RegisterButtonClasses() {
 void RegisterControlClasses() {
     RegisterButtonClasses();
     RegisterListBoxClass();
+    RegisterStatusWindowClass();
+    RegisterToolbarWindowClass();
 }
