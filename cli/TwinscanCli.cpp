@@ -4,7 +4,8 @@
 // is a letter of the drive table or letter=host-path; without any, every drive of the table is
 // searched. The list's text lines go to standard output, the status texts to standard error,
 // and with --save the saved-list file is written. Exit status: 0 for a completed search, 130
-// when Ctrl+C cancelled it, 1 when the list could not be saved, 2 for a bad argument.
+// when Ctrl+C cancelled it (whenever it came: the list stops and nothing is saved), 1 when
+// the list could not be saved, 2 for a bad argument.
 #include "afx/StatusBar.h"
 #include "core/Archive.h"
 #include "core/Exception.h"
@@ -12,20 +13,32 @@
 #include "doc/FileInfo.h"
 #include "doc/TwinlyDoc.h"
 #include "dos/DriveTable.h"
+#include "dos/Find.h"
 #include "search/DriveSearch.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 volatile std::sig_atomic_t g_bInterrupted = 0;
 
+constexpr int EXIT_CANCELLED = 130;
+
 void OnInterrupt(int) {
     g_bInterrupted = 1;
+}
+
+// Without this the walk would silently find less.
+void OnNoDescriptor(const char* pszDirectory) {
+    std::fprintf(stderr, "twinscan-cli: %s\\: not read, no file descriptor left\n", pszDirectory);
 }
 
 // The status line is standard error. Ctrl+C is turned into a cancel here, where the walk
@@ -76,12 +89,12 @@ std::string TableText(const std::map<char, std::string>& mapRoots) {
     return strTable;
 }
 
-bool Save(CTwinlyDoc& doc, const char* pszPath) {
+bool WriteList(CTwinlyDoc& doc, const char* pszPath, const char* pszShownPath) {
     CFile file;
     CFileException error;
     if (!file.Open(pszPath, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive,
                    &error)) {
-        std::fprintf(stderr, "twinscan-cli: cannot create %s: %s\n", pszPath,
+        std::fprintf(stderr, "twinscan-cli: cannot create %s: %s\n", pszShownPath,
                      std::strerror(static_cast<int>(error.m_lOsError)));
         return false;
     }
@@ -91,7 +104,7 @@ bool Save(CTwinlyDoc& doc, const char* pszPath) {
         ar.Close();
         file.Close();
     } catch (const CFileException& e) {
-        std::fprintf(stderr, "twinscan-cli: writing %s failed: %s\n", pszPath,
+        std::fprintf(stderr, "twinscan-cli: writing %s failed: %s\n", pszShownPath,
                      std::strerror(static_cast<int>(e.m_lOsError)));
         return false;
     } catch (const CArchiveException&) {
@@ -99,6 +112,33 @@ bool Save(CTwinlyDoc& doc, const char* pszPath) {
         return false;
     }
     return true;
+}
+
+// The list goes to a new file beside the target, which takes its place only once it is
+// whole and no Ctrl+C has come: a cancelled or failed save leaves the target as it was.
+int Save(CTwinlyDoc& doc, const char* pszPath) {
+    std::string strTemporary = std::string(pszPath) + ".twinscan-XXXXXX";
+    const int fd = mkstemp(strTemporary.data());
+    if (fd < 0) {
+        std::fprintf(stderr, "twinscan-cli: cannot create %s: %s\n", pszPath,
+                     std::strerror(errno));
+        return 1;
+    }
+    const mode_t nMask = umask(0);
+    umask(nMask);
+    fchmod(fd, 0666 & ~nMask);
+    close(fd);
+    if (!WriteList(doc, strTemporary.c_str(), pszPath) || g_bInterrupted) {
+        unlink(strTemporary.c_str());
+        return g_bInterrupted ? EXIT_CANCELLED : 1;
+    }
+    if (rename(strTemporary.c_str(), pszPath) != 0) {
+        std::fprintf(stderr, "twinscan-cli: cannot create %s: %s\n", pszPath,
+                     std::strerror(errno));
+        unlink(strTemporary.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -146,20 +186,24 @@ int main(int argc, char** argv) {
     sigemptyset(&setInterrupt);
     sigaddset(&setInterrupt, SIGINT);
     sigprocmask(SIG_UNBLOCK, &setInterrupt, nullptr);
+    DosSetNoDescriptorHandler(OnNoDescriptor);
     CStderrStatusBar statusBar(&doc);
     doc.m_bSearching = TRUE;
     const BOOL bCompleted = CDriveSearch::WalkDrives(&doc, &statusBar);
     CDriveSearch::ReportOutcome(bCompleted, &doc, &statusBar);
     doc.m_bSearching = FALSE;
-    if (!bCompleted)
-        return 130;
+    if (!bCompleted || g_bInterrupted)
+        return EXIT_CANCELLED;
     for (POSITION pos = doc.m_listDuplicates.GetHeadPosition(); pos;) {
+        if (g_bInterrupted)
+            return EXIT_CANCELLED;
         const auto* pInfo = static_cast<const CFileInfo*>(doc.m_listDuplicates.GetNext(pos));
         const CString strLine = pInfo->GetTextLine();
         std::fwrite(static_cast<LPCSTR>(strLine), 1, static_cast<std::size_t>(strLine.GetLength()),
                     stdout);
     }
-    if (pszSave && !Save(doc, pszSave))
-        return 1;
-    return 0;
+    std::fflush(stdout);
+    if (g_bInterrupted)
+        return EXIT_CANCELLED;
+    return pszSave ? Save(doc, pszSave) : 0;
 }

@@ -37,6 +37,11 @@ CFileInfo::CFileInfo(CString strName, WORD wTime, WORD wDate, DWORD lSize, CStri
 
 CFileInfo::~CFileInfo() = default;
 
+void CFileInfo::SetFileId(const CDosFileId& fileId) {
+    m_wVolume = fileId.m_wVolume;
+    m_nInode = fileId.m_nInode;
+}
+
 void CFileInfo::Serialize(CArchive& ar) {
     if (!ar.IsStoring())
         return;

@@ -1,9 +1,13 @@
 // One found file: its 8.3 name, DOS packed last-write time and date, size, the lower-case
-// directory that holds it, and whether the user has highlighted it in the list.
+// directory that holds it, whether the user has highlighted it in the list, and which file
+// on the disk it is, so that deleting it can never remove another.
 #pragma once
 
 #include "core/Object.h"
 #include "core/String.h"
+#include "dos/Find.h"
+
+#include <cstdint>
 
 class CFileInfo : public CObject {
     DECLARE_SERIAL(CFileInfo)
@@ -24,10 +28,20 @@ public:
     // tabs and ended by a line feed: the line a saved list holds for this record.
     CString GetTextLine() const;
 
+    CDosFileId GetFileId() const { return {m_nInode, m_wVolume}; }
+    void SetFileId(const CDosFileId& fileId);
+
     CString m_strName;
     WORD m_wTime;
     WORD m_wDate;
     DWORD m_lSize;
     CString m_strPath;
     BYTE m_bHighlighted;
+
+private:
+    // Apart, not as one CDosFileId, so that the volume fills the padding after the highlight
+    // and the identity costs the record 8 bytes, not 16. Volume 0 (a record read from an
+    // archive) names no file.
+    WORD m_wVolume = 0;
+    std::uint64_t m_nInode = 0;
 };

@@ -66,6 +66,7 @@ void CTwinlyDoc::AddFile(const _find_t& entry, const CString& strDir) {
     CObject*& rpGroup = m_mapNames.FindOrAdd(entry.name, pName);
     auto pInfo =
         std::make_unique<CFileInfo>(*pName, entry.wr_time, entry.wr_date, entry.size, strDir, 0);
+    pInfo->SetFileId(entry.file_id);
     if (!rpGroup) {
         rpGroup = pInfo.release();
         return;

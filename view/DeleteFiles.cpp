@@ -42,8 +42,9 @@ void CTwinlyView::OnFileDeleteFiles() {
             bYesToAll = TRUE;
         if (nAnswer != IDYES && !bYesToAll)
             continue;
-        // The DOS layer resolves the path afresh and deletes only the regular file it names.
-        if (DosRemove(pInfo->m_strPath + pInfo->m_strName) != 0) {
+        // The DOS layer resolves the path afresh and deletes the file there only when it is
+        // the one the search listed.
+        if (DosRemove(pInfo->m_strPath + pInfo->m_strName, pInfo->GetFileId()) != 0) {
             AfxMessageBox("This is a read-only file or file not found:\n" + strFullPath,
                           MB_ICONINFORMATION);
             continue;

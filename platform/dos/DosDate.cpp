@@ -40,14 +40,28 @@ CDosDateTime CLocalTimeCache::FromUnixTime(std::time_t nTime) {
     const std::time_t nQuarter = nTime / QUARTER_HOUR;
     COffset& cached = m_arrOffsets[static_cast<std::size_t>(nQuarter) % CACHE_SIZE];
     if (cached.m_nQuarter != nQuarter) {
-        std::tm tmLocal{};
-        if (!localtime_r(&nTime, &tmLocal))
-            return LATEST;
         cached.m_nQuarter = nQuarter;
-        cached.m_nOffset = tmLocal.tm_gmtoff;
-        return CDosDate::Pack(tmLocal);
+        cached.m_bUniform = IsUniform(nQuarter, cached.m_nOffset);
     }
+    if (!cached.m_bUniform)
+        return CDosDate::FromUnixTime(nTime);
     return CDosDate::Pack(CivilTime(nTime + cached.m_nOffset));
+}
+
+bool CLocalTimeCache::IsUniform(std::time_t nQuarter, long& nOffset) {
+    const std::time_t arrEnds[2] = {nQuarter * QUARTER_HOUR, nQuarter * QUARTER_HOUR + QUARTER_HOUR - 1};
+    for (std::size_t i = 0; i < 2; ++i) {
+        std::tm tmLocal{};
+        if (!localtime_r(&arrEnds[i], &tmLocal) || (i == 1 && tmLocal.tm_gmtoff != nOffset))
+            return false;
+        nOffset = tmLocal.tm_gmtoff;
+        const std::tm tmCivil = CivilTime(arrEnds[i] + nOffset);
+        if (tmCivil.tm_sec != tmLocal.tm_sec || tmCivil.tm_min != tmLocal.tm_min ||
+            tmCivil.tm_hour != tmLocal.tm_hour || tmCivil.tm_mday != tmLocal.tm_mday ||
+            tmCivil.tm_mon != tmLocal.tm_mon || tmCivil.tm_year != tmLocal.tm_year)
+            return false;
+    }
+    return true;
 }
 
 std::tm CLocalTimeCache::CivilTime(std::time_t nSeconds) {

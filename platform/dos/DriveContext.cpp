@@ -3,15 +3,38 @@
 #include "dos/Find.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+namespace {
+
+constexpr unsigned STATX_WANTED = STATX_TYPE | STATX_MODE | STATX_UID | STATX_GID | STATX_INO |
+                                  STATX_SIZE | STATX_MTIME | STATX_MNT_ID;
+
+void ToStat(const struct statx& stx, struct stat& st) {
+    st = {};
+    st.st_dev = makedev(stx.stx_dev_major, stx.stx_dev_minor);
+    st.st_ino = stx.stx_ino;
+    st.st_mode = stx.stx_mode;
+    st.st_uid = stx.stx_uid;
+    st.st_gid = stx.stx_gid;
+    st.st_size = static_cast<off_t>(stx.stx_size);
+    st.st_mtim.tv_sec = stx.stx_mtime.tv_sec;
+    st.st_mtim.tv_nsec = stx.stx_mtime.tv_nsec;
+}
+
+} // namespace
+
 std::shared_ptr<const CDriveContext> CDriveContext::ForRoot(int fdRoot) {
-    struct stat st;
-    if (fstat(fdRoot, &st) != 0)
+    struct statx stx;
+    if (statx(fdRoot, "", AT_EMPTY_PATH, STATX_WANTED, &stx) != 0)
         return nullptr;
     auto pContext = std::make_shared<CDriveContext>();
-    pContext->m_nDevice = st.st_dev;
+    pContext->m_nDevice = makedev(stx.stx_dev_major, stx.stx_dev_minor);
+    pContext->m_bMountKnown = (stx.stx_mask & STATX_MNT_ID) != 0;
+    pContext->m_nMount = stx.stx_mnt_id;
     struct statvfs fs;
     pContext->m_bReadOnlyFileSystem = fstatvfs(fdRoot, &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
     pContext->m_nUser = geteuid();
@@ -25,8 +48,23 @@ std::shared_ptr<const CDriveContext> CDriveContext::ForRoot(int fdRoot) {
     return pContext;
 }
 
+bool CDriveContext::StatAt(int fdDir, const char* pszName, struct stat& st,
+                           bool& bOtherMount) const {
+    struct statx stx;
+    const int nFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (*pszName ? 0 : AT_EMPTY_PATH);
+    if (statx(fdDir, pszName, nFlags, STATX_WANTED, &stx) != 0)
+        return false;
+    ToStat(stx, st);
+    // Without mount ids (kernels before 5.8) the root of a mount still shows as such.
+    if (m_bMountKnown && (stx.stx_mask & STATX_MNT_ID) != 0)
+        bOtherMount = stx.stx_mnt_id != m_nMount;
+    else
+        bOtherMount = (stx.stx_attributes_mask & stx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    return true;
+}
+
 bool CDriveContext::MayWrite(const struct stat& st) const {
-    if (m_bReadOnlyFileSystem)
+    if (m_bReadOnlyFileSystem || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return false;
     if (m_nUser == 0)
         return true;
@@ -37,13 +75,13 @@ bool CDriveContext::MayWrite(const struct stat& st) const {
     return (st.st_mode & (bGroup ? S_IWGRP : S_IWOTH)) != 0;
 }
 
-BYTE CDriveContext::AttributesOf(std::string_view strName, const struct stat& st) const {
+BYTE CDriveContext::AttributesOf(std::string_view strName, const struct stat& st,
+                                 bool bOtherMount) const {
     unsigned nAttrib = strName.front() == '.' ? _A_HIDDEN : _A_NORMAL;
     if (S_ISDIR(st.st_mode)) {
         nAttrib |= _A_SUBDIR;
-        // A mount point belongs to another drive or to none: the walk, which asks for
-        // directories only, must not enter it.
-        if (st.st_dev != m_nDevice)
+        // A mount point belongs to another drive or to none.
+        if (st.st_dev != m_nDevice || bOtherMount)
             nAttrib |= _A_SYSTEM;
     } else if (S_ISREG(st.st_mode)) {
         nAttrib |= _A_ARCH;

@@ -1,9 +1,10 @@
-// What every listing of one drive shares: the device of its root and who is asking.
+// What every listing of one drive shares: the device and mount of its root and who is asking.
 // Internal to platform/dos.
 #pragma once
 
 #include "core/Types.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <sys/stat.h>
@@ -19,15 +20,25 @@ public:
 
     dev_t GetDevice() const { return m_nDevice; }
 
-    // The DOS attribute byte of an entry named strName with this status.
-    BYTE AttributesOf(std::string_view strName, const struct stat& st) const;
+    // The status of pszName in fdDir, links not followed, or of fdDir itself when pszName is
+    // empty; bOtherMount tells a directory that another mount covers, a bind mount of the
+    // drive's own file system included. False when it cannot be examined.
+    bool StatAt(int fdDir, const char* pszName, struct stat& st, bool& bOtherMount) const;
+
+    // The DOS attribute byte of an entry named strName with this status. A directory on
+    // another device or mount is a system entry: the walk, which asks for directories only,
+    // does not enter it.
+    BYTE AttributesOf(std::string_view strName, const struct stat& st, bool bOtherMount) const;
 
 private:
     // Judged from the mode bits against the effective user and groups (access control lists
-    // are not consulted); root may write everything on a writable file system.
+    // are not consulted); a mode without any write bit is read-only even to root, as DOS saw
+    // the read-only attribute; root may write everything else on a writable file system.
     bool MayWrite(const struct stat& st) const;
 
     dev_t m_nDevice = 0;
+    std::uint64_t m_nMount = 0;
+    bool m_bMountKnown = false;
     bool m_bReadOnlyFileSystem = false;
     uid_t m_nUser = 0;
     gid_t m_nGroup = 0;

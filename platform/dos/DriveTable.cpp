@@ -1,20 +1,32 @@
 #include "dos/DriveTable.h"
 
+#include "DriveRoot.h"
 #include "ListingCache.h"
 #include "dos/MountTable.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <string_view>
+#include <sys/resource.h>
+#include <utility>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr std::size_t DRIVE_COUNT = 26;
 
+constexpr std::size_t LABEL_LENGTH = 11;
+
 struct CDrive {
     std::string m_strRoot; // empty when the letter is not mapped
     std::string m_strLabel;
+    int m_fdRoot = -1;
 };
 
 struct CDriveTable {
@@ -35,19 +47,43 @@ int DriveIndex(char chDrive) {
     return -1;
 }
 
-std::vector<CDriveMapping> ParseTable(std::string_view strTable) {
+// An entry the table cannot use is said once, when the table is read, so that an empty
+// search is not the only sign of a typing error.
+void ReportIgnored(const char* pszSource, std::string_view strEntry, const char* pszWhy) {
+    std::fprintf(stderr, "%s: %s entry \"%.*s\" ignored: %s\n", program_invocation_short_name,
+                 pszSource, static_cast<int>(strEntry.size()), strEntry.data(), pszWhy);
+}
+
+// DOS holds at most 11 characters in a label, and no '.': the listing of the label entry
+// would otherwise read the dot as the start of an extension.
+std::string DosLabel(std::string_view strLabel) {
+    std::string strDos;
+    for (char ch : strLabel) {
+        if (ch != '.' && strDos.size() < LABEL_LENGTH)
+            strDos += ch;
+    }
+    return strDos;
+}
+
+std::vector<CDriveMapping> ParseTable(std::string_view strTable, const char* pszSource) {
     std::vector<CDriveMapping> arrDrives;
     while (!strTable.empty()) {
         const std::size_t nEnd = std::min(strTable.find(';'), strTable.size());
         const std::string_view strEntry = strTable.substr(0, nEnd);
         strTable.remove_prefix(std::min(nEnd + 1, strTable.size()));
-        if (strEntry.size() < 3 || DriveIndex(strEntry[0]) < 0 || strEntry[1] != '=')
+        if (strEntry.empty())
             continue;
+        if (strEntry.size() < 3 || DriveIndex(strEntry[0]) < 0 || strEntry[1] != '=') {
+            ReportIgnored(pszSource, strEntry, "not a drive letter, '=' and a host path");
+            continue;
+        }
         const std::string_view strRest = strEntry.substr(2);
         const std::size_t nBar = strRest.find('|');
         const std::string_view strRoot = strRest.substr(0, nBar);
-        if (!strRoot.starts_with('/'))
+        if (!strRoot.starts_with('/')) {
+            ReportIgnored(pszSource, strEntry, "the host path is not absolute");
             continue;
+        }
         const std::string_view strLabel =
             nBar == std::string_view::npos ? std::string_view() : strRest.substr(nBar + 1);
         arrDrives.push_back({static_cast<char>('a' + DriveIndex(strEntry[0])), std::string(strRoot),
@@ -56,12 +92,43 @@ std::vector<CDriveMapping> ParseTable(std::string_view strTable) {
     return arrDrives;
 }
 
-void Install(const std::vector<CDriveMapping>& arrDrives) {
-    CDriveTable& table = Table();
+// Every level of a walk holds a directory open: a low soft limit would make the walk find
+// less without a word.
+void RaiseOpenFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+void CloseRoots(CDriveTable& table) {
+    for (CDrive& drive : table.m_arrDrives) {
+        if (drive.m_fdRoot >= 0)
+            close(drive.m_fdRoot);
+    }
     table.m_arrDrives = {};
-    for (const CDriveMapping& drive : arrDrives)
-        table.m_arrDrives[static_cast<std::size_t>(drive.m_chDrive - 'a')] = {drive.m_strRoot,
-                                                                              drive.m_strLabel};
+}
+
+// The roots are opened here, once: the table's paths may pass through links (they are the
+// administrator's), but what a drive is stays fixed from now on.
+void Install(const std::vector<CDriveMapping>& arrDrives, const char* pszSource) {
+    RaiseOpenFileLimit();
+    CDriveTable& table = Table();
+    CloseRoots(table);
+    for (const CDriveMapping& drive : arrDrives) {
+        CDrive& slot = table.m_arrDrives[static_cast<std::size_t>(drive.m_chDrive - 'a')];
+        if (slot.m_fdRoot >= 0)
+            close(slot.m_fdRoot);
+        slot = {};
+        const int fdRoot = open(drive.m_strRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fdRoot < 0) {
+            const std::string strEntry = std::string(1, drive.m_chDrive) + "=" + drive.m_strRoot;
+            ReportIgnored(pszSource, strEntry, std::strerror(errno));
+            continue;
+        }
+        slot = {drive.m_strRoot, DosLabel(drive.m_strLabel), fdRoot};
+    }
     table.m_bLoaded = true;
     CListingCache::Clear();
 }
@@ -72,7 +139,10 @@ const CDrive* FindDrive(char chDrive) {
         return nullptr;
     if (!Table().m_bLoaded) {
         const char* pszEnvironment = std::getenv("TWINSCAN_DRIVES");
-        Install(pszEnvironment ? ParseTable(pszEnvironment) : CMountTable::FromSystem());
+        if (pszEnvironment)
+            Install(ParseTable(pszEnvironment, "TWINSCAN_DRIVES"), "TWINSCAN_DRIVES");
+        else
+            Install(CMountTable::FromSystem(), "mount table");
     }
     const CDrive& drive = Table().m_arrDrives[static_cast<std::size_t>(nIndex)];
     return drive.m_strRoot.empty() ? nullptr : &drive;
@@ -81,12 +151,18 @@ const CDrive* FindDrive(char chDrive) {
 } // namespace
 
 void DosSetDriveTable(const char* pszTable) {
-    Install(ParseTable(pszTable ? pszTable : ""));
+    Install(ParseTable(pszTable ? pszTable : "", "drive table"), "drive table");
 }
 
 void DosReloadDriveTable() {
+    CloseRoots(Table());
     Table().m_bLoaded = false;
     CListingCache::Clear();
+}
+
+int DosDriveRootFd(char chDrive) {
+    const CDrive* pDrive = FindDrive(chDrive);
+    return pDrive ? pDrive->m_fdRoot : -1;
 }
 
 DWORD DosGetLogicalDrives() {

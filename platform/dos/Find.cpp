@@ -2,6 +2,7 @@
 
 #include "dos/DosDate.h"
 #include "dos/DriveTable.h"
+#include "DriveRoot.h"
 #include "Listing.h"
 #include "PathResolver.h"
 #include "dos/ShortName.h"
@@ -27,6 +28,7 @@ void Fill(_find_t& find, const CDosListing::CEntry& entry) {
     find.wr_date = entry.m_wDate;
     find.size = entry.m_lSize;
     std::memcpy(find.name, entry.m_szShort, sizeof find.name);
+    find.file_id = entry.m_fileId;
 }
 
 // "BACKUP_2024" is listed as "BACKUP_2.024": the label read as a name and an extension.
@@ -40,11 +42,10 @@ std::string LabelName(const std::string& strLabel) {
 // The label carries the date of the root directory, as a label entry of a DOS disk
 // carries the date it was written.
 unsigned FindLabel(const CDosPath& path, _find_t& find) {
-    std::string strRoot;
     std::string strLabel;
     struct stat st;
-    if (!DosGetDriveRoot(path.m_chDrive, strRoot) || stat(strRoot.c_str(), &st) != 0 ||
-        !S_ISDIR(st.st_mode))
+    const int fdRoot = DosDriveRootFd(path.m_chDrive);
+    if (fdRoot < 0 || fstat(fdRoot, &st) != 0)
         return DOS_ERROR_PATH_NOT_FOUND;
     if (!path.m_arrDirs.empty() || !DosGetVolumeLabel(path.m_chDrive, strLabel))
         return DOS_ERROR_FILE_NOT_FOUND;

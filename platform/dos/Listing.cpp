@@ -1,9 +1,11 @@
 #include "Listing.h"
 
+#include "AliasRegistry.h"
 #include "dos/DosDate.h"
 #include "dos/Find.h"
 #include "ListingCache.h"
 #include "dos/ShortName.h"
+#include "Volumes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -74,6 +76,7 @@ void CDosListing::AddEntry(std::string_view strName, const struct stat& st, BYTE
     entry.m_wTime = dt.m_wTime;
     entry.m_wDate = dt.m_wDate;
     entry.m_lSize = DosSize(st);
+    entry.m_fileId = {st.st_ino, CVolumes::NumberOf(st.st_dev)};
     m_arrEntries.push_back(entry);
 }
 
@@ -99,9 +102,10 @@ void CDosListing::ReadEntries(bool bRoot) {
             if (IsDotOrDotDot(pszName))
                 continue;
             struct stat st;
-            if (fstatat(m_fdDir, pszName, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            bool bOtherMount = false;
+            if (!m_pContext->StatAt(m_fdDir, pszName, st, bOtherMount))
                 continue;
-            AddEntry(pszName, st, m_pContext->AttributesOf(pszName, st), localTime);
+            AddEntry(pszName, st, m_pContext->AttributesOf(pszName, st, bOtherMount), localTime);
         }
     }
     SortByHostName(nFirstHost);
@@ -117,8 +121,9 @@ void CDosListing::SortByHostName(std::size_t nFirst) {
 }
 
 // In host-name order, each entry takes its primary name unless an earlier entry holds it,
-// then its aliases round by round until one is free: the first in byte order keeps the plain
-// form, and the result depends only on the directory's names.
+// then its aliases round by round until one is free here and held by no other long name in
+// the process: the first in byte order keeps the plain form, and the result depends only on
+// the directory's names and the names met before it.
 void CDosListing::AssignShortNames() {
     std::size_t nIndexSize = MIN_INDEX_SIZE;
     while (nIndexSize < 2 * m_arrEntries.size())
@@ -132,7 +137,9 @@ void CDosListing::AssignShortNames() {
         else
             CShortName::MakePrimary(pszHost, entry.m_szShort);
         std::size_t nSlot = Probe(entry.m_szShort);
-        for (unsigned nRound = CShortName::IsValid(pszHost) ? 0 : 1; m_arrIndex[nSlot] != 0;
+        for (unsigned nRound = CShortName::IsValid(pszHost) ? 0 : 1;
+             m_arrIndex[nSlot] != 0 ||
+             (entry.m_szShort[0] == '~' && !CAliasRegistry::Claim(entry.m_szShort, pszHost));
              ++nRound) {
             CShortName::MakeAlias(pszHost, nRound, entry.m_szShort);
             nSlot = Probe(entry.m_szShort);

@@ -4,6 +4,7 @@
 
 #include "core/Types.h"
 #include "DriveContext.h"
+#include "dos/Find.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,7 @@ public:
         WORD m_wDate = 0;
         DWORD m_lSize = 0;
         char m_szShort[13] = {};
+        CDosFileId m_fileId;
     };
 
     // Reads the directory behind fdDir, which the listing then owns and closes. strKey is

@@ -1,11 +1,12 @@
 #include "PathResolver.h"
 
-#include "dos/DriveTable.h"
+#include "DriveRoot.h"
 #include "dos/Find.h"
 #include "ListingCache.h"
 #include "dos/ShortName.h"
 
 #include <array>
+#include <cerrno>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -16,6 +17,17 @@ namespace {
 constexpr int DIRECTORY_FLAGS = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 using CShortBuffer = std::array<char, CShortName::MAX_LENGTH + 1>;
+
+void (*g_pfnNoDescriptor)(const char*) = nullptr;
+
+// A directory that cannot be opened yields no entries, as DOS gave none; running out of
+// descriptors is the one cause a caller can do something about, so it is told.
+int OpenDirectoryAt(int fdParent, const char* pszName, const std::string& strKey) {
+    const int fdDir = openat(fdParent, pszName, DIRECTORY_FLAGS);
+    if (fdDir < 0 && (errno == EMFILE || errno == ENFILE) && g_pfnNoDescriptor)
+        g_pfnNoDescriptor(strKey.c_str());
+    return fdDir;
+}
 
 // The cache keys of every level: the key of depth d is the first arrEnds[d] characters.
 struct CKeys {
@@ -40,13 +52,13 @@ bool MakeKeys(const CDosPath& path, CKeys& keys) {
     return true;
 }
 
-// The drive root may itself be reached through links in the table's path: the table is
-// the administrator's, what lies below the root is not.
+// A fresh open of the root the table holds, with its own position for reading: the drive is
+// the directory opened with the table, whatever its host path leads to now.
 CListingRef OpenRoot(char chDrive, const CKeys& keys) {
-    std::string strRoot;
-    if (!DosGetDriveRoot(chDrive, strRoot))
+    const int fdHeld = DosDriveRootFd(chDrive);
+    if (fdHeld < 0)
         return {};
-    const int fdRoot = open(strRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fdRoot = OpenDirectoryAt(fdHeld, ".", keys.KeyAt(0));
     if (fdRoot < 0)
         return {};
     auto pContext = CDriveContext::ForRoot(fdRoot);
@@ -62,12 +74,14 @@ CListingRef OpenChild(const CDosListing& parent, const char* pszShort, std::stri
     const CDosListing::CEntry* pEntry = parent.FindShort(pszShort);
     if (!pEntry || (pEntry->m_nAttrib & _A_SUBDIR) == 0 || (pEntry->m_nAttrib & _A_SYSTEM) != 0)
         return {};
-    const int fdChild = openat(parent.GetFd(), parent.HostName(*pEntry), DIRECTORY_FLAGS);
+    const int fdChild = OpenDirectoryAt(parent.GetFd(), parent.HostName(*pEntry), strKey);
     if (fdChild < 0)
         return {};
     // The entry may have been replaced by a mount point since the parent was read.
     struct stat st;
-    if (fstat(fdChild, &st) != 0 || st.st_dev != parent.GetContext()->GetDevice()) {
+    bool bOtherMount = true;
+    if (!parent.GetContext()->StatAt(fdChild, "", st, bOtherMount) || bOtherMount ||
+        st.st_dev != parent.GetContext()->GetDevice()) {
         close(fdChild);
         return {};
     }
@@ -75,6 +89,10 @@ CListingRef OpenChild(const CDosListing& parent, const char* pszShort, std::stri
 }
 
 } // namespace
+
+void DosSetNoDescriptorHandler(void (*pfnHandler)(const char* pszDirectory)) {
+    g_pfnNoDescriptor = pfnHandler;
+}
 
 bool CPathResolver::Split(std::string_view strPath, CDosPath& path) {
     if (strPath.size() < 3 || strPath[1] != ':' || strPath[2] != '\\')

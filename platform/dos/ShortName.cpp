@@ -22,7 +22,6 @@ constexpr std::array<bool, 256> g_arrValid = MakeValidTable();
 
 constexpr unsigned NAME_FIELD = 8;
 constexpr unsigned EXTENSION_FIELD = 3;
-constexpr unsigned MAX_PREFIX = 2;
 constexpr std::string_view BASE32 = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
 
 // FNV-1a over the upper-cased bytes, then the round number byte by byte, so that the value
@@ -79,15 +78,10 @@ void CShortName::MakePrimary(std::string_view strHost, char* pszShort) {
 }
 
 void CShortName::MakeAlias(std::string_view strHost, unsigned nRound, char* pszShort) {
-    std::size_t nLength = 0;
     std::size_t nStart = strHost.find_first_not_of('.');
     if (nStart == std::string_view::npos)
         nStart = strHost.size();
-    for (std::size_t i = nStart; i < strHost.size() && nLength < MAX_PREFIX; ++i) {
-        if (!IsValidChar(static_cast<unsigned char>(strHost[i])))
-            break;
-        pszShort[nLength++] = ToUpper(strHost[i]);
-    }
+    std::size_t nLength = 0;
     pszShort[nLength++] = '~';
     std::uint64_t nHash = HashFolded(strHost, nRound);
     while (nLength < NAME_FIELD) {

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -127,4 +128,105 @@ TEST(LocalTimeCacheTest, AgreesWithTheFullConversion) {
         unsetenv("TZ");
     tzset();
     EXPECT_EQ(nMismatches, 0u);
+}
+
+namespace {
+
+// Sets TZ for its lifetime and restores what was there.
+class CZoneScope {
+public:
+    explicit CZoneScope(const std::string& strZone) {
+        if (const char* pszZone = std::getenv("TZ")) {
+            m_strSaved = pszZone;
+            m_bHadZone = true;
+        }
+        setenv("TZ", strZone.c_str(), 1);
+        tzset();
+    }
+    ~CZoneScope() {
+        if (m_bHadZone)
+            setenv("TZ", m_strSaved.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::string m_strSaved;
+    bool m_bHadZone = false;
+};
+
+long OffsetAt(std::time_t t) {
+    std::tm tmLocal{};
+    localtime_r(&t, &tmLocal);
+    return tmLocal.tm_gmtoff;
+}
+
+// Every second from the minute before the quarter hour that holds t to the minute after it,
+// through one fresh cache as a listing would see them: the seconds where a cache filled
+// before a change within the quarter hour would go wrong.
+std::size_t MismatchesAround(std::time_t t, std::string& strFirst) {
+    CLocalTimeCache cache;
+    std::size_t nMismatches = 0;
+    const std::time_t nQuarterStart = t - t % 900;
+    for (std::time_t s = nQuarterStart - 60; s < nQuarterStart + 960; ++s) {
+        const CDosDateTime cached = cache.FromUnixTime(s);
+        const CDosDateTime full = CDosDate::FromUnixTime(s);
+        if (cached.m_wDate != full.m_wDate || cached.m_wTime != full.m_wTime) {
+            if (nMismatches++ == 0)
+                strFirst = std::to_string(s);
+        }
+    }
+    return nMismatches;
+}
+
+} // namespace
+
+// Every change of offset from 1980 to 2037 in every zone of tzdata (found in steps of three
+// days, then to the second), each checked second by second: changes fall on any minute
+// (America/St_Johns changed at hh:31 UTC) and, in the "right" zones, on leap seconds.
+TEST(LocalTimeCacheTest, AgreesWithLocaltimeAroundEveryChangeInEveryZone) {
+    namespace fs = std::filesystem;
+    const fs::path zoneinfo = "/usr/share/zoneinfo";
+    std::vector<std::string> arrZones;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(zoneinfo, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const std::string strZone = fs::relative(it->path(), zoneinfo).string();
+        if (it->is_regular_file() && !it->is_symlink() && strZone.find('/') != std::string::npos &&
+            !strZone.starts_with("posix/") && !strZone.starts_with("right/"))
+            arrZones.push_back(strZone);
+    }
+    ASSERT_GT(arrZones.size(), 300u) << "tzdata is missing (tools/install-deps installs it)";
+    constexpr std::time_t FIRST = 315532800; // 1980-01-01
+    constexpr std::time_t LAST = 2145916800; // 2038-01-01
+    constexpr std::time_t STEP = 3 * 86400;
+    std::size_t nChanges = 0;
+    for (const std::string& strZone : arrZones) {
+        const CZoneScope zone(strZone);
+        long nOffset = OffsetAt(FIRST);
+        for (std::time_t t = FIRST + STEP; t < LAST; t += STEP) {
+            const long nNext = OffsetAt(t);
+            if (nNext == nOffset)
+                continue;
+            std::time_t nBefore = t - STEP;
+            std::time_t nAfter = t;
+            while (nAfter - nBefore > 1) {
+                const std::time_t nMiddle = nBefore + (nAfter - nBefore) / 2;
+                (OffsetAt(nMiddle) == nOffset ? nBefore : nAfter) = nMiddle;
+            }
+            std::string strFirst;
+            ASSERT_EQ(MismatchesAround(nAfter, strFirst), 0u)
+                << strZone << " around " << nAfter << ", first at " << strFirst;
+            ++nChanges;
+            nOffset = nNext;
+        }
+    }
+    EXPECT_GT(nChanges, 10000u);
+    if (fs::exists(zoneinfo / "right/UTC")) {
+        const CZoneScope zone("right/UTC");
+        // 2016-12-31 23:59:60, counted with the 26 leap seconds before it.
+        std::string strFirst;
+        EXPECT_EQ(MismatchesAround(1483228800 + 26, strFirst), 0u) << "first at " << strFirst;
+    }
 }

@@ -13,7 +13,8 @@ std::vector<CListedEntry> ListEntries(const std::string& strPattern, unsigned nA
     _find_t find;
     for (unsigned nResult = _dos_findfirst(strPattern.c_str(), nAttrib, &find); nResult == 0;
          nResult = _dos_findnext(&find))
-        arrEntries.push_back({find.name, find.attrib, find.size, find.wr_time, find.wr_date});
+        arrEntries.push_back(
+            {find.name, find.attrib, find.size, find.wr_time, find.wr_date, find.file_id});
     return arrEntries;
 }
 
@@ -22,6 +23,15 @@ std::vector<std::string> ListNames(const std::string& strPattern, unsigned nAttr
     for (const CListedEntry& entry : ListEntries(strPattern, nAttrib))
         arrNames.push_back(entry.m_strName);
     return arrNames;
+}
+
+CDosFileId FileIdOf(const std::string& strPath) {
+    const std::size_t nSlash = strPath.rfind('\\');
+    for (const CListedEntry& entry : ListEntries(strPath.substr(0, nSlash + 1) + "*.*", 0)) {
+        if (entry.m_strName == strPath.substr(nSlash + 1))
+            return entry.m_fileId;
+    }
+    return {};
 }
 
 void MakeLink(const CTempTree& tree, const std::string& strTarget, const std::string& strRelative) {

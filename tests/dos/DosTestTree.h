@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/Types.h"
+#include "dos/Find.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,15 @@ struct CListedEntry {
     DWORD m_lSize = 0;
     WORD m_wTime = 0;
     WORD m_wDate = 0;
+    CDosFileId m_fileId;
 };
 
 // Every entry find first / find next return, in order; empty when find first fails.
 std::vector<CListedEntry> ListEntries(const std::string& strPattern, unsigned nAttrib);
 std::vector<std::string> ListNames(const std::string& strPattern, unsigned nAttrib);
+// The identity of the file a search lists under strPath ("c:\dir\NAME.TXT"), read afresh;
+// volume 0 when it lists none.
+CDosFileId FileIdOf(const std::string& strPath);
 
 // A symbolic link at strRelative inside the tree pointing at strTarget (taken literally).
 void MakeLink(const CTempTree& tree, const std::string& strTarget, const std::string& strRelative);

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <vector>
@@ -49,40 +50,97 @@ protected:
     }
 };
 
+// Paths in the rows are relative to a tree that holds each of them as a directory: a root
+// that cannot be opened is ignored.
 TEST_F(DriveTableTest, ParsesEntriesAndIgnoresBadOnes) {
+    CTempTree tree;
+    for (const char* pszDir : {"srv/data", "mnt/usb", "x", "z", "ok", "a", "b", "a b/c d"})
+        tree.MakeDir(pszDir);
+    const std::string R = tree.Root();
     const std::vector<std::pair<std::string, std::string>> arrRows = {
-        {"c=/srv/data;d=/mnt/usb|BACKUP_2024", "c=/srv/data;d=/mnt/usb|BACKUP_2024"},
-        {"C=/x;Z=/z", "c=/x;z=/z"},
-        {"c=relative;1=/x;=/y;dd=/z;e/x;f=;g=/ok", "g=/ok"},
-        {"c=/a;c=/b|B", "c=/b|B"},
-        {"c=/a|", "c=/a"},
-        {"c=/a b/c d|My Label;;", "c=/a b/c d|My Label"},
+        {"c=@/srv/data;d=@/mnt/usb|BACKUP_2024", "c=@/srv/data;d=@/mnt/usb|BACKUP_2024"},
+        {"C=@/x;Z=@/z", "c=@/x;z=@/z"},
+        {"c=relative;1=@/x;=@/y;dd=@/z;e/x;f=;g=@/ok", "g=@/ok"},
+        {"c=@/a;c=@/b|B", "c=@/b|B"},
+        {"c=@/a|", "c=@/a"},
+        {"c=@/a b/c d|My Label;;", "c=@/a b/c d|My Label"},
+        {"c=@/missing;d=@/a", "d=@/a"},
         {"", ""},
     };
+    const auto Expand = [&R](std::string str) {
+        for (std::size_t nAt; (nAt = str.find('@')) != std::string::npos;)
+            str.replace(nAt, 1, R);
+        return str;
+    };
     for (const auto& [strTable, strExpected] : arrRows) {
-        DosSetDriveTable(strTable.c_str());
-        EXPECT_EQ(Describe(), strExpected) << strTable;
+        testing::internal::CaptureStderr();
+        DosSetDriveTable(Expand(strTable).c_str());
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Describe(), Expand(strExpected)) << strTable;
     }
     std::string strRoot;
     EXPECT_FALSE(DosGetDriveRoot('1', strRoot));
     EXPECT_EQ(DosGetLogicalDrives(), 0u);
 }
 
+TEST_F(DriveTableTest, EveryIgnoredEntryIsSaidOnceOnStandardError) {
+    CTempTree tree;
+    setenv("TWINSCAN_DRIVES", ("c=relative;x;d=" + tree.Path("missing") + ";e=" + tree.Root()).c_str(), 1);
+    DosReloadDriveTable();
+    testing::internal::CaptureStderr();
+    DosGetLogicalDrives();
+    DosGetLogicalDrives();
+    const std::string strErrors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(strErrors,
+              "dos_tests: TWINSCAN_DRIVES entry \"c=relative\" ignored: the host path is not absolute\n"
+              "dos_tests: TWINSCAN_DRIVES entry \"x\" ignored: not a drive letter, '=' and a host path\n"
+              "dos_tests: TWINSCAN_DRIVES entry \"d=" + tree.Path("missing") +
+                  "\" ignored: No such file or directory\n");
+    EXPECT_EQ(Describe(), "e=" + tree.Root());
+}
+
+TEST_F(DriveTableTest, LabelsTakeTheDosForm) {
+    CTempTree tree;
+    const std::vector<std::pair<std::string, std::string>> arrRows = {
+        {"v1.2-backup", "v12-backup"}, {"BACKUP_2024", "BACKUP_2024"},
+        {"TWELVE_CHARS", "TWELVE_CHAR"}, {"a.b.c.d.e.f.g.h.i.j.k.l.m", "abcdefghijk"}, {"...", ""}};
+    for (const auto& [strHost, strDos] : arrRows) {
+        DosSetDriveTable(("c=" + tree.Root() + "|" + strHost).c_str());
+        std::string strLabel;
+        EXPECT_EQ(DosGetVolumeLabel('c', strLabel) != FALSE, !strDos.empty()) << strHost;
+        EXPECT_EQ(strLabel, strDos) << strHost;
+    }
+}
+
 TEST_F(DriveTableTest, LogicalDrivesHaveOneBitPerLetter) {
-    DosSetDriveTable("a=/a;c=/c;z=/z");
+    CTempTree tree;
+    DosSetDriveTable(("a=" + tree.Root() + ";c=" + tree.Root() + ";z=" + tree.Root()).c_str());
     EXPECT_EQ(DosGetLogicalDrives(), (1u << 0) | (1u << 2) | (1u << 25));
 }
 
 TEST_F(DriveTableTest, EnvironmentIsTheWholeTableOtherwiseTheMountsGiveIt) {
-    setenv("TWINSCAN_DRIVES", "e=/from/env|ENV", 1);
+    CTempTree tree;
+    setenv("TWINSCAN_DRIVES", ("e=" + tree.Root() + "|ENV").c_str(), 1);
     DosReloadDriveTable();
-    EXPECT_EQ(Describe(), "e=/from/env|ENV");
+    EXPECT_EQ(Describe(), "e=" + tree.Root() + "|ENV");
 
     unsetenv("TWINSCAN_DRIVES");
     DosReloadDriveTable();
     std::string strRoot;
     ASSERT_TRUE(DosGetDriveRoot('c', strRoot));
     EXPECT_EQ(strRoot, "/");
+}
+
+TEST_F(DriveTableTest, ReadingATableRaisesTheOpenFileLimit) {
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    if (limit.rlim_max < 128)
+        GTEST_SKIP() << "the hard limit is too low to lower the soft one";
+    const rlimit low{64, limit.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    DosSetDriveTable("");
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    EXPECT_EQ(limit.rlim_cur, limit.rlim_max);
 }
 
 TEST(MountTableTest, RealFileSystemsGetLettersInMountPointOrder) {

@@ -140,7 +140,7 @@ TEST_F(HostileTreeTest, SameLongNameHasTheSameAliasInEveryDirectory) {
     m_tree.MakeFile("two/My Long Name.txt");
     m_tree.MakeFile("three/MY LONG NAME.TXT");
     m_tree.MakeFile("three/zz");
-    const Names arrExpected = {"MY~29345.TXT"};
+    const Names arrExpected = {"~29345TL.TXT"};
     EXPECT_EQ(ListNames("c:\\one\\*.*", 0), arrExpected);
     EXPECT_EQ(ListNames("c:\\two\\*.*", 0), arrExpected);
     EXPECT_EQ(ListNames("c:\\three\\*.txt", 0), arrExpected);
@@ -268,8 +268,9 @@ TEST_F(HostileTreeTest, MountPointInsideTheDriveIsNotEntered) {
     m_tree.MakeFile("outer/file");
     m_tree.MakeDir("mnt");
     const std::string strMountPoint = m_tree.Path("mnt");
+    const std::string strRoot = m_tree.Root();
     constexpr int SKIPPED = 77;
-    const int nResult = RunInChild([&strMountPoint] {
+    const int nResult = RunInChild([&strMountPoint, &strRoot] {
         if (!EnterMountNamespace() ||
             mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             mount("tmpfs", strMountPoint.c_str(), "tmpfs", 0, "size=1m") != 0)
@@ -278,6 +279,8 @@ TEST_F(HostileTreeTest, MountPointInsideTheDriveIsNotEntered) {
         if (fd < 0)
             return 2;
         close(fd);
+        // The table holds its root open: read it again inside this mount namespace.
+        DosSetDriveTable(("c=" + strRoot).c_str());
         Names arrWalked;
         Walk("c:\\", _A_SUBDIR, arrWalked);
         if (arrWalked != Names{"c:\\OUTER", "c:\\OUTER\\FILE"})

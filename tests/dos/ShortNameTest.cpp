@@ -69,9 +69,9 @@ TEST(ShortNameTest, AliasesArePinnedAndIgnoreCase) {
     // Fixed values: an alias may never change between runs, machines or versions, or saved
     // lists and duplicates across drives would stop meeting.
     const std::vector<std::pair<std::string, std::string>> arrRows = {
-        {"My Document.txt", "MY~TOE3I.TXT"},
-        {"archive.tar.gz", "AR~P0Q7I.GZ"},
-        {".bashrc", "BA~GUQA8"},
+        {"My Document.txt", "~TOE3I6D.TXT"},
+        {"archive.tar.gz", "~P0Q7I0H.GZ"},
+        {".bashrc", "~GUQA85H"},
         {"\xff\xfe\x80", "~7RIDDKG"},
     };
     for (const auto& [strHost, strAlias] : arrRows) {

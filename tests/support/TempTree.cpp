@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <grp.h>
+#include <sched.h>
 #include <stdexcept>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,21 +52,54 @@ void CTempTree::MakeFile(const std::string& strRelative, long long nSize) const 
     close(fd);
 }
 
-std::optional<bool> RunUnprivileged(const std::function<bool()>& fn) {
-    if (geteuid() != 0)
-        return fn();
+namespace {
+
+// Exit status 2 of the child: it could not prepare what fn needs.
+constexpr int CHILD_NOT_READY = 2;
+
+std::optional<bool> RunInChild(const std::function<bool()>& fnPrepare,
+                               const std::function<bool()>& fn) {
     const pid_t pid = fork();
     if (pid < 0)
         return std::nullopt;
     if (pid == 0) {
-        const gid_t nobodyGroup = 65534;
-        const uid_t nobody = 65534;
-        if (setgroups(0, nullptr) != 0 || setgid(nobodyGroup) != 0 || setuid(nobody) != 0)
-            _exit(2);
+        if (!fnPrepare())
+            _exit(CHILD_NOT_READY);
         _exit(fn() ? 0 : 1);
     }
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) == 2)
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) == CHILD_NOT_READY)
         return std::nullopt;
     return WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+std::optional<bool> RunUnprivileged(const std::function<bool()>& fn) {
+    if (geteuid() != 0)
+        return fn();
+    return RunInChild(
+        [] {
+            const gid_t nobodyGroup = 65534;
+            const uid_t nobody = 65534;
+            return setgroups(0, nullptr) == 0 && setgid(nobodyGroup) == 0 && setuid(nobody) == 0;
+        },
+        fn);
+}
+
+std::optional<bool> RunWithBindMounts(const std::vector<std::pair<std::string, std::string>>& arrBinds,
+                                      const std::function<bool()>& fn) {
+    return RunInChild(
+        [&arrBinds] {
+            if (unshare(CLONE_NEWNS) != 0 ||
+                mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                return false;
+            for (const auto& [strSource, strTarget] : arrBinds) {
+                if (mount(strSource.c_str(), strTarget.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                    return false;
+            }
+            return true;
+        },
+        fn);
 }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CTempTree {
 public:
@@ -26,3 +28,9 @@ private:
 // Runs fn as the unprivileged user nobody in a child process when we are root (root reads
 // through permissions), or directly otherwise. nullopt when dropping privileges failed.
 std::optional<bool> RunUnprivileged(const std::function<bool()>& fn);
+
+// Runs fn in a child process with a private mount table in which each (source, target) pair
+// of arrBinds is bind-mounted, in order. nullopt when that cannot be done here (it needs
+// CAP_SYS_ADMIN): the caller skips.
+std::optional<bool> RunWithBindMounts(const std::vector<std::pair<std::string, std::string>>& arrBinds,
+                                      const std::function<bool()>& fn);

@@ -21,11 +21,14 @@ public:
     static CDosDateTime FromUnixTime(std::time_t nTime);
 };
 
-// Local-time conversion for one directory listing. Converting to local time costs more than
-// everything else done for an entry; offsets from UTC change only on a quarter hour, and
-// files made together share one, so the offset of each recent quarter hour is kept and the
-// calendar arithmetic done here. A cache lives only while one listing is read, so a change of
-// the time zone is seen by the next listing.
+// Local-time conversion for one directory listing, agreeing with localtime for every second.
+// Converting to local time costs more than everything else done for an entry, and files made
+// together share a quarter hour: for each recent quarter hour the cache asks localtime at its
+// first and last second, and when both give the same offset and the plain calendar of UTC
+// plus that offset, it does that arithmetic itself for the seconds between; a quarter hour
+// in which the offset changes (some zones changed at hh:31, or at any second) or a leap
+// second falls is left to localtime. A cache lives only while one listing is read, so a
+// change of the time zone is seen by the next listing.
 class CLocalTimeCache {
 public:
     CDosDateTime FromUnixTime(std::time_t nTime);
@@ -41,6 +44,9 @@ private:
     struct COffset {
         std::time_t m_nQuarter = -1;
         long m_nOffset = 0;
+        bool m_bUniform = false; // the offset holds for the whole quarter hour
     };
+
+    static bool IsUniform(std::time_t nQuarter, long& nOffset);
     COffset m_arrOffsets[CACHE_SIZE];
 };

@@ -13,8 +13,12 @@
 // Replaces the table with pszTable: entries separated by ';', each a letter (either case),
 // '=', an absolute host path, and optionally '|' and a volume label, e.g.
 // "c=/srv/data;d=/mnt/usb|BACKUP_2024". Entries without a letter and '=', with a relative or
-// empty path, are ignored; a later entry for a letter replaces an earlier one. A path cannot
-// contain ';' or '|'. Listings in use keep the directories they were read from.
+// empty path, or whose directory cannot be opened, are ignored, each said once on standard
+// error; a later entry for a letter replaces an earlier one. A path cannot contain ';' or
+// '|'. Each root is opened now and held until the table is replaced: the drive is that
+// directory, whatever later becomes of its path. A label keeps its first 11 characters that
+// are not '.', the DOS form. Listings in use keep the directories they were read from.
+// Reading a table also raises the soft limit of open files to the hard limit.
 void DosSetDriveTable(const char* pszTable);
 // Forgets the table, so that the next use reads it again from the environment or from the
 // file systems mounted at that moment (a medium may have come or gone).

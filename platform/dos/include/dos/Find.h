@@ -15,8 +15,11 @@
 // passed its last entry, another find first reuses it, or it is destroyed; while it is
 // live, resolving a pattern below that directory reads neither it nor its ancestors again,
 // so a depth-first walk costs one read per directory. A listing is a snapshot: files made
-// after find first are not seen by find next. Deleting goes through DosRemove, which
-// resolves afresh from the disk. Everything here runs on one thread: the listings in use
+// after find first are not seen by find next. Every entry carries the identity of its file,
+// and deleting goes through DosRemove, which resolves afresh from the disk and deletes only
+// that file. Mount points inside a drive, bind mounts of its own file system included, are
+// system entries that no path resolves through. Aliases are unique within the process: a
+// long name never gets an alias another long name already holds. Everything here runs on one thread: the listings in use
 // are shared through a process-wide cache without locks.
 #pragma once
 
@@ -40,6 +43,13 @@ inline constexpr unsigned DOS_ERROR_NO_MORE_FILES = 18; // find next passed the 
 
 class CDosListing;
 
+// Which file an entry is: its inode and the volume it lies on, a number the layer gives each
+// device it meets, the same for the whole run. Volume 0 names no file.
+struct CDosFileId {
+    std::uint64_t m_nInode = 0;
+    WORD m_wVolume = 0;
+};
+
 // The directory-search entry. Tests and tools may fill the public fields by hand.
 struct _find_t {
     _find_t() = default;
@@ -52,6 +62,7 @@ struct _find_t {
     WORD wr_date = 0;
     DWORD size = 0;
     char name[13] = {};
+    CDosFileId file_id;
 
 private:
     friend unsigned _dos_findfirst(const char* pszPattern, unsigned nAttrib, _find_t* pFind);
@@ -78,3 +89,8 @@ private:
 unsigned _dos_findfirst(const char* pszPattern, unsigned nAttrib, _find_t* pFind);
 // 0 when pFind holds the next match, DOS_ERROR_NO_MORE_FILES at the end.
 unsigned _dos_findnext(_find_t* pFind);
+
+// Called with the DOS path of a directory ("C:\DIR") that could not be opened because the
+// process had no descriptor left: the search then finds nothing there. nullptr stops the
+// calls.
+void DosSetNoDescriptorHandler(void (*pfnHandler)(const char* pszDirectory));

@@ -19,10 +19,9 @@ public:
     static void MakePrimary(std::string_view strHost, char* pszShort);
 
     // Alias number nRound of a host name (round 0 is the first alias). It depends only on
-    // the name with ASCII case ignored, and always contains a '~': up to two leading valid
-    // characters (leading dots skipped), '~', base-32 digits of a 64-bit FNV-1a hash of the
-    // case-folded name filling the name field to eight (at least five digits, 25 bits), then
-    // '.' and the first three valid characters of the last extension, if it has any.
+    // the name with ASCII case ignored: '~' and seven base-32 digits of a 64-bit FNV-1a hash
+    // of the case-folded name (35 bits, the whole name field), then '.' and the first three
+    // valid characters of the last extension, if it has any (a leading dot starts none).
     static void MakeAlias(std::string_view strHost, unsigned nRound, char* pszShort);
 
     // Letters count in either case: a name is judged after upper-casing.
