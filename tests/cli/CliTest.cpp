@@ -9,6 +9,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <vector>
 #include <fstream>
 #include <iterator>
 #include <pty.h>
@@ -23,10 +26,17 @@ struct CRun {
     std::string m_strOut;
 };
 
-// Runs the companion with the drive table given and the arguments (already quoted).
-CRun RunCli(const std::string& strTable, const std::string& strArgs) {
-    const std::string strCommand =
-        "TWINSCAN_DRIVES='" + strTable + "' '" TWINSCAN_CLI "' " + strArgs + " 2>/dev/null";
+std::string ReadFile(const std::string& strPath) {
+    std::ifstream in(strPath, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Runs the companion in UTC with the drive table given and the arguments (already quoted),
+// after the shell commands strBefore; standard error goes to strErrors.
+CRun RunCli(const std::string& strTable, const std::string& strArgs,
+            const std::string& strBefore = "", const std::string& strErrors = "/dev/null") {
+    const std::string strCommand = strBefore + " TZ=UTC0 TWINSCAN_DRIVES='" + strTable + "' '" +
+                                   TWINSCAN_CLI "' " + strArgs + " 2>'" + strErrors + "'";
     FILE* pPipe = popen(strCommand.c_str(), "r");
     CRun run{-1, {}};
     char achBuffer[4096];
@@ -96,15 +106,89 @@ TEST_F(CliTest, PrintsTheListTheProgramBuilds) {
 TEST_F(CliTest, SavesTheListStreamAndRefusesBadArguments) {
     const std::string strSaved = m_tree.Path("list.lst");
     EXPECT_EQ(RunCli(m_strTable, "--save '" + strSaved + "'").m_nExit, 0);
-    std::ifstream in(strSaved, std::ios::binary);
-    const std::string strBytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
+    const std::string strBytes = ReadFile(strSaved);
     EXPECT_EQ(strBytes.substr(0, 17), std::string("\x05\x00\xFF\xFF\x01\x00\x09\x00"
                                                   "CFileInfo",
                                                   17));
 
     for (const char* pszArgs : {"q", "--save", "--bogus", "cd", "1=/tmp"})
         EXPECT_EQ(RunCli(m_strTable, pszArgs).m_nExit, 2) << pszArgs;
+}
+
+void SetModified(const std::string& strPath, time_t nTime) {
+    const timespec arrTimes[2] = {{nTime, 0}, {nTime, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, strPath.c_str(), arrTimes, 0), 0) << strPath;
+}
+
+// The list and the saved stream against what the tree made here must give, written out by
+// hand: names, dates in UTC, sizes, directories, the order of groups and within them.
+TEST(CliListingTest, OutputAndSavedStreamAreTheListingOfTheTree) {
+    CTempTree tree;
+    struct CFile {
+        const char* m_pszPath;
+        long long m_nSize;
+        time_t m_nTime;
+    };
+    const CFile arrFiles[] = {
+        {"c/DOS/README.TXT", 2048, 769182310},        {"c/UTIL/README.TXT", 512, 1000000000},
+        {"c/UTIL/SETUP.EXE", 1048576, 1735689598},    {"c/My Long Name.txt", 1, 769182310},
+        {"d/BACKUP/README.TXT", 0, 473483046},        {"d/SETUP.EXE", 1023, 769182310},
+        {"d/MY LONG NAME.TXT", 1, 769182310},         {"d/ONLY.TXT", 5, 769182310},
+        {"d/.hidden/README.TXT", 5, 769182310},
+    };
+    for (const CFile& file : arrFiles) {
+        tree.MakeFile(file.m_pszPath, file.m_nSize);
+        SetModified(tree.Path(file.m_pszPath), file.m_nTime);
+    }
+    ASSERT_EQ(symlink("DOS", tree.Path("c/LINK").c_str()), 0);
+    const std::vector<std::string> arrLines = {
+        "README.TXT  \t1985.01.02  03:04\t  0.000KB\td:\\backup\\\n",
+        "README.TXT  \t2001.09.09  01:46\t  0.500KB\tc:\\util\\\n",
+        "README.TXT  \t1994.05.17  13:45\t  2.000KB\tc:\\dos\\\n",
+        "SETUP.EXE   \t1994.05.17  13:45\t  0.999KB\td:\\\n",
+        "SETUP.EXE   \t2024.12.31  23:59\t1024.000KB\tc:\\util\\\n",
+        "~29345TL.TXT\t1994.05.17  13:45\t  0.001KB\td:\\\n",
+        "~29345TL.TXT\t1994.05.17  13:45\t  0.001KB\tc:\\\n",
+    };
+    std::string strList;
+    std::string strStream("\x07\x00\xFF\xFF\x01\x00\x09\x00" "CFileInfo", 17);
+    for (std::size_t i = 0; i < arrLines.size(); ++i) {
+        strList += arrLines[i];
+        strStream += (i == 0 ? "" : "\x01\x80") + arrLines[i];
+    }
+    const std::string strSaved = tree.Path("list.lst");
+    const CRun run = RunCli("c=" + tree.Path("c") + ";d=" + tree.Path("d"),
+                            "--save '" + strSaved + "'");
+    EXPECT_EQ(run.m_nExit, 0);
+    EXPECT_EQ(run.m_strOut, strList);
+    EXPECT_EQ(ReadFile(strSaved), strStream);
+}
+
+TEST(CliListingTest, SaysWhatItCouldNotReadOrUse) {
+    CTempTree tree;
+    std::string strDeep = "c";
+    for (int i = 0; i < 24; ++i)
+        strDeep += "/D";
+    tree.MakeFile(strDeep + "/X.TXT");
+    const std::string strErrors = tree.Path("errors");
+    // The hard limit as well as the soft one, so that the companion cannot raise it.
+    const CRun run = RunCli("c=" + tree.Path("c") + ";d=" + tree.Path("missing") + ";e=x",
+                            "c f=relative", "ulimit -n 16;", strErrors);
+    EXPECT_EQ(run.m_nExit, 0);
+    const std::string strSaid = ReadFile(strErrors);
+    EXPECT_NE(strSaid.find("twinscan-cli: drive table entry \"f=relative\" ignored: the host "
+                           "path is not absolute\n"),
+              std::string::npos)
+        << strSaid;
+    EXPECT_NE(strSaid.find("twinscan-cli: TWINSCAN_DRIVES entry \"d=" + tree.Path("missing") +
+                           "\" ignored: No such file or directory\n"),
+              std::string::npos)
+        << strSaid;
+    EXPECT_NE(strSaid.find("twinscan-cli: TWINSCAN_DRIVES entry \"e=x\" ignored: the host path is "
+                           "not absolute\n"),
+              std::string::npos)
+        << strSaid;
+    EXPECT_NE(strSaid.find(": not read, no file descriptor left\n"), std::string::npos) << strSaid;
 }
 
 TEST_F(CliTest, CtrlCCancelsTheSearch) {
@@ -171,6 +255,57 @@ TEST(CliLinkTest, NeedsNoDisplayLibraries) {
     EXPECT_NE(strDynamic.find("libc.so"), std::string::npos) << strDynamic;
     for (const char* pszLibrary : {"Qt", "X11", "xcb", "GL"})
         EXPECT_EQ(strDynamic.find(pszLibrary), std::string::npos) << pszLibrary;
+}
+
+} // namespace
+
+namespace {
+
+// Ctrl+C once the walk is over, while the list is written: the companion stops there with
+// status 130, and the list is not saved. Standard output is a pipe nobody reads until the
+// interrupt has been sent, so the list (more than a pipe holds) cannot be through by then.
+TEST(CliListingTest, CtrlCAfterTheWalkCancelsTheOutputAndTheSave) {
+    CTempTree tree;
+    for (int i = 0; i < 3000; ++i) {
+        tree.MakeFile("c/A" + std::to_string(i) + "/SAME.TXT");
+        tree.MakeFile("c/A" + std::to_string(i) + "/F" + std::to_string(i) + ".TXT");
+    }
+    const std::string strTable = "TWINSCAN_DRIVES=c=" + tree.Path("c");
+    const std::string strSaved = tree.Path("list.lst");
+    int arrOut[2];
+    int arrErr[2];
+    ASSERT_EQ(pipe(arrOut), 0);
+    ASSERT_EQ(pipe(arrErr), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(arrOut[1], 1);
+        dup2(arrErr[1], 2);
+        for (int fd : {arrOut[0], arrOut[1], arrErr[0], arrErr[1]})
+            close(fd);
+        putenv(const_cast<char*>(strTable.c_str()));
+        execl(TWINSCAN_CLI, TWINSCAN_CLI, "--save", strSaved.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(arrOut[1]);
+    close(arrErr[1]);
+    std::string strErr;
+    char achBuffer[4096];
+    for (ssize_t n; strErr.find("duplicated files\n") == std::string::npos &&
+                    (n = read(arrErr[0], achBuffer, sizeof achBuffer)) > 0;)
+        strErr.append(achBuffer, static_cast<std::size_t>(n));
+    kill(pid, SIGINT);
+    std::size_t nOut = 0;
+    for (ssize_t n; (n = read(arrOut[0], achBuffer, sizeof achBuffer)) > 0;)
+        nOut += static_cast<std::size_t>(n);
+    close(arrOut[0]);
+    close(arrErr[0]);
+    int nStatus = 0;
+    waitpid(pid, &nStatus, 0);
+    ASSERT_TRUE(WIFEXITED(nStatus));
+    EXPECT_EQ(WEXITSTATUS(nStatus), 130);
+    EXPECT_LT(nOut, 3000u * 40u) << "the list stopped short of its end";
+    struct stat st;
+    EXPECT_NE(lstat(strSaved.c_str(), &st), 0) << "nothing was saved";
 }
 
 } // namespace

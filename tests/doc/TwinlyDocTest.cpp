@@ -49,6 +49,33 @@ TEST(TwinlyDocTest, StartsEmptyAndBuildsNothingFromNothing) {
     EXPECT_EQ(doc.m_listDuplicates.GetCount(), 0);
 }
 
+// Every field of the entry reaches the record, each in its own place: a time and a date that
+// differ, and an identity, so that a swap or a loss shows.
+TEST(TwinlyDocTest, ARecordKeepsEveryFieldOfItsEntry) {
+    CTwinlyDoc doc;
+    _find_t entry;
+    std::strcpy(entry.name, "README.TXT");
+    entry.attrib = _A_ARCH;
+    entry.wr_time = (13 << 11) | (45 << 5) | 5;
+    entry.wr_date = ((1994 - 1980) << 9) | (5 << 5) | 17;
+    entry.size = 2048;
+    entry.file_id = {0x123456789ABCDEF0ULL, 3};
+    doc.AddFile(entry, "c:\\dos\\");
+    Add(doc, "README.TXT", "c:\\");
+    doc.BuildDuplicateList();
+    ASSERT_EQ(doc.m_listDuplicates.GetCount(), 2);
+    const auto* pInfo = static_cast<const CFileInfo*>(doc.m_listDuplicates.GetTail());
+    EXPECT_STREQ(pInfo->m_strName, "README.TXT");
+    EXPECT_EQ(pInfo->m_wTime, entry.wr_time);
+    EXPECT_EQ(pInfo->m_wDate, entry.wr_date);
+    EXPECT_EQ(pInfo->m_lSize, 2048u);
+    EXPECT_STREQ(pInfo->m_strPath, "c:\\dos\\");
+    EXPECT_EQ(pInfo->m_bHighlighted, 0);
+    EXPECT_EQ(pInfo->GetFileId().m_nInode, 0x123456789ABCDEF0ULL);
+    EXPECT_EQ(pInfo->GetFileId().m_wVolume, 3);
+    EXPECT_EQ(pInfo->GetTextLine(), "README.TXT  \t1994.05.17  13:45\t  2.000KB\tc:\\dos\\\n");
+}
+
 TEST(TwinlyDocTest, GroupsHoldTheMostRecentlyFoundFirst) {
     CTwinlyDoc doc;
     Add(doc, "A.TXT", "c:\\");

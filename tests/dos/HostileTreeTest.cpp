@@ -146,6 +146,21 @@ TEST_F(HostileTreeTest, SameLongNameHasTheSameAliasInEveryDirectory) {
     EXPECT_EQ(ListNames("c:\\three\\*.txt", 0), arrExpected);
 }
 
+// Two names whose first aliases agree: the one met first keeps it wherever it is, the other
+// gets another alias, and keeps that one too.
+TEST_F(HostileTreeTest, DifferentLongNamesNeverShareAnAlias) {
+    m_tree.MakeFile("one/ab-photo-086901-left.jpg");
+    m_tree.MakeFile("two/ab-photo-157688-left.jpg");
+    m_tree.MakeFile("three/AB-PHOTO-086901-LEFT.JPG");
+    const Names arrFirst = {"~6F8DLKP.JPG"};
+    EXPECT_EQ(ListNames("c:\\one\\*.*", 0), arrFirst);
+    const Names arrOther = ListNames("c:\\two\\*.*", 0);
+    ASSERT_EQ(arrOther.size(), 1u);
+    EXPECT_NE(arrOther, arrFirst) << "a false twin";
+    EXPECT_EQ(ListNames("c:\\three\\*.*", 0), arrFirst);
+    EXPECT_EQ(ListNames("c:\\two\\*.*", 0), arrOther) << "the same alias on every listing";
+}
+
 TEST_F(HostileTreeTest, HundredThousandEntriesInOneDirectory) {
     constexpr int ENTRIES = 100000;
     m_tree.MakeDir("big");

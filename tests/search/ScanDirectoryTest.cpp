@@ -1,6 +1,7 @@
 #include "view/TwinlyView.h"
 
 #include "afx/StatusBar.h"
+#include "search/DriveSearch.h"
 #include "doc/FileInfo.h"
 #include "doc/TwinlyDoc.h"
 #include "dos/DriveTable.h"
@@ -172,6 +173,23 @@ TEST_F(ScanDirectoryTest, ReadOnlyDirectoriesAreWalkedAndLinksAreNot) {
     EXPECT_TRUE(*result) << "a 0x11 directory is entered; the link to TOOLS is not";
 }
 
+TEST_F(ScanDirectoryTest, TheOutcomeIsShownBeforeAndAfterTheSort) {
+    m_tree.MakeFile("A/X.TXT");
+    m_tree.MakeFile("B/X.TXT");
+    m_tree.MakeFile("B/Y.TXT");
+    ASSERT_TRUE(Walk("c:\\*.*"));
+    m_log.m_arrEvents.clear();
+    CDriveSearch::ReportOutcome(TRUE, &m_doc, &m_bar);
+    EXPECT_EQ(m_log.m_arrEvents,
+              (Events{"Scan finished, starting sort", "2 file names found, 2 duplicated files"}));
+    EXPECT_EQ(m_doc.m_listDuplicates.GetCount(), 2);
+
+    m_log.m_arrEvents.clear();
+    m_doc.ClearIndex();
+    CDriveSearch::ReportOutcome(FALSE, &m_doc, &m_bar);
+    EXPECT_EQ(m_log.m_arrEvents, Events{"Scan terminated early"});
+}
+
 struct CancelCase {
     const char* pszName;
     int nCancelAt;
@@ -188,6 +206,8 @@ TEST_P(ScanDirectoryCancelTest, CancelIsNoticedWhereTheFlagIsTested) {
     m_tree.MakeDir("E");
     EXPECT_EQ(Walk("c:\\*.*", GetParam().nCancelAt), GetParam().bExpected);
     EXPECT_EQ(m_log.m_arrEvents, GetParam().arrEvents);
+    EXPECT_EQ(Recorded(), std::vector<std::string>{"F.TXT c:\\a\\b\\c\\"})
+        << "the file is recorded before the flag is tested";
 }
 
 const char* const kA = "Searching c:\\a\\*.*...";

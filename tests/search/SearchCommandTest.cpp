@@ -29,8 +29,10 @@ protected:
         for (const char* pszPath : {"c/DOS/README.TXT", "c/UTIL/README.TXT", "c/UTIL/SETUP.EXE",
                                     "d/SETUP.EXE", "d/ONLY.TXT"})
             m_tree.MakeFile(pszPath, 10);
+        // e stands for a drive without a disk: an empty directory, so that it is listed.
+        m_tree.MakeDir("empty");
         DosSetDriveTable(("c=" + m_tree.Path("c") + "|SYSTEM_DISK1;d=" + m_tree.Path("d") +
-                          "|DATA;e=" + m_tree.Path("gone"))
+                          "|DATA;e=" + m_tree.Path("empty"))
                              .c_str());
         ShowWindow(m_pFrame->GetSafeHwnd(), SW_SHOW);
         Pump();

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 
+#include <algorithm>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -37,6 +38,34 @@ protected:
         for (POSITION pos = m_pDoc->m_listDuplicates.GetHeadPosition(); pos;)
             static_cast<CFileInfo*>(m_pDoc->m_listDuplicates.GetNext(pos))->m_bHighlighted = 0xFF;
         m_pDoc->m_nHighlighted = m_pDoc->m_listDuplicates.GetCount();
+    }
+    // Highlights the entries whose "NAME dir" is in arrWanted, and only those.
+    void Highlight(const std::vector<std::string>& arrWanted) {
+        m_pDoc->m_nHighlighted = 0;
+        for (POSITION pos = m_pDoc->m_listDuplicates.GetHeadPosition(); pos;) {
+            auto* pInfo = static_cast<CFileInfo*>(m_pDoc->m_listDuplicates.GetNext(pos));
+            const std::string strEntry =
+                std::string(pInfo->m_strName) + " " + std::string(pInfo->m_strPath);
+            const bool bWanted =
+                std::find(arrWanted.begin(), arrWanted.end(), strEntry) != arrWanted.end();
+            pInfo->m_bHighlighted = bWanted ? 0xFF : 0;
+            m_pDoc->m_nHighlighted += bWanted ? 1 : 0;
+        }
+    }
+    void Search(const std::string& strTable, const char* pszDrives) {
+        DosSetDriveTable(strTable.c_str());
+        m_pDoc->m_strDrives = pszDrives;
+        m_pDoc->m_bDrivesSelected = TRUE;
+        SendMessage(m_pFrame->GetSafeHwnd(), WM_COMMAND, ID_FILE_SEARCH, 0);
+    }
+    // The text of the message box now shown, then OK.
+    static void ReadMessageAndClickOk(QString& strMessage) {
+        for (QWidget* pWidget : QApplication::allWidgets()) {
+            auto* pLabel = qobject_cast<QLabel*>(pWidget);
+            if (pLabel && pLabel->isVisible() && pLabel->text().startsWith("This"))
+                strMessage = pLabel->text();
+        }
+        ClickButton("OK");
     }
     // Runs Delete Files with the dialogs answered by the steps.
     void DeleteFiles(std::vector<CModalDriver::Step> arrSteps) {
@@ -79,15 +108,7 @@ TEST_F(DeleteFilesTest, AFileThatCannotBeDeletedIsReportedAndKept) {
     SearchAndHighlightAll("c=" + m_tree.Path("c") + ";d=" + m_tree.Path("c"), "c\nd\n");
     ASSERT_EQ(Listed().size(), 2u);
     QString strMessage;
-    DeleteFiles({[] { ClickButton("Yes To &All"); },
-                 [&] {
-                     for (QWidget* pWidget : QApplication::allWidgets()) {
-                         auto* pLabel = qobject_cast<QLabel*>(pWidget);
-                         if (pLabel && pLabel->isVisible() && pLabel->text().startsWith("This"))
-                             strMessage = pLabel->text();
-                     }
-                     ClickButton("OK");
-                 }});
+    DeleteFiles({[] { ClickButton("Yes To &All"); }, [&] { ReadMessageAndClickOk(strMessage); }});
     EXPECT_EQ(strMessage, "This is a read-only file or file not found:\nc:\\share\\x.txt");
     EXPECT_FALSE(Exists("c/SHARE/X.TXT"));
     EXPECT_EQ(Listed(), std::vector<std::string>{"*x.txt c:\\share\\"});
@@ -98,24 +119,60 @@ TEST_F(DeleteFilesTest, OfTwoNamesDifferingInCaseOnlyTheHighlightedGoes) {
     m_tree.MakeFile("c/A/README.TXT", 1);
     m_tree.MakeFile("c/A/readme.txt", 2);
     m_tree.MakeFile("c/B/README.TXT", 3);
-    DosSetDriveTable(("c=" + m_tree.Path("c")).c_str());
-    m_pDoc->m_strDrives = "c\n";
-    m_pDoc->m_bDrivesSelected = TRUE;
-    SendMessage(m_pFrame->GetSafeHwnd(), WM_COMMAND, ID_FILE_SEARCH, 0);
+    Search("c=" + m_tree.Path("c"), "c\n");
     // In the walk's order the directory's entries sort by host name: README.TXT keeps its
     // name, readme.txt gets an alias; highlight the entry of c:\a\ named README.TXT.
-    for (POSITION pos = m_pDoc->m_listDuplicates.GetHeadPosition(); pos;) {
-        auto* pInfo = static_cast<CFileInfo*>(m_pDoc->m_listDuplicates.GetNext(pos));
-        if (pInfo->m_strPath == "c:\\a\\" && pInfo->m_strName == "README.TXT") {
-            pInfo->m_bHighlighted = 0xFF;
-            m_pDoc->m_nHighlighted = 1;
-        }
-    }
+    Highlight({"README.TXT c:\\a\\"});
     ASSERT_EQ(m_pDoc->m_nHighlighted, 1);
     DeleteFiles({[] { ClickButton("&Yes"); }});
     EXPECT_FALSE(Exists("c/A/README.TXT"));
     EXPECT_TRUE(Exists("c/A/readme.txt")) << "its case twin stays";
     EXPECT_TRUE(Exists("c/B/README.TXT"));
+}
+
+// One directory through two drive letters, holding case twins: once X.TXT is gone, x.txt
+// takes its plain name, and the second highlighted entry, the same file again, must not
+// delete it.
+TEST_F(DeleteFilesTest, TheSameFileTwiceDeletesItOnceAndNotItsCaseTwin) {
+    m_tree.MakeFile("c/d/X.TXT", 1);
+    m_tree.MakeFile("c/d/x.txt", 2);
+    Search("c=" + m_tree.Path("c") + ";d=" + m_tree.Path("c/d"), "c\nd\n");
+    Highlight({"X.TXT c:\\d\\", "X.TXT d:\\"});
+    ASSERT_EQ(m_pDoc->m_nHighlighted, 2);
+    QString strMessage;
+    DeleteFiles({[] { ClickButton("Yes To &All"); }, [&] { ReadMessageAndClickOk(strMessage); }});
+    EXPECT_FALSE(Exists("c/d/X.TXT"));
+    EXPECT_TRUE(Exists("c/d/x.txt")) << "the file nobody highlighted";
+    EXPECT_TRUE(strMessage.startsWith("This is a read-only file or file not found:\n"));
+    EXPECT_EQ(m_pDoc->m_nHighlighted, 1);
+}
+
+// A file made after the search takes the listed file's plain name: the delete fails and the
+// entry stays, highlighted.
+TEST_F(DeleteFilesTest, AFileMadeSinceTheSearchIsNotDeletedInsteadOfTheListedOne) {
+    m_tree.MakeFile("c/A/readme.txt", 1);
+    m_tree.MakeFile("c/B/README.TXT", 2);
+    Search("c=" + m_tree.Path("c"), "c\n");
+    m_tree.MakeFile("c/A/README.TXT", 3);
+    Highlight({"README.TXT c:\\a\\"});
+    QString strMessage;
+    DeleteFiles({[] { ClickButton("&Yes"); }, [&] { ReadMessageAndClickOk(strMessage); }});
+    EXPECT_EQ(strMessage, "This is a read-only file or file not found:\nc:\\a\\readme.txt");
+    EXPECT_TRUE(Exists("c/A/README.TXT") && Exists("c/A/readme.txt"));
+    EXPECT_EQ(m_pDoc->m_nHighlighted, 1);
+    EXPECT_EQ(Listed().size(), 2u);
+}
+
+TEST_F(DeleteFilesTest, EntriesNotHighlightedAreLeftAsTheyWere) {
+    for (const char* pszPath : {"c/A/X.TXT", "c/B/X.TXT", "c/C/X.TXT"})
+        m_tree.MakeFile(pszPath, 1);
+    Search("c=" + m_tree.Path("c"), "c\n");
+    Highlight({"X.TXT c:\\b\\"});
+    DeleteFiles({[] { ClickButton("&No"); }});
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"X.TXT c:\\c\\", "*x.txt c:\\b\\",
+                                                  "X.TXT c:\\a\\"}))
+        << "only the highlighted entry is lower-cased";
+    EXPECT_TRUE(Exists("c/A/X.TXT") && Exists("c/B/X.TXT") && Exists("c/C/X.TXT"));
 }
 
 TEST_F(DeleteFilesTest, ClosingDuringASearchCancelsItAndClosesAfterwards) {
