@@ -1,5 +1,6 @@
 #include "doc/TwinlyDoc.h"
 
+#include "afx/FrameWnd.h"
 #include "core/AnsiString.h"
 #include "core/Archive.h"
 #include "doc/FileInfo.h"
@@ -96,4 +97,12 @@ void CTwinlyDoc::BuildDuplicateList() {
         for (POSITION posRecord = group.m_pList->GetHeadPosition(); posRecord;)
             m_listDuplicates.AddTail(group.m_pList->GetNext(posRecord));
     }
+}
+
+BOOL CTwinlyDoc::CanCloseFrame(CFrameWnd* pFrame) {
+    if (!m_bSearchRunning)
+        return CDocument::CanCloseFrame(pFrame);
+    m_bSearching = FALSE;
+    m_hWndCloseAfterSearch = pFrame->GetSafeHwnd();
+    return FALSE;
 }

@@ -31,6 +31,16 @@ public:
     // more records in its own order (most recently found first).
     void BuildDuplicateList();
 
+    // A search of the window runs between these two; the walk stops early when m_bSearching
+    // is cleared, and EndSearch carries out a close that was asked for meanwhile.
+    void BeginSearch();
+    void EndSearch();
+    // TRUE from BeginSearch to EndSearch, also after a cancel until the walk has unwound.
+    BOOL IsSearchRunning() const { return m_bSearchRunning; }
+    // While a search runs, the window closes only once the walk has unwound, never under its
+    // feet: the search is cancelled, and the window closes when it ends.
+    BOOL CanCloseFrame(CFrameWnd* pFrame) override;
+
     CSize m_sizeDoc;
     CString m_strDrives;
     BOOL m_bDrivesSelected;
@@ -46,6 +56,9 @@ public:
 
 private:
     static void ReleaseGroup(CObject* pGroup);
+
+    BOOL m_bSearchRunning = FALSE;
+    HWND m_hWndCloseAfterSearch = nullptr; // the frame that asked to close during the search
 
     // Every group that has reached two records, in the order it did: building the list then
     // sorts these instead of going through every name of the index.

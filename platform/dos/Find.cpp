@@ -1,10 +1,10 @@
 #include "dos/Find.h"
 
-#include "dos/DosDate.h"
-#include "dos/DriveTable.h"
 #include "DriveRoot.h"
 #include "Listing.h"
 #include "PathResolver.h"
+#include "dos/DosDate.h"
+#include "dos/DriveTable.h"
 #include "dos/ShortName.h"
 
 #include <cstring>

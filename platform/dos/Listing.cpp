@@ -1,11 +1,11 @@
 #include "Listing.h"
 
 #include "AliasRegistry.h"
+#include "ListingCache.h"
+#include "Volumes.h"
 #include "dos/DosDate.h"
 #include "dos/Find.h"
-#include "ListingCache.h"
 #include "dos/ShortName.h"
-#include "Volumes.h"
 
 #include <algorithm>
 #include <cstring>

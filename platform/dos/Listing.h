@@ -2,8 +2,8 @@
 // date, size and a short name unique in the directory. Internal to platform/dos.
 #pragma once
 
-#include "core/Types.h"
 #include "DriveContext.h"
+#include "core/Types.h"
 #include "dos/Find.h"
 
 #include <cstdint>

@@ -1,8 +1,9 @@
 #include "PathResolver.h"
 
 #include "DriveRoot.h"
-#include "dos/Find.h"
 #include "ListingCache.h"
+#include "dos/DriveTable.h"
+#include "dos/Find.h"
 #include "dos/ShortName.h"
 
 #include <array>

@@ -1,9 +1,10 @@
 #include "dos/Remove.h"
 
-#include "dos/DosPattern.h"
 #include "PathResolver.h"
-#include "dos/ShortName.h"
 #include "Volumes.h"
+#include "dos/DosPattern.h"
+#include "dos/Find.h"
+#include "dos/ShortName.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,8 +33,8 @@ int DosRemove(const char* pszPath, const CDosFileId& fileId) {
     // Checked again at the last moment: the listing is already a moment old.
     const char* pszHost = listing->HostName(*pEntry);
     struct stat st;
-    if (fstatat(listing->GetFd(), pszHost, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(st.st_mode) || st.st_dev != nDevice || st.st_ino != fileId.m_nInode)
+    if (fstatat(listing->GetFd(), pszHost, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_dev != nDevice || st.st_ino != fileId.m_nInode)
         return -1;
     return unlinkat(listing->GetFd(), pszHost, 0) == 0 ? 0 : -1;
 }

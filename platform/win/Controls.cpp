@@ -1,12 +1,12 @@
 #include "win/Controls.h"
 
-#include "win/Dialog.h"
-#include "win/MessageQueue.h"
 #include "QtControls.h"
 #include "QtImage.h"
-#include "win/Window.h"
+#include "win/Dialog.h"
+#include "win/MessageQueue.h"
 #include "win/StatusWindow.h"
 #include "win/ToolbarWindow.h"
+#include "win/Window.h"
 #include "win/WindowDisplay.h"
 
 #include <QApplication>

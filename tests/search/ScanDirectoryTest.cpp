@@ -1,11 +1,12 @@
 #include "view/TwinlyView.h"
 
 #include "afx/StatusBar.h"
-#include "search/DriveSearch.h"
 #include "doc/FileInfo.h"
 #include "doc/TwinlyDoc.h"
 #include "dos/DriveTable.h"
 #include "dos/Find.h"
+#include "search/DriveSearch.h"
+#include "search/StatusBarProgress.h"
 #include "support/TempTree.h"
 #include "win/MessageQueue.h"
 #include "win/Window.h"
@@ -179,14 +180,15 @@ TEST_F(ScanDirectoryTest, TheOutcomeIsShownBeforeAndAfterTheSort) {
     m_tree.MakeFile("B/Y.TXT");
     ASSERT_TRUE(Walk("c:\\*.*"));
     m_log.m_arrEvents.clear();
-    CDriveSearch::ReportOutcome(TRUE, &m_doc, &m_bar);
+    CStatusBarProgress progress(&m_bar);
+    CDriveSearch::ReportOutcome(TRUE, &m_doc, &progress);
     EXPECT_EQ(m_log.m_arrEvents,
               (Events{"Scan finished, starting sort", "2 file names found, 2 duplicated files"}));
     EXPECT_EQ(m_doc.m_listDuplicates.GetCount(), 2);
 
     m_log.m_arrEvents.clear();
     m_doc.ClearIndex();
-    CDriveSearch::ReportOutcome(FALSE, &m_doc, &m_bar);
+    CDriveSearch::ReportOutcome(FALSE, &m_doc, &progress);
     EXPECT_EQ(m_log.m_arrEvents, Events{"Scan terminated early"});
 }
 
