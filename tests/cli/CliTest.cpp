@@ -10,14 +10,14 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <vector>
 #include <fstream>
 #include <iterator>
 #include <pty.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -130,10 +130,10 @@ TEST(CliListingTest, OutputAndSavedStreamAreTheListingOfTheTree) {
         time_t m_nTime;
     };
     const CFile arrFiles[] = {
-        {"c/DOS/README.TXT", 2048, 769182310},        {"c/UTIL/README.TXT", 512, 1000000000},
-        {"c/UTIL/SETUP.EXE", 1048576, 1735689598},    {"c/My Long Name.txt", 1, 769182310},
-        {"d/BACKUP/README.TXT", 0, 473483046},        {"d/SETUP.EXE", 1023, 769182310},
-        {"d/MY LONG NAME.TXT", 1, 769182310},         {"d/ONLY.TXT", 5, 769182310},
+        {"c/DOS/README.TXT", 2048, 769182310},     {"c/UTIL/README.TXT", 512, 1000000000},
+        {"c/UTIL/SETUP.EXE", 1048576, 1735689598}, {"c/My Long Name.txt", 1, 769182310},
+        {"d/BACKUP/README.TXT", 0, 473483046},     {"d/SETUP.EXE", 1023, 769182310},
+        {"d/MY LONG NAME.TXT", 1, 769182310},      {"d/ONLY.TXT", 5, 769182310},
         {"d/.hidden/README.TXT", 5, 769182310},
     };
     for (const CFile& file : arrFiles) {
@@ -151,14 +151,16 @@ TEST(CliListingTest, OutputAndSavedStreamAreTheListingOfTheTree) {
         "~29345TL.TXT\t1994.05.17  13:45\t  0.001KB\tc:\\\n",
     };
     std::string strList;
-    std::string strStream("\x07\x00\xFF\xFF\x01\x00\x09\x00" "CFileInfo", 17);
+    std::string strStream("\x07\x00\xFF\xFF\x01\x00\x09\x00"
+                          "CFileInfo",
+                          17);
     for (std::size_t i = 0; i < arrLines.size(); ++i) {
         strList += arrLines[i];
         strStream += (i == 0 ? "" : "\x01\x80") + arrLines[i];
     }
     const std::string strSaved = tree.Path("list.lst");
-    const CRun run = RunCli("c=" + tree.Path("c") + ";d=" + tree.Path("d"),
-                            "--save '" + strSaved + "'");
+    const CRun run =
+        RunCli("c=" + tree.Path("c") + ";d=" + tree.Path("d"), "--save '" + strSaved + "'");
     EXPECT_EQ(run.m_nExit, 0);
     EXPECT_EQ(run.m_strOut, strList);
     EXPECT_EQ(ReadFile(strSaved), strStream);
@@ -248,6 +250,9 @@ TEST_F(CliTest, ProgressOnATerminalIsOneLineRewrittenInPlace) {
 }
 
 TEST(CliLinkTest, NeedsNoDisplayLibraries) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the undefined-behaviour checks name the window classes' type information";
+#endif
     FILE* pPipe = popen("readelf -d '" TWINSCAN_CLI "'", "r");
     ASSERT_NE(pPipe, nullptr);
     const std::string strDynamic = ReadAll(fileno(pPipe));
