@@ -49,7 +49,8 @@ CDosDateTime CLocalTimeCache::FromUnixTime(std::time_t nTime) {
 }
 
 bool CLocalTimeCache::IsUniform(std::time_t nQuarter, long& nOffset) {
-    const std::time_t arrEnds[2] = {nQuarter * QUARTER_HOUR, nQuarter * QUARTER_HOUR + QUARTER_HOUR - 1};
+    const std::time_t arrEnds[2] = {nQuarter * QUARTER_HOUR,
+                                    nQuarter * QUARTER_HOUR + QUARTER_HOUR - 1};
     for (std::size_t i = 0; i < 2; ++i) {
         std::tm tmLocal{};
         if (!localtime_r(&arrEnds[i], &tmLocal) || (i == 1 && tmLocal.tm_gmtoff != nOffset))

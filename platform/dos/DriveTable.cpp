@@ -13,8 +13,8 @@
 #include <fcntl.h>
 #include <string_view>
 #include <sys/resource.h>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
