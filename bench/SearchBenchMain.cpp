@@ -31,6 +31,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -228,7 +229,8 @@ int RunEmptyBench(int nRuns) {
 }
 
 int RunBuildOnly(std::uint64_t nRecords, int nRuns) {
-    CTwinlyDoc doc;
+    auto pDoc = std::make_unique<CTwinlyDoc>();
+    CTwinlyDoc& doc = *pDoc;
     const CClock::time_point start = CClock::now();
     CSyntheticIndex::Fill(doc, nRecords, kSyntheticSeed);
     const double dFillSeconds = SecondsSince(start);
@@ -247,6 +249,16 @@ int RunBuildOnly(std::uint64_t nRecords, int nRuns) {
     std::printf("  %-22s %9.1f ms (best) %9.1f ms (median)   goal < %.0f ms  %s\n",
                 "BuildDuplicateList", dBest * 1000, Median(arrBuild) * 1000,
                 kGoalBuildSeconds * 1000, Verdict(Median(arrBuild) < kGoalBuildSeconds));
+    // What a new search in the window waits for before its first message step, and the
+    // release of the records, which the next search's AddFile calls then take in small steps.
+    CClock::time_point startClear = CClock::now();
+    doc.ClearIndex();
+    const double dClearSeconds = SecondsSince(startClear);
+    startClear = CClock::now();
+    pDoc.reset();
+    const double dReleaseSeconds = SecondsSince(startClear);
+    std::printf("  %-22s %9.1f ms, then releasing the records put aside %.1f ms\n", "ClearIndex",
+                dClearSeconds * 1000, dReleaseSeconds * 1000);
     return 0;
 }
 

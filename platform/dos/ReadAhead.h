@@ -22,7 +22,7 @@ class CDosListing;
 class CReadAhead {
 public:
     static constexpr unsigned DEFAULT_READERS = 4;
-    static constexpr unsigned MAX_AHEAD = 128;
+    static constexpr unsigned MAX_AHEAD = 64;
 
     // Queues the subdirectories of a listing the program has just taken for a walk: those a
     // search for directories enters (neither hidden nor system), first ones first.
