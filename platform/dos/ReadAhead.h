@@ -21,7 +21,7 @@ class CDosListing;
 
 class CReadAhead {
 public:
-    static constexpr unsigned DEFAULT_READERS = 4;
+    static constexpr unsigned DEFAULT_READERS = 3;
     static constexpr unsigned MAX_AHEAD = 64;
 
     // Queues the subdirectories of a listing the program has just taken for a walk: those a
