@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int DIRECTORY_FLAGS = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+constexpr int SPIN_LOOKS = 20000; // some 100 microseconds
 
 struct CTask {
     std::string m_strKey;
@@ -28,7 +29,7 @@ struct CTask {
     int m_fdDir;
     std::atomic<bool> m_bStop{false};
     bool m_bStarted = false;
-    bool m_bDone = false;
+    std::atomic<bool> m_bDone{false}; // set under the mutex; read without it while waiting
     bool m_bRejected = false;
     CDosListing* m_pListing = nullptr; // read, not yet finished
 };
@@ -139,7 +140,16 @@ public:
             lock.lock();
             task.m_bDone = true;
         }
-        m_cvDone.wait(lock, [&task] { return task.m_bDone; });
+        if (!task.m_bDone) {
+            // A directory takes a reader tens of microseconds: looking again for a while costs
+            // less than going to sleep and being woken.
+            lock.unlock();
+            for (int nLook = 0; nLook < SPIN_LOOKS && !task.m_bDone.load(std::memory_order_acquire);
+                 ++nLook)
+                __builtin_ia32_pause();
+            lock.lock();
+            m_cvDone.wait(lock, [&task] { return task.m_bDone.load(); });
+        }
         CDosListing* pListing = task.m_pListing;
         bRejected = task.m_bRejected;
         m_arrTasks.erase(std::find_if(m_arrTasks.begin(), m_arrTasks.end(),
