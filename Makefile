@@ -1,10 +1,10 @@
-# The two commands of the README. Each installs what is missing, then builds.
+# What ./run and ./test call once make is there. Each installs what is missing, then builds.
 JOBS   ?= $(shell nproc)
 BUILD  ?= build
 ASAN   ?= build-asan
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTWINSCAN_WERROR=ON
 
-.PHONY: run test build check-asan deps bench clean
+.PHONY: run test build check-asan deps bench fresh-check clean
 
 deps:
 	@tools/install-deps
@@ -15,6 +15,7 @@ build: deps
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	JOBS=$(JOBS) tools/check-style $(BUILD)
 	$(MAKE) check-asan
 
 check-asan: deps
@@ -35,6 +36,10 @@ run: build
 bench: build
 	@tools/install-deps --bench
 	bench/run-search-bench $(BUILD)
+
+# ./test and ./run on a minimal Debian 12 made for the purpose (as root).
+fresh-check:
+	tools/fresh-machine-check
 
 clean:
 	rm -rf $(BUILD) $(ASAN)

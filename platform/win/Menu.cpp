@@ -1,7 +1,9 @@
 #include "win/Menu.h"
 
 #include "QtWindow.h"
+#include "ScreenEvent.h"
 #include "WindowHost.h"
+#include "core/BufferCopy.h"
 #include "win/MessageQueue.h"
 #include "win/Window.h"
 
@@ -10,8 +12,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <algorithm>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -99,9 +99,9 @@ void FillQMenu(HWND hWnd, HMENU hPopup, QMenu* pQMenu) {
                          [hWnd, nID] { PostMessage(hWnd, WM_COMMAND, nID, 0); });
         QObject::connect(pAction, &QAction::hovered, pAction, [hWnd, hPopup, nID] {
             const UINT nState = GetMenuState(hPopup, nID, MF_BYCOMMAND);
-            SendMessage(hWnd, WM_MENUSELECT,
-                        MAKEWPARAM(static_cast<int>(nID), static_cast<int>(nState)),
-                        reinterpret_cast<LPARAM>(hPopup));
+            SendFromScreenEvent(hWnd, WM_MENUSELECT,
+                                MAKEWPARAM(static_cast<int>(nID), static_cast<int>(nState)),
+                                reinterpret_cast<LPARAM>(hPopup));
             PostMessage(hWnd, WM_ENTERIDLE, MSGF_MENU, 0);
         });
     }
@@ -117,10 +117,10 @@ void BuildMenuBar(HWND hWnd, HMENU hMenu, CQtWindow* pWindow) {
         const HMENU hPopup = item.m_hSubMenu;
         FillQMenu(hWnd, hPopup, pQMenu);
         QObject::connect(pQMenu, &QMenu::aboutToShow, pQMenu, [hWnd, hMenu, hPopup, nPos] {
-            SendMessage(hWnd, WM_MENUSELECT, MAKEWPARAM(static_cast<int>(nPos), MF_POPUP),
-                        reinterpret_cast<LPARAM>(hMenu));
-            SendMessage(hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hPopup),
-                        MAKELPARAM(static_cast<int>(nPos), 0));
+            SendFromScreenEvent(hWnd, WM_MENUSELECT, MAKEWPARAM(static_cast<int>(nPos), MF_POPUP),
+                                reinterpret_cast<LPARAM>(hMenu));
+            SendFromScreenEvent(hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hPopup),
+                                MAKELPARAM(static_cast<int>(nPos), 0));
             PostMessage(hWnd, WM_ENTERIDLE, MSGF_MENU, 0);
         });
         // Moving from one drop-down menu to the next hides one and shows the other; the
@@ -128,7 +128,7 @@ void BuildMenuBar(HWND hWnd, HMENU hMenu, CQtWindow* pWindow) {
         QObject::connect(pQMenu, &QMenu::aboutToHide, pBar, [hWnd, pBar] {
             QTimer::singleShot(0, pBar, [hWnd, pBar] {
                 if (pBar->activeAction() == nullptr)
-                    SendMessage(hWnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+                    SendFromScreenEvent(hWnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
             });
         });
     }
@@ -193,10 +193,8 @@ int GetMenuString(HMENU hMenu, UINT nIDItem, LPSTR lpString, int nMaxCount, UINT
     const HMENU__::CItem* pItem = FindItem(hMenu, nIDItem, nFlags);
     if (!pItem || nMaxCount <= 0)
         return 0;
-    const std::size_t nCopied = std::min(pItem->m_strText.size(), std::size_t(nMaxCount - 1));
-    std::memcpy(lpString, pItem->m_strText.data(), nCopied);
-    lpString[nCopied] = 0;
-    return static_cast<int>(nCopied);
+    return static_cast<int>(
+        CopyToBuffer(pItem->m_strText, lpString, static_cast<std::size_t>(nMaxCount)));
 }
 
 UINT EnableMenuItem(HMENU hMenu, UINT nIDEnableItem, UINT nEnable) {
