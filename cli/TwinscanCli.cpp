@@ -140,6 +140,12 @@ int Save(CTwinlyDoc& doc, const char* pszPath) {
 } // namespace
 
 int main(int argc, char** argv) {
+    std::signal(SIGINT, OnInterrupt);
+    // A caller may have handed Ctrl+C down blocked; the companion always answers it.
+    sigset_t setInterrupt;
+    sigemptyset(&setInterrupt);
+    sigaddset(&setInterrupt, SIGINT);
+    sigprocmask(SIG_UNBLOCK, &setInterrupt, nullptr);
     const char* pszSave = nullptr;
     std::map<char, std::string> mapRoots; // every drive of the table, with the overrides
     for (char chDrive = 'a'; chDrive <= 'z'; ++chDrive) {
@@ -177,12 +183,6 @@ int main(int argc, char** argv) {
         if (mapChosen.empty() || mapChosen.count(chDrive))
             doc.m_strDrives += CString(chDrive) + "\n";
     }
-    std::signal(SIGINT, OnInterrupt);
-    // A caller may have handed Ctrl+C down blocked; the companion always answers it.
-    sigset_t setInterrupt;
-    sigemptyset(&setInterrupt);
-    sigaddset(&setInterrupt, SIGINT);
-    sigprocmask(SIG_UNBLOCK, &setInterrupt, nullptr);
     DosSetNoDescriptorHandler(OnNoDescriptor);
     CTerminalProgress progress(&doc, &g_bInterrupted);
     doc.m_bSearching = TRUE;

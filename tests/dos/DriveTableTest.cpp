@@ -85,25 +85,30 @@ TEST_F(DriveTableTest, ParsesEntriesAndIgnoresBadOnes) {
 
 TEST_F(DriveTableTest, EveryIgnoredEntryIsSaidOnceOnStandardError) {
     CTempTree tree;
-    setenv("TWINSCAN_DRIVES", ("c=relative;x;d=" + tree.Path("missing") + ";e=" + tree.Root()).c_str(), 1);
+    setenv("TWINSCAN_DRIVES",
+           ("c=relative;x;d=" + tree.Path("missing") + ";e=" + tree.Root()).c_str(), 1);
     DosReloadDriveTable();
     testing::internal::CaptureStderr();
     DosGetLogicalDrives();
     DosGetLogicalDrives();
     const std::string strErrors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(strErrors,
-              "dos_tests: TWINSCAN_DRIVES entry \"c=relative\" ignored: the host path is not absolute\n"
-              "dos_tests: TWINSCAN_DRIVES entry \"x\" ignored: not a drive letter, '=' and a host path\n"
-              "dos_tests: TWINSCAN_DRIVES entry \"d=" + tree.Path("missing") +
-                  "\" ignored: No such file or directory\n");
+    EXPECT_EQ(
+        strErrors,
+        "dos_tests: TWINSCAN_DRIVES entry \"c=relative\" ignored: the host path is not absolute\n"
+        "dos_tests: TWINSCAN_DRIVES entry \"x\" ignored: not a drive letter, '=' and a host path\n"
+        "dos_tests: TWINSCAN_DRIVES entry \"d=" +
+            tree.Path("missing") + "\" ignored: No such file or directory\n");
     EXPECT_EQ(Describe(), "e=" + tree.Root());
 }
 
 TEST_F(DriveTableTest, LabelsTakeTheDosForm) {
     CTempTree tree;
     const std::vector<std::pair<std::string, std::string>> arrRows = {
-        {"v1.2-backup", "v12-backup"}, {"BACKUP_2024", "BACKUP_2024"},
-        {"TWELVE_CHARS", "TWELVE_CHAR"}, {"a.b.c.d.e.f.g.h.i.j.k.l.m", "abcdefghijk"}, {"...", ""}};
+        {"v1.2-backup", "v12-backup"},
+        {"BACKUP_2024", "BACKUP_2024"},
+        {"TWELVE_CHARS", "TWELVE_CHAR"},
+        {"a.b.c.d.e.f.g.h.i.j.k.l.m", "abcdefghijk"},
+        {"...", ""}};
     for (const auto& [strHost, strDos] : arrRows) {
         DosSetDriveTable(("c=" + tree.Root() + "|" + strHost).c_str());
         std::string strLabel;

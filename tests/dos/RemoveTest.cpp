@@ -64,7 +64,8 @@ TEST_F(RemoveTest, AFileThePathNamesOnlyNowIsLeftAlone) {
     m_tree.MakeFile("swap/FILE.TXT", 1);
     const CDosFileId idOld = FileIdOf("c:\\swap\\FILE.TXT");
     m_tree.MakeFile("swap/new", 2);
-    ASSERT_EQ(std::rename(m_tree.Path("swap/new").c_str(), m_tree.Path("swap/FILE.TXT").c_str()), 0);
+    ASSERT_EQ(std::rename(m_tree.Path("swap/new").c_str(), m_tree.Path("swap/FILE.TXT").c_str()),
+              0);
     EXPECT_EQ(DosRemove("c:\\swap\\file.txt", idOld), -1);
     EXPECT_TRUE(Exists(m_tree, "swap/FILE.TXT"));
 }
@@ -103,12 +104,13 @@ TEST_F(RemoveTest, NothingIsDeletedThroughAMountPoint) {
             for (const CListedEntry& entry : ListEntries("c:\\*.*", _A_SUBDIR | _A_SYSTEM))
                 nSystem += (entry.m_nAttrib & _A_SYSTEM) != 0 ? 1 : 0;
             _find_t find;
-            return nSystem == 2 && ListNames("c:\\*.*", _A_SUBDIR) == std::vector<std::string>{"ROOT.TXT"} &&
+            return nSystem == 2 &&
+                   ListNames("c:\\*.*", _A_SUBDIR) == std::vector<std::string>{"ROOT.TXT"} &&
                    _dos_findfirst("c:\\sub\\*.*", _A_SUBDIR, &find) == DOS_ERROR_PATH_NOT_FOUND &&
                    _dos_findfirst("c:\\self\\*.*", _A_SUBDIR, &find) == DOS_ERROR_PATH_NOT_FOUND &&
                    idFile.m_wVolume != 0 && DosRemove("c:\\sub\\file.txt", idFile) == -1 &&
-                   DosRemove("c:\\self\\root.txt", idRoot) == -1 &&
-                   Exists(other, "FILE.TXT") && Exists(m_tree, "c/ROOT.TXT");
+                   DosRemove("c:\\self\\root.txt", idRoot) == -1 && Exists(other, "FILE.TXT") &&
+                   Exists(m_tree, "c/ROOT.TXT");
         });
     if (!bPassed.has_value())
         GTEST_SKIP() << "cannot bind-mount here (needs CAP_SYS_ADMIN in a mount namespace)";

@@ -88,8 +88,9 @@ std::optional<bool> RunUnprivileged(const std::function<bool()>& fn) {
         fn);
 }
 
-std::optional<bool> RunWithBindMounts(const std::vector<std::pair<std::string, std::string>>& arrBinds,
-                                      const std::function<bool()>& fn) {
+std::optional<bool>
+RunWithBindMounts(const std::vector<std::pair<std::string, std::string>>& arrBinds,
+                  const std::function<bool()>& fn) {
     return RunInChild(
         [&arrBinds] {
             if (unshare(CLONE_NEWNS) != 0 ||

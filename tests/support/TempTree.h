@@ -32,5 +32,6 @@ std::optional<bool> RunUnprivileged(const std::function<bool()>& fn);
 // Runs fn in a child process with a private mount table in which each (source, target) pair
 // of arrBinds is bind-mounted, in order. nullopt when that cannot be done here (it needs
 // CAP_SYS_ADMIN): the caller skips.
-std::optional<bool> RunWithBindMounts(const std::vector<std::pair<std::string, std::string>>& arrBinds,
-                                      const std::function<bool()>& fn);
+std::optional<bool>
+RunWithBindMounts(const std::vector<std::pair<std::string, std::string>>& arrBinds,
+                  const std::function<bool()>& fn);

@@ -169,8 +169,8 @@ TEST_F(DeleteFilesTest, EntriesNotHighlightedAreLeftAsTheyWere) {
     Search("c=" + m_tree.Path("c"), "c\n");
     Highlight({"X.TXT c:\\b\\"});
     DeleteFiles({[] { ClickButton("&No"); }});
-    EXPECT_EQ(Listed(), (std::vector<std::string>{"X.TXT c:\\c\\", "*x.txt c:\\b\\",
-                                                  "X.TXT c:\\a\\"}))
+    EXPECT_EQ(Listed(),
+              (std::vector<std::string>{"X.TXT c:\\c\\", "*x.txt c:\\b\\", "X.TXT c:\\a\\"}))
         << "only the highlighted entry is lower-cased";
     EXPECT_TRUE(Exists("c/A/X.TXT") && Exists("c/B/X.TXT") && Exists("c/C/X.TXT"));
 }
