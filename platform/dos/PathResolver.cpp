@@ -3,7 +3,6 @@
 #include "DriveRoot.h"
 #include "ListingCache.h"
 #include "ReadAhead.h"
-#include "dos/DriveTable.h"
 #include "dos/Find.h"
 #include "dos/ShortName.h"
 

@@ -3,7 +3,6 @@
 #include "PathResolver.h"
 #include "Volumes.h"
 #include "dos/DosPattern.h"
-#include "dos/Find.h"
 #include "dos/ShortName.h"
 
 #include <fcntl.h>

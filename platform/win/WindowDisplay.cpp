@@ -54,6 +54,10 @@ void HostCreateWindow(HWND hWnd, HWND hWndParent, DWORD dwStyle, LPCSTR lpszName
     if (HostHasGui()) {
         QWidget* pParent = bChild ? HostClientWidget(hWndParent) : nullptr;
         auto* pWidget = new CQtWindow(hWnd, pParent, dwStyle);
+        // A window made while one of Qt's own modal dialogs is up (a file dialog asking for
+        // help) would be blocked below it; it takes its place above instead.
+        if (!bChild && QApplication::activeModalWidget())
+            pWidget->setWindowModality(Qt::ApplicationModal);
         pWidget->setGeometry(ToQRect(pState->m_rcWindow));
         if (!bChild)
             pWidget->setWindowTitle(QString::fromUtf8(pState->m_strText.c_str()));
@@ -145,6 +149,15 @@ BOOL IsWindowVisible(HWND hWnd) {
         if (!pState || !pState->m_bVisible)
             return FALSE;
     }
+    return TRUE;
+}
+
+BOOL BringWindowToTop(HWND hWnd) {
+    QWidget* pWidget = HostWindowWidget(hWnd);
+    if (!pWidget)
+        return DisplayState(hWnd) != nullptr;
+    pWidget->raise();
+    pWidget->activateWindow();
     return TRUE;
 }
 
