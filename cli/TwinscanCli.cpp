@@ -3,9 +3,9 @@
 // The search without a window: the same document, walk and list code as the program. A DRIVE
 // is a letter of the drive table or letter=host-path; without any, every drive of the table is
 // searched. The list's text lines go to standard output, the progress and the outcome to
-// standard error, and with --save the saved-list file is written. Exit status: 0 for a completed search, 130
-// when Ctrl+C cancelled it (whenever it came: the list stops and nothing is saved), 1 when
-// the list could not be saved, 2 for a bad argument.
+// standard error, and with --save the saved-list file is written. Exit status: 0 for a completed
+// search, 130 when Ctrl+C cancelled it (whenever it came: the list stops and nothing is saved), 1
+// when the list could not be saved, 2 for a bad argument.
 #include "TerminalProgress.h"
 #include "afx/FrameworkResources.h"
 #include "afx/SaveLoadMessage.h"
