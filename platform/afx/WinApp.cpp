@@ -1,5 +1,6 @@
 #include "afx/WinApp.h"
 
+#include "AppObject.h"
 #include "afx/AfxRes.h"
 #include "afx/Dialog.h"
 #include "afx/DocTemplate.h"
@@ -9,6 +10,7 @@
 #include "afx/MessageBox.h"
 #include "afx/PrintDialog.h"
 #include "afx/ResourceLoad.h"
+#include "win/Cursor.h"
 #include "win/Dialog.h"
 #include "win/MessageQueue.h"
 #include "win/Profile.h"
@@ -26,8 +28,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-CWinApp* g_pApp = nullptr;
-
 constexpr LPCSTR RECENT_SECTION = "Recent File List";
 constexpr LPCSTR RECENT_ENTRY = "File%d";
 constexpr LPCSTR SETTINGS_SECTION = "Settings";
@@ -42,27 +42,19 @@ CString ModulePath() {
 
 } // namespace
 
-CWinApp* AfxGetApp() {
-    return g_pApp;
-}
-
-CWnd* AfxGetMainWnd() {
-    return g_pApp ? g_pApp->m_pMainWnd : nullptr;
-}
-
 CWinApp::CWinApp(LPCSTR lpszAppName)
     : m_nCmdShow(SW_SHOWNORMAL), m_crDialogBack(RGB(192, 192, 192)), m_crDialogText(RGB(0, 0, 0)),
       m_recentFileList(RECENT_SECTION, RECENT_ENTRY, MAX_RECENT_FILES),
       m_lpszAppNameGiven(lpszAppName) {
-    g_pApp = this;
+    AfxSetAppObject(this);
     SetDialogHelpHook(AfxDialogHelpHook);
     RegisterFrameworkResourceModule(&AfxFrameworkResources());
 }
 
 CWinApp::~CWinApp() {
-    if (g_pApp != this)
+    if (AfxGetApp() != this)
         return;
-    g_pApp = nullptr;
+    AfxSetAppObject(nullptr);
     SetDialogHelpHook(nullptr);
 }
 
@@ -246,4 +238,15 @@ int AfxWinMain(int argc, char** argv) {
             return pApp->ExitInstance();
         return pApp->Run();
     });
+}
+
+void CWinApp::DoWaitCursor(int nCode) {
+    if (nCode > 0)
+        BeginWaitCursorShape();
+    else
+        EndCursorShape();
+}
+
+int CWinApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt) {
+    return AfxMessageBox(lpszPrompt, nType, nIDPrompt);
 }

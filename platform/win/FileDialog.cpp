@@ -131,13 +131,3 @@ BOOL GetOpenFileName(OPENFILENAME* lpofn) {
 BOOL GetSaveFileName(OPENFILENAME* lpofn) {
     return RunFileDialog(lpofn, true);
 }
-
-short GetFileTitle(LPCSTR lpszFile, LPSTR lpszTitle, WORD cbBuf) {
-    LPCSTR lpszName = std::strrchr(lpszFile, '/');
-    lpszName = lpszName ? lpszName + 1 : lpszFile;
-    const std::size_t nNeeded = std::strlen(lpszName) + 1;
-    if (nNeeded > cbBuf)
-        return static_cast<short>(nNeeded);
-    std::memcpy(lpszTitle, lpszName, nNeeded);
-    return 0;
-}

@@ -48,7 +48,7 @@ public:
     void AddDocTemplate(CDocTemplate* pTemplate);
     CDocTemplate* GetFirstDocTemplate() const;
     // Puts the path first in the recent-file list, moving an equal entry up.
-    void AddToRecentFileList(LPCSTR lpszPathName);
+    virtual void AddToRecentFileList(LPCSTR lpszPathName);
     const CString& GetRecentFile(int nIndex) const { return m_recentFileList[nIndex]; }
 
     // Reads the file into the document: the path is made a full one first, and a document
@@ -56,8 +56,13 @@ public:
     virtual CDocument* OpenDocumentFile(LPCSTR lpszFileName);
     // Runs the Open (bOpenFileDialog) or Save As dialog under the title of string nIDSTitle,
     // starting from fileName and leaving the chosen full path there; FALSE for Cancel.
-    BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
-                          CDocTemplate* pTemplate);
+    virtual BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags,
+                                  BOOL bOpenFileDialog, CDocTemplate* pTemplate);
+    // The wait cursor on (nCode 1) and off again (-1), and a message box under the
+    // application's title: what the document and the framework's other classes ask of the
+    // application, through it, so that they link no window of their own.
+    virtual void DoWaitCursor(int nCode);
+    virtual int DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt);
 
     CString GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry,
                              LPCSTR lpszDefault = nullptr) const;
