@@ -34,6 +34,7 @@ run: build
 	$(BUILD)/twinscan
 
 bench: build
+	@tools/install-deps --bench
 	bench/run-search-bench $(BUILD)
 
 # The archive reader's fuzz target for FUZZ_SECONDS (default 600), new inputs kept in

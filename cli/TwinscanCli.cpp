@@ -2,13 +2,13 @@
 //
 // The search without a window: the same document, walk and list code as the program. A DRIVE
 // is a letter of the drive table or letter=host-path; without any, every drive of the table is
-// searched. The list's text lines go to standard output, the status texts to standard error,
-// and with --save the saved-list file is written. Exit status: 0 for a completed search, 130
-// when Ctrl+C cancelled it (whenever it came: the list stops and nothing is saved), 1 when
-// the list could not be saved, 2 for a bad argument.
+// searched. The list's text lines go to standard output, the progress and the outcome to
+// standard error, and with --save the saved-list file is written. Exit status: 0 for a completed
+// search, 130 when Ctrl+C cancelled it (whenever it came: the list stops and nothing is saved), 1
+// when the list could not be saved, 2 for a bad argument.
+#include "TerminalProgress.h"
 #include "afx/FrameworkResources.h"
 #include "afx/SaveLoadMessage.h"
-#include "afx/StatusBar.h"
 #include "core/Exception.h"
 #include "doc/FileInfo.h"
 #include "doc/TwinlyDoc.h"
@@ -41,24 +41,6 @@ void OnInterrupt(int) {
 void OnNoDescriptor(const char* pszDirectory) {
     std::fprintf(stderr, "twinscan-cli: %s\\: not read, no file descriptor left\n", pszDirectory);
 }
-
-// The status line is standard error. Ctrl+C is turned into a cancel here, where the walk
-// reports each directory, as Cancel Search would be reached from its message step.
-class CStderrStatusBar : public CStatusBar {
-public:
-    explicit CStderrStatusBar(CTwinlyDoc* pDoc) : m_pDoc(pDoc) {}
-
-    BOOL SetPaneText(int nIndex, LPCSTR lpszNewText, BOOL bUpdate = TRUE) override {
-        if (g_bInterrupted)
-            m_pDoc->m_bSearching = FALSE;
-        if (nIndex == 0 && GetPaneText(0) != lpszNewText)
-            std::fprintf(stderr, "%s\n", lpszNewText);
-        return CStatusBar::SetPaneText(nIndex, lpszNewText, bUpdate);
-    }
-
-private:
-    CTwinlyDoc* m_pDoc;
-};
 
 int Usage(const char* pszWhy) {
     std::fprintf(stderr,
@@ -111,6 +93,22 @@ public:
     }
 };
 
+// The document is not destroyed at exit: the process's memory goes back to the system at no
+// cost, while releasing a million records one by one takes a tenth of a second. Under the
+// address sanitizer it is, because the leak checker cannot follow the name index's tagged
+// slots and would report every record.
+struct CDocumentAtExit {
+    CDocumentAtExit() = default;
+    CDocumentAtExit(const CDocumentAtExit&) = delete;
+    CDocumentAtExit& operator=(const CDocumentAtExit&) = delete;
+    ~CDocumentAtExit() {
+#if defined(__SANITIZE_ADDRESS__)
+        delete m_pDoc;
+#endif
+    }
+    CCliDoc* m_pDoc = new CCliDoc;
+};
+
 int Save(CCliDoc& doc, const char* pszPath) {
     if (doc.OnSaveDocument(pszPath))
         return 0;
@@ -158,17 +156,19 @@ int main(int argc, char** argv) {
     }
     DosSetDriveTable(TableText(mapRoots).c_str());
 
-    CCliDoc doc;
+    CDocumentAtExit docHolder;
+    CCliDoc& doc = *docHolder.m_pDoc;
     // In drive-letter order, as the Select Drives dialog gives them.
     for (const auto& [chDrive, strRoot] : mapRoots) {
         if (mapChosen.empty() || mapChosen.count(chDrive))
             doc.m_strDrives += CString(chDrive) + "\n";
     }
     DosSetNoDescriptorHandler(OnNoDescriptor);
-    CStderrStatusBar statusBar(&doc);
+    CTerminalProgress progress(&doc, &g_bInterrupted);
     doc.m_bSearching = TRUE;
-    const BOOL bCompleted = CDriveSearch::WalkDrives(&doc, &statusBar);
-    CDriveSearch::ReportOutcome(bCompleted, &doc, &statusBar);
+    const BOOL bCompleted = CDriveSearch::WalkDrives(&doc, &progress);
+    CDriveSearch::ReportOutcome(bCompleted, &doc, &progress);
+    progress.Finish();
     doc.m_bSearching = FALSE;
     if (!bCompleted || g_bInterrupted)
         return EXIT_CANCELLED;

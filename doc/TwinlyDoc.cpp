@@ -6,10 +6,10 @@
 #include "core/Exception.h"
 #include "doc/FileInfo.h"
 #include "dos/Find.h"
-#include "win/MessageQueue.h"
 
 #include <algorithm>
 #include <cassert>
+#include <memory>
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CTwinlyDoc, CDocument)
@@ -20,6 +20,7 @@ CTwinlyDoc::CTwinlyDoc()
 
 CTwinlyDoc::~CTwinlyDoc() {
     ClearIndex();
+    ReleaseRetired(-1);
 }
 
 void CTwinlyDoc::Serialize(CArchive& ar) {
@@ -47,63 +48,96 @@ BOOL CTwinlyDoc::OnNewDocument() {
     return TRUE;
 }
 
-void CTwinlyDoc::ClearIndex() {
-    POSITION pos = m_mapNames.GetStartPosition();
-    while (pos) {
-        LPCSTR lpszName = nullptr;
-        CObject* pGroup = nullptr;
-        m_mapNames.GetNextAssoc(pos, lpszName, pGroup);
-        CObList* pList = static_cast<CObList*>(pGroup);
-        for (POSITION posRecord = pList->GetHeadPosition(); posRecord;)
-            delete pList->GetNext(posRecord);
-        delete pList;
+CObList* CTwinlyDoc::GroupList(CObject* pGroup) {
+    return pGroup->IsKindOf(RUNTIME_CLASS(CObList)) ? static_cast<CObList*>(pGroup) : nullptr;
+}
+
+void CTwinlyDoc::ReleaseGroup(CObject* pGroup) {
+    if (!pGroup)
+        return;
+    CObList* pList = GroupList(pGroup);
+    if (!pList) {
+        delete pGroup;
+        return;
     }
-    m_mapNames.RemoveAll();
+    for (POSITION posRecord = pList->GetHeadPosition(); posRecord;)
+        delete pList->GetNext(posRecord);
+    delete pList;
+}
+
+void CTwinlyDoc::ReleaseRetired(int nCount) {
+    int n = 0;
+    for (; (nCount < 0 || n < nCount) && !m_arrRetiredRecords.empty(); ++n) {
+        delete m_arrRetiredRecords.back();
+        m_arrRetiredRecords.pop_back();
+    }
+    CObject* pGroup = nullptr;
+    for (; (nCount < 0 || n < nCount) && m_mapRetired.RemoveFirst(pGroup); ++n)
+        ReleaseGroup(pGroup);
+    if (m_arrRetiredRecords.empty())
+        std::vector<CObject*>().swap(m_arrRetiredRecords);
+}
+
+// A million records take most of a second to release one by one; a new search must not wait
+// for that before its first message step. The old index is put aside whole, and AddFile
+// releases a few of its names for every file it adds, so the blocks freed are the ones the new
+// records take and the memory does not grow. What is left when the list is built goes then.
+void CTwinlyDoc::ClearIndex() {
+    ReleaseRetired(-1);
+    m_mapRetired.Swap(m_mapNames);
+    m_arrRetiredRecords.swap(m_arrListedRecords);
     m_arrDuplicateGroups.clear();
     m_listDuplicates.RemoveAll();
     m_nHighlighted = 0;
 }
 
 void CTwinlyDoc::AddFile(const _find_t& entry, const CString& strDir) {
+    ReleaseRetired(RETIRED_PER_FILE);
     // Every record of a group shares the name text of the index's key.
     const CString* pName = nullptr;
     CObject*& rpGroup = m_mapNames.FindOrAdd(entry.name, pName);
-    if (!rpGroup)
-        rpGroup = new CObList(10);
-    auto* pList = static_cast<CObList*>(rpGroup);
-    auto* pInfo = new CFileInfo(*pName, entry.wr_time, entry.wr_date, entry.size, strDir, 0);
+    auto pInfo =
+        std::make_unique<CFileInfo>(*pName, entry.wr_time, entry.wr_date, entry.size, strDir, 0);
     pInfo->SetFileId(entry.file_id);
-    pList->AddHead(pInfo);
-    if (pList->GetCount() == 2)
-        m_arrDuplicateGroups.push_back(CDuplicateGroup{*pName, pList});
+    if (!rpGroup) {
+        rpGroup = pInfo.release();
+        return;
+    }
+    if (CObList* pList = GroupList(rpGroup)) {
+        pList->AddHead(pInfo.release());
+        return;
+    }
+    // The second record of a name: only now does it need a group list.
+    auto pList = std::make_unique<CObList>(10);
+    pList->AddHead(rpGroup);
+    pList->AddHead(pInfo.release());
+    rpGroup = pList.release();
+    m_arrDuplicateGroups.push_back(CDuplicateGroup{*pName, &rpGroup});
 }
 
 void CTwinlyDoc::BuildDuplicateList() {
     assert(m_listDuplicates.IsEmpty() && "the duplicate list is built only after ClearIndex");
+    ReleaseRetired(-1);
     // Inserting every group by a walk from the head of the list would be quadratic in the
     // number of duplicated names; sorting the groups once gives the same list.
     std::sort(m_arrDuplicateGroups.begin(), m_arrDuplicateGroups.end(),
               [](const CDuplicateGroup& a, const CDuplicateGroup& b) {
                   return lstrcmp(a.m_lpszName, b.m_lpszName) < 0;
               });
+    std::size_t nListed = 0;
+    for (const CDuplicateGroup& group : m_arrDuplicateGroups)
+        nListed += static_cast<std::size_t>(GroupList(*group.m_ppGroup)->GetCount());
+    m_arrListedRecords.reserve(nListed);
     for (const CDuplicateGroup& group : m_arrDuplicateGroups) {
-        for (POSITION posRecord = group.m_pList->GetHeadPosition(); posRecord;)
-            m_listDuplicates.AddTail(group.m_pList->GetNext(posRecord));
+        std::unique_ptr<CObList> pList(GroupList(*group.m_ppGroup));
+        *group.m_ppGroup = nullptr;
+        while (!pList->IsEmpty()) {
+            CObject* pRecord = pList->RemoveHead();
+            m_arrListedRecords.push_back(pRecord);
+            m_listDuplicates.AddTail(pRecord);
+        }
     }
-}
-
-void CTwinlyDoc::BeginSearch() {
-    m_bSearching = TRUE;
-    m_bSearchRunning = TRUE;
-}
-
-void CTwinlyDoc::EndSearch() {
-    m_bSearching = FALSE;
-    m_bSearchRunning = FALSE;
-    if (m_hWndCloseAfterSearch) {
-        ::PostMessage(m_hWndCloseAfterSearch, WM_CLOSE, 0, 0);
-        m_hWndCloseAfterSearch = nullptr;
-    }
+    std::vector<CDuplicateGroup>().swap(m_arrDuplicateGroups);
 }
 
 BOOL CTwinlyDoc::CanCloseFrame(CFrameWnd* pFrame) {

@@ -22,8 +22,9 @@ public:
     void Serialize(CArchive& ar) override;
     BOOL OnNewDocument() override;
 
-    // Releases every group list and record, empties the duplicate list, clears the count of
-    // highlighted entries.
+    // Empties the index and the duplicate list and clears the count of highlighted entries. The
+    // records and group lists are released while the next search files its own (AddFile) and
+    // at the latest when it builds its list.
     void ClearIndex();
     // Files a new record for one directory-search entry at the head of its name's group.
     void AddFile(const _find_t& entry, const CString& strDir);
@@ -46,18 +47,37 @@ public:
     BOOL m_bDrivesSelected;
     BOOL m_bSearching;
     int m_nHighlighted;
+    // Key: a file name. Value: the name's only record, a CFileInfo, while the name has been
+    // found once (as most names are), else its group list, most recently found first; once
+    // the duplicate list is built, nullptr for a name it lists (see m_arrListedRecords).
     CMapStringToOb m_mapNames;
     CObList m_listDuplicates;
 
+    // The group list an index value is, or nullptr when it is a name's only record.
+    static CObList* GroupList(CObject* pGroup);
+
 private:
+    static constexpr int RETIRED_PER_FILE = 4;
+
+    static void ReleaseGroup(CObject* pGroup);
+    // Releases nCount names or records of what ClearIndex put aside, or all of it for -1.
+    void ReleaseRetired(int nCount);
+
     BOOL m_bSearchRunning = FALSE;
     HWND m_hWndCloseAfterSearch = nullptr; // the frame that asked to close during the search
 
     // Every group that has reached two records, in the order it did: building the list then
     // sorts these instead of going through every name of the index.
     struct CDuplicateGroup {
-        LPCSTR m_lpszName; // the index's key text
-        CObList* m_pList;
+        LPCSTR m_lpszName;   // the index's key text
+        CObject** m_ppGroup; // the index's value: the group list
     };
     std::vector<CDuplicateGroup> m_arrDuplicateGroups;
+    // Building the list moves the nodes of the group lists into it, a node freed for every node
+    // taken, instead of giving every listed record a second node: the records of the groups it
+    // lists are owned here from then on, the emptied group lists are gone and their names'
+    // values in the index are nullptr. Delete Files takes entries out of the list only.
+    std::vector<CObject*> m_arrListedRecords;
+    CMapStringToOb m_mapRetired; // the index before the last ClearIndex, not yet released
+    std::vector<CObject*> m_arrRetiredRecords; // its listed records, not yet released
 };

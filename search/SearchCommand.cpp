@@ -8,6 +8,7 @@
 #include "res/Resource.h"
 #include "search/DriveSearch.h"
 #include "search/SelectDrivesDlg.h"
+#include "search/StatusBarProgress.h"
 #include "win/Sound.h"
 #include "win/WindowDisplay.h"
 
@@ -25,8 +26,9 @@ void CTwinlyView::OnFileSearch() {
     pApp->OnIdle(0);
     BeginWaitCursor();
 
-    const BOOL bCompleted = CDriveSearch::WalkDrives(pDoc, pStatusBar);
-    CDriveSearch::ReportOutcome(bCompleted, pDoc, pStatusBar);
+    CStatusBarProgress progress(pStatusBar);
+    const BOOL bCompleted = CDriveSearch::WalkDrives(pDoc, &progress);
+    CDriveSearch::ReportOutcome(bCompleted, pDoc, &progress);
     MessageBeep(bCompleted ? MB_ICONASTERISK : MB_ICONHAND);
     EndWaitCursor();
     ::InvalidateRect(m_hWnd, nullptr, TRUE);

@@ -2,6 +2,7 @@
 
 #include "core/SmallBlockPool.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
@@ -44,7 +45,7 @@ UINT CMapStringToOb::FindSlot(LPCSTR key, UINT nHash) const {
             return nSlot;
         if (SlotTagIs(slot, nHash)) {
             const CAssoc* pAssoc = SlotAssoc(slot);
-            if (pAssoc->m_nHashValue == nHash && std::strcmp(pAssoc->m_key, key) == 0)
+            if (std::strcmp(pAssoc->m_key, key) == 0)
                 return nSlot;
         }
     }
@@ -86,9 +87,10 @@ CObject*& CMapStringToOb::FindOrAdd(LPCSTR key, const CString*& rpKey) {
 
 CMapStringToOb::CAssoc* CMapStringToOb::Insert(UINT nSlot, const CString& key, UINT nHash) {
     void* pBlock = SmallBlockPool::Allocate(sizeof(CAssoc));
-    auto* pAssoc = new (pBlock) CAssoc{key, nullptr, nHash};
+    auto* pAssoc = new (pBlock) CAssoc{key, nullptr};
     m_pSlots[nSlot] = MakeSlot(pAssoc, nHash);
     ++m_nCount;
+    m_nLowestUsed = std::min(m_nLowestUsed, nSlot);
     return pAssoc;
 }
 
@@ -102,7 +104,7 @@ void CMapStringToOb::GrowTable() {
         const SLOT slot = m_pSlots[i];
         if (!slot)
             continue;
-        UINT nSlot = SlotAssoc(slot)->m_nHashValue & nNewMask;
+        UINT nSlot = HashKey(SlotAssoc(slot)->m_key) & nNewMask;
         while (pNewSlots[nSlot])
             nSlot = (nSlot + 1) & nNewMask;
         pNewSlots[nSlot] = slot;
@@ -110,23 +112,48 @@ void CMapStringToOb::GrowTable() {
     std::free(m_pSlots);
     m_pSlots = pNewSlots;
     m_nHashTableSize = nNewSize;
+    m_nLowestUsed = 0;
 }
 
 BOOL CMapStringToOb::RemoveKey(LPCSTR key) {
     if (!m_pSlots)
         return FALSE;
-    UINT nHole = FindSlot(key, HashKey(key));
-    if (!m_pSlots[nHole])
+    const UINT nSlot = FindSlot(key, HashKey(key));
+    if (!m_pSlots[nSlot])
         return FALSE;
+    RemoveSlot(nSlot);
+    return TRUE;
+}
+
+BOOL CMapStringToOb::RemoveFirst(CObject*& rValue) {
+    if (m_nCount == 0)
+        return FALSE;
+    while (!m_pSlots[m_nLowestUsed])
+        ++m_nLowestUsed;
+    rValue = SlotAssoc(m_pSlots[m_nLowestUsed])->m_value;
+    RemoveSlot(m_nLowestUsed);
+    return TRUE;
+}
+
+void CMapStringToOb::Swap(CMapStringToOb& other) noexcept {
+    std::swap(m_pSlots, other.m_pSlots);
+    std::swap(m_nHashTableSize, other.m_nHashTableSize);
+    std::swap(m_nCount, other.m_nCount);
+    std::swap(m_nLowestUsed, other.m_nLowestUsed);
+}
+
+void CMapStringToOb::RemoveSlot(UINT nHole) {
     CAssoc* pAssoc = SlotAssoc(m_pSlots[nHole]);
     pAssoc->~CAssoc();
     SmallBlockPool::Free(pAssoc, sizeof(CAssoc));
     --m_nCount;
     // Entries further along the run move back into the hole when their own slot does not lie
-    // between the hole and where they are, so every key stays reachable from its slot.
+    // between the hole and where they are, so every key stays reachable from its slot. An
+    // entry only ever moves into a slot that held one, so none comes to lie below
+    // m_nLowestUsed.
     const UINT nMask = m_nHashTableSize - 1;
     for (UINT nNext = (nHole + 1) & nMask; m_pSlots[nNext]; nNext = (nNext + 1) & nMask) {
-        const UINT nHome = SlotAssoc(m_pSlots[nNext])->m_nHashValue & nMask;
+        const UINT nHome = HashKey(SlotAssoc(m_pSlots[nNext])->m_key) & nMask;
         const bool bStays = ((nNext - nHome) & nMask) < ((nNext - nHole) & nMask);
         if (bStays)
             continue;
@@ -134,7 +161,6 @@ BOOL CMapStringToOb::RemoveKey(LPCSTR key) {
         nHole = nNext;
     }
     m_pSlots[nHole] = 0;
-    return TRUE;
 }
 
 void CMapStringToOb::RemoveAll() {
@@ -149,6 +175,7 @@ void CMapStringToOb::RemoveAll() {
     m_pSlots = nullptr;
     m_nHashTableSize = 0;
     m_nCount = 0;
+    m_nLowestUsed = 0;
 }
 
 POSITION CMapStringToOb::FirstAssocFrom(UINT nSlot) const {

@@ -2,6 +2,7 @@
 
 #include "DriveRoot.h"
 #include "ListingCache.h"
+#include "ReadAhead.h"
 #include "dos/Find.h"
 #include "dos/ShortName.h"
 
@@ -70,9 +71,16 @@ CListingRef OpenRoot(char chDrive, const CKeys& keys) {
 }
 
 // The subdirectory pszShort of parent, which must be a directory on the drive's device.
-CListingRef OpenChild(const CDosListing& parent, const char* pszShort, std::string strKey) {
+// bReadAhead takes it from the readers when they have read it.
+CListingRef OpenChild(const CDosListing& parent, const char* pszShort, std::string strKey,
+                      bool bReadAhead) {
     const CDosListing::CEntry* pEntry = parent.FindShort(pszShort);
     if (!pEntry || (pEntry->m_nAttrib & _A_SUBDIR) == 0 || (pEntry->m_nAttrib & _A_SYSTEM) != 0)
+        return {};
+    bool bRejected = false;
+    if (CDosListing* pRead = bReadAhead ? CReadAhead::Take(parent, strKey, bRejected) : nullptr)
+        return CListingRef(pRead);
+    if (bRejected)
         return {};
     const int fdChild = OpenDirectoryAt(parent.GetFd(), parent.HostName(*pEntry), strKey);
     if (fdChild < 0)
@@ -133,11 +141,14 @@ unsigned CPathResolver::OpenDirectory(const CDosPath& path, bool bCached, CListi
     if (!current)
         current = OpenRoot(path.m_chDrive, keys);
     for (; current && nDepth < nTarget; ++nDepth)
-        current = OpenChild(*current.Get(), keys.m_arrShort[nDepth].data(), keys.KeyAt(nDepth + 1));
+        current = OpenChild(*current.Get(), keys.m_arrShort[nDepth].data(), keys.KeyAt(nDepth + 1),
+                            bCached);
     if (!current)
         return DOS_ERROR_PATH_NOT_FOUND;
-    if (bCached)
+    if (bCached) {
         CListingCache::Insert(current.Get());
+        CReadAhead::Submit(*current.Get());
+    }
     listing = std::move(current);
     return 0;
 }

@@ -1,18 +1,21 @@
-#include "afx/StatusBar.h"
 #include "doc/FileInfo.h"
 #include "doc/TwinlyDoc.h"
 #include "dos/DriveTable.h"
 #include "search/DriveSearch.h"
+#include "search/SearchProgress.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <pty.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -47,6 +50,24 @@ CRun RunCli(const std::string& strTable, const std::string& strArgs,
     return run;
 }
 
+struct CLastText : CSearchProgress {
+    void SetStatusText(LPCSTR lpszText) override { m_strText = lpszText; }
+    void LetOneMessageThrough() override {}
+    std::string m_strText;
+};
+
+std::string ReadAll(int fd) {
+    std::string strText;
+    char achBuffer[4096];
+    for (ssize_t n; (n = read(fd, achBuffer, sizeof achBuffer)) > 0;)
+        strText.append(achBuffer, static_cast<std::size_t>(n));
+    return strText;
+}
+
+void MakeLinkTo(const std::string& strTarget, const std::string& strLink) {
+    ASSERT_EQ(symlink(strTarget.c_str(), strLink.c_str()), 0);
+}
+
 class CliTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -60,11 +81,11 @@ protected:
     std::string ListOfTheProgram() {
         DosSetDriveTable(m_strTable.c_str());
         CTwinlyDoc doc;
-        CStatusBar statusBar;
+        CLastText progress;
         doc.m_strDrives = "c\nd\n";
         doc.m_bSearching = TRUE;
-        CDriveSearch::ReportOutcome(CDriveSearch::WalkDrives(&doc, &statusBar), &doc, &statusBar);
-        EXPECT_STREQ(statusBar.GetPaneText(0), "3 file names found, 5 duplicated files");
+        CDriveSearch::ReportOutcome(CDriveSearch::WalkDrives(&doc, &progress), &doc, &progress);
+        EXPECT_EQ(progress.m_strText, "3 file names found, 5 duplicated files");
         std::string strList;
         for (POSITION pos = doc.m_listDuplicates.GetHeadPosition(); pos;)
             strList +=
@@ -87,6 +108,45 @@ TEST_F(CliTest, PrintsTheListTheProgramBuilds) {
                                                            m_tree.Path("d") + "'");
     EXPECT_EQ(given.m_nExit, 0);
     EXPECT_EQ(given.m_strOut, strExpected) << "drives in letter order, one given by its path";
+}
+
+// Reading directories ahead on other threads changes nothing the search finds: the same lines
+// in the same order, and the same saved list, on a generated tree and on hostile names.
+TEST_F(CliTest, ReadingAheadGivesTheSameListAsOneReader) {
+    std::uint32_t nSeed = 12345;
+    const auto Next = [&nSeed](std::uint32_t nBound) {
+        nSeed = nSeed * 1103515245u + 12345u;
+        return (nSeed >> 8) % nBound;
+    };
+    const char* const apszNames[] = {"README.TXT",         "readme.txt", "Readme.Txt", "setup.exe",
+                                     "Long file name.doc", "a b",        "Ümlaut.txt", "x.tar.gz",
+                                     "MAKEFILE",           ".profile",   "index.html", "data.bin"};
+    std::vector<std::string> arrDirs = {"g"};
+    for (int i = 0; i < 60; ++i) {
+        const std::string& strParent = arrDirs[Next(static_cast<std::uint32_t>(arrDirs.size()))];
+        arrDirs.push_back(strParent + "/" +
+                          (i % 7 == 0   ? ".hid"
+                           : i % 5 == 0 ? "Sub Dir "
+                                        : "d") +
+                          std::to_string(i));
+        m_tree.MakeDir(arrDirs.back());
+    }
+    for (int i = 0; i < 1500; ++i) {
+        const std::string& strDir = arrDirs[Next(static_cast<std::uint32_t>(arrDirs.size()))];
+        m_tree.MakeFile(strDir + "/" + std::to_string(Next(40)) + apszNames[Next(12)], Next(5000));
+    }
+    m_tree.MakeDir("g/empty");
+    MakeLinkTo(m_tree.Path("g/d1"), m_tree.Path("g/link"));
+    const std::string strTable = "c=" + m_tree.Path("g") + ";d=" + m_tree.Path("c");
+    const std::string strOne = m_tree.Path("one.lst");
+    const std::string strMany = m_tree.Path("many.lst");
+    const CRun one = RunCli(strTable, "--save '" + strOne + "'", "TWINSCAN_READERS=1");
+    const CRun many = RunCli(strTable, "--save '" + strMany + "'", "TWINSCAN_READERS=6");
+    EXPECT_EQ(one.m_nExit, 0);
+    EXPECT_EQ(many.m_nExit, 0);
+    EXPECT_GT(std::count(one.m_strOut.begin(), one.m_strOut.end(), '\n'), 100);
+    EXPECT_EQ(many.m_strOut, one.m_strOut);
+    EXPECT_EQ(ReadFile(strMany), ReadFile(strOne));
 }
 
 TEST_F(CliTest, SavesTheListStreamAndRefusesBadArguments) {
@@ -224,17 +284,54 @@ TEST_F(CliTest, CtrlCCancelsTheSearch) {
         _exit(127);
     }
     close(arrPipe[1]);
-    std::string strErr;
-    char achBuffer[4096];
-    for (ssize_t n; (n = read(arrPipe[0], achBuffer, sizeof achBuffer)) > 0;)
-        strErr.append(achBuffer, static_cast<std::size_t>(n));
+    const std::string strErr = ReadAll(arrPipe[0]);
     close(arrPipe[0]);
     int nStatus = 0;
     waitpid(pid, &nStatus, 0);
     ASSERT_TRUE(WIFEXITED(nStatus));
     EXPECT_EQ(WEXITSTATUS(nStatus), 130);
-    EXPECT_NE(strErr.find("Search cancelled\n"), std::string::npos) << strErr;
-    EXPECT_TRUE(strErr.ends_with("Scan terminated early\n")) << strErr;
+    EXPECT_EQ(strErr, "Scan terminated early\n")
+        << "standard error is no terminal: the outcome only";
+}
+
+// Standard error to a terminal: the status line is rewritten in place (a carriage return, the
+// text, the rest of the line erased), and the outcome ends it on a line of its own.
+TEST_F(CliTest, ProgressOnATerminalIsOneLineRewrittenInPlace) {
+    const std::string strTable = "TWINSCAN_DRIVES=" + m_strTable;
+    int fdTerminal = -1;
+    const pid_t pid = forkpty(&fdTerminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        freopen("/dev/null", "w", stdout);
+        putenv(const_cast<char*>(strTable.c_str()));
+        execl(TWINSCAN_CLI, TWINSCAN_CLI, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Reading the terminal's master side ends with an error once the child has closed it.
+    const std::string strShown = ReadAll(fdTerminal);
+    close(fdTerminal);
+    int nStatus = 0;
+    waitpid(pid, &nStatus, 0);
+    ASSERT_TRUE(WIFEXITED(nStatus));
+    EXPECT_EQ(WEXITSTATUS(nStatus), 0);
+    EXPECT_TRUE(strShown.starts_with("\rSearching c:\\*.*...  0 file names so far\x1b[K"))
+        << strShown;
+    EXPECT_TRUE(strShown.ends_with("\r\x1b[K3 file names found, 5 duplicated files\r\n"))
+        << strShown;
+    EXPECT_EQ(strShown.find('\n'), strShown.size() - 1) << "one line, ended by the outcome";
+}
+
+TEST(CliLinkTest, NeedsNoDisplayLibraries) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the undefined-behaviour checks name the window classes' type information";
+#endif
+    FILE* pPipe = popen("readelf -d '" TWINSCAN_CLI "'", "r");
+    ASSERT_NE(pPipe, nullptr);
+    const std::string strDynamic = ReadAll(fileno(pPipe));
+    ASSERT_EQ(pclose(pPipe), 0);
+    EXPECT_NE(strDynamic.find("libc.so"), std::string::npos) << strDynamic;
+    for (const char* pszLibrary : {"Qt", "X11", "xcb", "GL"})
+        EXPECT_EQ(strDynamic.find(pszLibrary), std::string::npos) << pszLibrary;
 }
 
 } // namespace

@@ -63,6 +63,36 @@ TEST(ObListTest, KeepsOrderAndPositionsThroughEveryEdit) {
     EXPECT_EQ(Contents(list), std::vector<int>{});
 }
 
+// FindIndex starts from the place it found last: every answer must match the element at that
+// index, whatever was found before and whatever edit came between.
+TEST(ObListTest, FindIndexFromAnyEarlierPlaceAndAfterEdits) {
+    std::vector<CItem> arrItems;
+    arrItems.reserve(40);
+    for (int i = 0; i < 40; ++i)
+        arrItems.emplace_back(i);
+    CObList list;
+    for (CItem& item : arrItems)
+        list.AddTail(&item);
+    const auto ItemAt = [&list](int nIndex) {
+        return static_cast<const CItem*>(list.GetAt(list.FindIndex(nIndex)))->m_n;
+    };
+    for (int nIndex : {0, 39, 20, 21, 19, 5, 34, 20, 0, 39})
+        EXPECT_EQ(ItemAt(nIndex), nIndex) << "after a jump to " << nIndex;
+
+    EXPECT_EQ(ItemAt(20), 20);
+    list.RemoveAt(list.FindIndex(10));
+    EXPECT_EQ(ItemAt(20), 21) << "an element removed before the last place found";
+    list.InsertBefore(list.FindIndex(5), &arrItems[10]);
+    EXPECT_EQ(ItemAt(20), 20) << "an element inserted before it";
+    EXPECT_EQ(ItemAt(6), 5);
+    list.RemoveHead();
+    EXPECT_EQ(ItemAt(5), 5);
+    list.RemoveAll();
+    EXPECT_EQ(list.FindIndex(0), nullptr);
+    list.AddTail(&arrItems[7]);
+    EXPECT_EQ(ItemAt(0), 7);
+}
+
 TEST(StringListTest, HoldsCopiesOfItsStrings) {
     CStringList list;
     CString str("c:\\");
@@ -110,6 +140,39 @@ TEST(MapStringToObTest, FindsEveryKeyAsTheTableGrows) {
     EXPECT_EQ(map.GetCount(), nKeys - (nKeys + 2) / 3);
     map.RemoveAll();
     EXPECT_TRUE(map.IsEmpty());
+}
+
+// Emptying a map piece by piece: every value comes out once, and the keys still in it stay
+// found all along, also after other removals and growth.
+TEST(MapStringToObTest, RemoveFirstEmptiesTheMapOneEntryAtATime) {
+    std::vector<CItem> arrItems;
+    arrItems.reserve(3000);
+    for (int i = 0; i < 3000; ++i)
+        arrItems.emplace_back(i);
+    CMapStringToOb map;
+    for (CItem& item : arrItems)
+        map.SetAt(CString(std::to_string(item.m_n).c_str()), &item);
+    for (int i = 0; i < 3000; i += 7)
+        EXPECT_TRUE(map.RemoveKey(std::to_string(i).c_str()));
+    CMapStringToOb swapped;
+    swapped.Swap(map);
+    EXPECT_TRUE(map.IsEmpty());
+    std::set<int> setOut;
+    for (CObject* pValue = nullptr; swapped.RemoveFirst(pValue);) {
+        EXPECT_TRUE(setOut.insert(static_cast<CItem*>(pValue)->m_n).second) << "given twice";
+        if (setOut.size() % 500 == 0) {
+            for (int i = 1; i < 3000; i += 7) {
+                CObject* pFound = nullptr;
+                EXPECT_EQ(swapped.Lookup(std::to_string(i).c_str(), pFound), !setOut.count(i)) << i;
+            }
+            swapped.SetAt("late", &arrItems[0]);
+            EXPECT_TRUE(swapped.RemoveKey("late"));
+        }
+    }
+    EXPECT_EQ(swapped.GetCount(), 0);
+    EXPECT_EQ(setOut.size(), 3000u - 429u);
+    CObject* pNone = nullptr;
+    EXPECT_FALSE(swapped.RemoveFirst(pNone));
 }
 
 TEST(MapStringToObTest, KeyTextIsSharedWithTheCaller) {
