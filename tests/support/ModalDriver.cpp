@@ -99,6 +99,6 @@ CModalDriver::Step AnswerBoxStep(QString* pText, const QString& strButton) {
     return [pText, strButton] { AnswerWhenShown(pText, strButton, 200); };
 }
 
-CModalDriver::Step WhenDialogActive(CModalDriver::Step fn) {
+CModalDriver::Step WhenDialogActive(const CModalDriver::Step& fn) {
     return [fn] { RunWhenDialogActive(fn, 200); };
 }

@@ -51,6 +51,6 @@ CModalDriver::Step AnswerBoxStep(QString* pText, const QString& strButton);
 // A step that runs fn once a dialog is the active window (within a few hundred of Qt's idle
 // turns): for tests that start from an active main window, where the driver's own steps could
 // run before the dialog is up.
-CModalDriver::Step WhenDialogActive(CModalDriver::Step fn);
+CModalDriver::Step WhenDialogActive(const CModalDriver::Step& fn);
 // Clicks the left mouse button at a point of a widget.
 void ClickAt(QWidget* pWidget, QPoint pt);
