@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -103,9 +104,13 @@ public:
                     std::min<std::size_t>(m_arrTasks.size(), CReadAhead::MAX_AHEAD);
         }
         std::vector<std::unique_ptr<CTask>> arrNew;
+        // The walk enters the first subdirectory at once: its own thread reads it sooner than it
+        // could hand it to a reader and wait, the more so for the few entries most directories
+        // hold. The readers get the later ones, which the walk needs only after that subtree.
+        bool bFirst = true;
         for (std::uint32_t i = 0; i < parent.GetCount() && arrNew.size() < nRoom; ++i) {
             const CDosListing::CEntry& entry = parent.GetEntry(i);
-            if (!IsEntered(parent, entry))
+            if (!IsEntered(parent, entry) || std::exchange(bFirst, false))
                 continue;
             const int fdDir = openat(parent.GetFd(), parent.HostName(entry), DIRECTORY_FLAGS);
             if (fdDir < 0)

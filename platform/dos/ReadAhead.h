@@ -25,7 +25,8 @@ public:
     static constexpr unsigned MAX_AHEAD = 64;
 
     // Queues the subdirectories of a listing the program has just taken for a walk: those a
-    // search for directories enters (neither hidden nor system), first ones first.
+    // search for directories enters (neither hidden nor system) but the first, which the walk
+    // enters at once and reads itself; first ones first.
     static void Submit(const CDosListing& parent);
     // The finished listing of strKey, a subdirectory of parent, when one was read ahead, else
     // nullptr (the caller reads it itself). Waits while a reader is at it. bRejected is set when
