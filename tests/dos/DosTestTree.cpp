@@ -3,6 +3,7 @@
 #include "dos/DriveTable.h"
 #include "dos/Find.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -47,4 +48,14 @@ void SetModified(const CTempTree& tree, const std::string& strRelative, long lon
 
 void CDosTreeTest::SetUp() {
     DosSetDriveTable(("c=" + m_tree.Root()).c_str());
+}
+
+std::size_t CountOpenDescriptors() {
+    std::size_t nCount = 0;
+    DIR* pDir = opendir("/proc/self/fd");
+    while (pDir && readdir(pDir))
+        ++nCount;
+    if (pDir)
+        closedir(pDir);
+    return nCount;
 }

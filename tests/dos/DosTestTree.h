@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ CDosFileId FileIdOf(const std::string& strPath);
 // A symbolic link at strRelative inside the tree pointing at strTarget (taken literally).
 void MakeLink(const CTempTree& tree, const std::string& strTarget, const std::string& strRelative);
 void SetModified(const CTempTree& tree, const std::string& strRelative, long long nTime);
+// The descriptors this process holds open, to see that a listing gives back what it took.
+std::size_t CountOpenDescriptors();
 
 class CDosTreeTest : public ::testing::Test {
 protected:

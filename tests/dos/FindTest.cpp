@@ -4,7 +4,6 @@
 #include "dos/DriveTable.h"
 #include "dos/ShortName.h"
 
-#include <dirent.h>
 #include <map>
 #include <set>
 #include <string>
@@ -18,16 +17,6 @@ std::string Short(const std::string& strHost) {
     char szShort[CShortName::MAX_LENGTH + 1];
     CShortName::MakePrimary(strHost, szShort);
     return szShort;
-}
-
-std::size_t CountOpenDescriptors() {
-    std::size_t nCount = 0;
-    DIR* pDir = opendir("/proc/self/fd");
-    while (pDir && readdir(pDir))
-        ++nCount;
-    if (pDir)
-        closedir(pDir);
-    return nCount;
 }
 
 class FindTest : public CDosTreeTest {};

@@ -5,23 +5,11 @@
 
 #include "DosTestTree.h"
 
-#include <dirent.h>
-
 #include <chrono>
 #include <string>
 #include <thread>
 
 namespace {
-
-std::size_t CountOpenDescriptors() {
-    std::size_t nCount = 0;
-    DIR* pDir = opendir("/proc/self/fd");
-    while (pDir && readdir(pDir))
-        ++nCount;
-    if (pDir)
-        closedir(pDir);
-    return nCount;
-}
 
 class ReadAheadTest : public CDosTreeTest {};
 
