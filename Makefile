@@ -33,6 +33,7 @@ run: build
 	$(BUILD)/twinscan
 
 bench: build
+	@tools/install-deps --bench
 	bench/run-search-bench $(BUILD)
 
 # ./test and ./run on a minimal Debian 12 made for the purpose (as root).

@@ -1,26 +1,25 @@
 // twinscan-search-bench TREE [--runs N]
+// twinscan-search-bench --empty [--runs N]
 // twinscan-search-bench --build-only NRECORDS [--runs N]
 //
-// Measures the whole search (the walk with every file filed in the name index, then the sorted
-// duplicate list) over TREE mapped as drive c:, against the two obvious alternatives: a bare
-// getdents64 + fstatat walk of the same tree in the same process, and find | sort through the
-// shell. One untimed pass of each kind warms the cache; then the three kinds take turns, N runs
-// each, and the best and the median of each are printed. Peak memory is measured in a child
-// forked before this process has searched at all, so that memory its allocator keeps from
-// earlier searches cannot hide the search's real demand.
+// Measures the command-line companion as a user runs it, a whole process over TREE mapped as
+// drive c:, against its peers run the same way: a bare one-thread getdents64 + fstatat walk of
+// the same tree (twinscan-bare-walk), and fd (Debian's fdfind) stating every file on all
+// cores. The companion runs twice: as it starts by default, and with TWINSCAN_READERS=1, its
+// directory reading on the program's one thread. One untimed pass of each warms the cache;
+// then the kinds take turns, N runs each, and the best and median wall times and the median
+// CPU time of each are printed. Peak memory is the kernel's record of each child's resident
+// high-water mark, less that of the companion on an empty drive.
+//
+// --empty times the companion on an empty drive against the bare walk of an empty directory:
+// what the program costs before it has a file to look at.
 //
 // --build-only fills an index with NRECORDS synthetic records and times the sorted list alone.
 
 #include "BareWalk.h"
+#include "ProcessRun.h"
 #include "SyntheticIndex.h"
-#include "afx/StatusBar.h"
 #include "doc/TwinlyDoc.h"
-#include "dos/DriveTable.h"
-#include "view/TwinlyView.h"
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -33,21 +32,23 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <string_view>
+#include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 using CClock = std::chrono::steady_clock;
 
 constexpr int kDefaultRuns = 5;
-constexpr double kGoalWalkRatio = 1.5;
-constexpr double kGoalBytesPerFile = 150;
+constexpr double kGoalOneThreadRatio = 1.10;
+constexpr double kGoalParallelRatio = 1.0;
+constexpr double kGoalBytesPerFile = 90;
+constexpr double kGoalEmptyAboveMs = 3;
 // "Well under a second" for a million records.
 constexpr double kGoalBuildSeconds = 0.5;
 constexpr std::uint64_t kSyntheticSeed = 1;
+// Short runs vary more; the empty run takes this many times the runs asked for.
+constexpr int kEmptyRunsFactor = 5;
 
 double SecondsSince(CClock::time_point start) {
     return std::chrono::duration<double>(CClock::now() - start).count();
@@ -57,228 +58,172 @@ const char* Verdict(bool bMet) {
     return bMet ? "met" : "MISSED";
 }
 
-[[noreturn]] void Fail(const std::string& strWhat) {
-    std::fprintf(stderr, "twinscan-search-bench: %s\n", strWhat.c_str());
-    std::exit(1);
+double Median(std::vector<double> arrValues) {
+    std::sort(arrValues.begin(), arrValues.end());
+    const std::size_t nMiddle = arrValues.size() / 2;
+    return arrValues.size() % 2 ? arrValues[nMiddle]
+                                : (arrValues[nMiddle - 1] + arrValues[nMiddle]) / 2;
 }
 
-class CTimings {
+std::string LoadAverage() {
+    std::ifstream file("/proc/loadavg");
+    std::string strOne, strFive, strFifteen;
+    file >> strOne >> strFive >> strFifteen;
+    return strOne + " " + strFive + " " + strFifteen;
+}
+
+// One program the benchmark runs again and again, with the figures of every timed run.
+class CContender {
 public:
-    void Add(double dSeconds) { m_arrSeconds.push_back(dSeconds); }
-    double Best() const { return *std::min_element(m_arrSeconds.begin(), m_arrSeconds.end()); }
-    double Median() const {
-        std::vector<double> arrSorted = m_arrSeconds;
-        std::sort(arrSorted.begin(), arrSorted.end());
-        const std::size_t nMiddle = arrSorted.size() / 2;
-        return arrSorted.size() % 2 ? arrSorted[nMiddle]
-                                    : (arrSorted[nMiddle - 1] + arrSorted[nMiddle]) / 2;
+    CContender(const char* pszLabel, std::vector<std::string> arrArgs,
+               std::vector<std::string> arrEnv = {})
+        : m_pszLabel(pszLabel), m_arrArgs(std::move(arrArgs)), m_arrEnv(std::move(arrEnv)) {}
+
+    CProcessFigures RunOnce() const { return RunProcess(m_arrArgs, m_arrEnv); }
+    void RunTimed() {
+        const CProcessFigures figures = RunOnce();
+        m_arrWall.push_back(figures.m_dWallSeconds);
+        m_arrCpu.push_back(figures.m_dCpuSeconds);
+        m_arrPeakKiB.push_back(static_cast<double>(figures.m_nPeakKiB));
     }
+
+    const char* Label() const { return m_pszLabel; }
+    double BestWall() const { return *std::min_element(m_arrWall.begin(), m_arrWall.end()); }
+    double MedianWall() const { return Median(m_arrWall); }
+    double MedianCpu() const { return Median(m_arrCpu); }
+    double MedianPeakKiB() const { return Median(m_arrPeakKiB); }
 
 private:
-    std::vector<double> m_arrSeconds;
+    const char* m_pszLabel;
+    std::vector<std::string> m_arrArgs;
+    std::vector<std::string> m_arrEnv;
+    std::vector<double> m_arrWall;
+    std::vector<double> m_arrCpu;
+    std::vector<double> m_arrPeakKiB;
 };
 
-void PrintTimings(const char* pszWhat, const CTimings& timings) {
-    std::printf("  %-22s %9.3f s %9.3f s\n", pszWhat, timings.Best(), timings.Median());
+void PrintContender(const CContender& contender) {
+    std::printf("  %-34s %8.3f s %8.3f s %8.3f s %8.0f KiB\n", contender.Label(),
+                contender.BestWall(), contender.MedianWall(), contender.MedianCpu(),
+                contender.MedianPeakKiB());
 }
 
-void PrintRatio(const char* pszWhat, const CTimings& a, const CTimings& b, double dGoal) {
-    const double dMedian = a.Median() / b.Median();
-    std::printf("  %-22s %9.2f   %9.2f     goal < %.1f (median)  %s\n", pszWhat,
-                a.Best() / b.Best(), dMedian, dGoal, Verdict(dMedian < dGoal));
+void PrintRatio(const char* pszWhat, const CContender& a, const CContender& b, double dGoal) {
+    const double dRatio = a.MedianWall() / b.MedianWall();
+    std::printf("  %-34s %7.2fx (median wall), %5.2fx CPU   goal <= %.2fx  %s\n", pszWhat, dRatio,
+                a.MedianCpu() / b.MedianCpu(), dGoal, Verdict(dRatio <= dGoal));
 }
 
-struct CIndexCounts {
-    std::uint64_t m_nRecords = 0;         // every group's records together
-    std::uint64_t m_nNames = 0;           // keys of the index
-    std::uint64_t m_nDuplicatedNames = 0; // keys with two records or more
-    std::uint64_t m_nListEntries = 0;     // records in the duplicate list
-};
-
-CIndexCounts CountIndex(const CTwinlyDoc& doc) {
-    CIndexCounts counts;
-    counts.m_nNames = static_cast<std::uint64_t>(doc.m_mapNames.GetCount());
-    counts.m_nListEntries = static_cast<std::uint64_t>(doc.m_listDuplicates.GetCount());
-    for (POSITION pos = doc.m_mapNames.GetStartPosition(); pos;) {
-        CString strName;
-        CObject* pGroup = nullptr;
-        doc.m_mapNames.GetNextAssoc(pos, strName, pGroup);
-        const auto nCount = static_cast<std::uint64_t>(static_cast<CObList*>(pGroup)->GetCount());
-        counts.m_nRecords += nCount;
-        counts.m_nDuplicatedNames += nCount >= 2 ? 1 : 0;
-    }
-    return counts;
+std::string CliPath() {
+    return std::filesystem::path(OwnDirectory()).parent_path() / "twinscan-cli";
 }
 
-void PrintIndex(const CIndexCounts& counts) {
-    std::printf("  names %llu, %llu of them duplicated; duplicate list %llu entries\n",
-                static_cast<unsigned long long>(counts.m_nNames),
-                static_cast<unsigned long long>(counts.m_nDuplicatedNames),
-                static_cast<unsigned long long>(counts.m_nListEntries));
+std::string BareWalkPath() {
+    return OwnDirectory() + "/twinscan-bare-walk";
 }
 
-struct CSearchFigures {
-    CIndexCounts m_counts;
-    double m_dSeconds = 0; // from setting the drive table to the end of the duplicate list
-    double m_dBuildSeconds = 0;
-};
-
-// One search of the tree as drive c:, as the Search command runs it, on a fresh document. The
-// document's release is not timed: the program does it at the start of the next search.
-CSearchFigures RunSearch(const std::string& strRoot) {
-    CTwinlyDoc doc;
-    CStatusBar bar;
-    CSearchFigures figures;
-    const CClock::time_point start = CClock::now();
-    DosSetDriveTable(("c=" + strRoot).c_str());
-    doc.m_bSearching = TRUE;
-    if (!CTwinlyView::ScanDirectory(CString("c:\\*.*"), &doc, &bar))
-        Fail("the search of " + strRoot + " stopped before its end");
-    const CClock::time_point startBuild = CClock::now();
-    doc.BuildDuplicateList();
-    figures.m_dBuildSeconds = SecondsSince(startBuild);
-    figures.m_dSeconds = SecondsSince(start);
-    doc.m_bSearching = FALSE;
-    figures.m_counts = CountIndex(doc);
-    return figures;
+std::string DriveTable(const std::string& strRoot) {
+    return "TWINSCAN_DRIVES=c=" + strRoot;
 }
 
-CBareWalk::CCounts RunBareWalk(const std::string& strTree) {
+std::filesystem::path MakeEmptyDirectory() {
+    std::string strTemplate = (std::filesystem::temp_directory_path() / "twinscan-empty-XXXXXX");
+    if (mkdtemp(strTemplate.data()) == nullptr)
+        Fail("cannot make an empty directory in " +
+             std::filesystem::temp_directory_path().string());
+    return strTemplate;
+}
+
+std::uint64_t VisibleFiles(const std::string& strTree) {
     CBareWalk walk;
     if (!walk.Run(strTree.c_str()))
         Fail("cannot open " + strTree);
-    return walk.GetCounts();
+    const CBareWalk::CCounts& counts = walk.GetCounts();
+    std::printf("  %llu regular files in %llu directories, %llu of them neither hidden nor under a "
+                "hidden directory (the files a search finds), %llu unreadable directories\n",
+                static_cast<unsigned long long>(counts.m_nFiles),
+                static_cast<unsigned long long>(counts.m_nDirectories),
+                static_cast<unsigned long long>(counts.m_nVisibleFiles),
+                static_cast<unsigned long long>(counts.m_nUnreadable));
+    return counts.m_nVisibleFiles;
 }
 
-// find | sort through the shell, the tree handed over as "$1" so that no name is parsed.
-void RunPipeline(const std::string& strTree) {
-    const char* pszScript =
-        R"(find "$1" -type f -printf '%f\t%T@\t%s\t%h\n' | LC_ALL=C sort >/dev/null)";
-    const char* apszArgs[] = {"sh", "-c", pszScript, "sh", strTree.c_str(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(apszArgs), environ) != 0)
-        Fail("cannot start /bin/sh");
-    int nStatus = 0;
-    if (waitpid(pid, &nStatus, 0) != pid || !WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0)
-        Fail("the find | sort pipeline failed");
-}
-
-long ReadHighWaterKiB() {
-    std::ifstream status("/proc/self/status");
-    constexpr std::string_view kField = "VmHWM:";
-    for (std::string strLine; std::getline(status, strLine);)
-        if (strLine.starts_with(kField))
-            return std::strtol(strLine.c_str() + kField.size(), nullptr, 10);
-    Fail("no VmHWM in /proc/self/status");
-}
-
-// Two directories and three files, two of them sharing a name: a search of it runs every path
-// of a real search once (listing, recursion, a new group, a second record, the sorted list)
-// and makes the allocations that stay, so that they count in the baseline.
-std::filesystem::path MakeWarmUpTree() {
-    std::string strTemplate = (std::filesystem::temp_directory_path() / "twinscan-warmup-XXXXXX");
-    if (mkdtemp(strTemplate.data()) == nullptr)
-        Fail("cannot make a warm-up tree in " + std::filesystem::temp_directory_path().string());
-    const std::filesystem::path root = strTemplate;
-    std::filesystem::create_directory(root / "sub");
-    for (const char* pszFile : {"readme.txt", "sub/readme.txt", "sub/setup.exe"})
-        std::ofstream(root / pszFile) << "warm-up\n";
-    return root;
-}
-
-struct CMemoryFigures {
-    long m_nBaselineKiB = 0; // VmHWM after the warm-up search
-    long m_nPeakKiB = 0;     // VmHWM after the search of the tree
-    std::uint64_t m_nFiles = 0;
-};
-
-CMemoryFigures MeasureHere(const std::string& strTree) {
-    const std::filesystem::path warmUp = MakeWarmUpTree();
-    RunSearch(warmUp.string());
-    std::filesystem::remove_all(warmUp);
-    CMemoryFigures figures;
-    figures.m_nBaselineKiB = ReadHighWaterKiB();
-    figures.m_nFiles = RunSearch(strTree).m_counts.m_nRecords;
-    figures.m_nPeakKiB = ReadHighWaterKiB();
-    return figures;
-}
-
-CMemoryFigures MeasureInChild(const std::string& strTree) {
-    int afdPipe[2];
-    if (pipe(afdPipe) != 0)
-        Fail("cannot make a pipe");
-    std::fflush(stdout);
-    const pid_t pid = fork();
-    if (pid < 0)
-        Fail("cannot fork");
-    if (pid == 0) {
-        close(afdPipe[0]);
-        const CMemoryFigures figures = MeasureHere(strTree);
-        const bool bWritten = write(afdPipe[1], &figures, sizeof figures) == sizeof figures;
-        _exit(bWritten ? 0 : 1);
-    }
-    close(afdPipe[1]);
-    CMemoryFigures figures;
-    const bool bRead = read(afdPipe[0], &figures, sizeof figures) == sizeof figures;
-    close(afdPipe[0]);
-    int nStatus = 0;
-    waitpid(pid, &nStatus, 0);
-    if (!bRead || !WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0)
-        Fail("the memory run failed");
-    return figures;
-}
-
-void PrintMemory(const CMemoryFigures& memory) {
-    const long nGrowthKiB = memory.m_nPeakKiB - memory.m_nBaselineKiB;
-    const double dBytesPerFile = memory.m_nFiles == 0 ? 0.0
-                                                      : static_cast<double>(nGrowthKiB) * 1024.0 /
-                                                            static_cast<double>(memory.m_nFiles);
-    std::printf("  peak memory: VmHWM %ld KiB after warm-up, %ld KiB after the search\n",
-                memory.m_nBaselineKiB, memory.m_nPeakKiB);
-    std::printf("  %-22s %9.1f bytes per file found      goal < %.0f  %s\n", "(peak - baseline)",
-                dBytesPerFile, kGoalBytesPerFile, Verdict(dBytesPerFile < kGoalBytesPerFile));
+void PrintMemory(const char* pszWhat, const CContender& cli, long nEmptyKiB, std::uint64_t nFiles) {
+    const double dGrowth = (cli.MedianPeakKiB() - static_cast<double>(nEmptyKiB)) * 1024.0;
+    const double dPerFile = nFiles ? dGrowth / static_cast<double>(nFiles) : 0.0;
+    std::printf("  %-34s %7.1f bytes per file found   goal <= %.0f  %s\n", pszWhat, dPerFile,
+                kGoalBytesPerFile, Verdict(dPerFile <= kGoalBytesPerFile));
 }
 
 int RunTreeBench(const std::string& strTree, int nRuns) {
-    std::printf("tree %s: %d runs of each after one warm-up pass (warm cache)\n", strTree.c_str(),
-                nRuns);
-    const CMemoryFigures memory = MeasureInChild(strTree);
+    std::printf("tree %s: %d runs of each after one warm-up pass (warm cache), load %s\n",
+                strTree.c_str(), nRuns, LoadAverage().c_str());
+    const std::uint64_t nFiles = VisibleFiles(strTree);
 
-    const CBareWalk::CCounts walked = RunBareWalk(strTree);
-    CSearchFigures search = RunSearch(strTree);
-    RunPipeline(strTree);
+    const std::filesystem::path empty = MakeEmptyDirectory();
+    const long nEmptyKiB = RunProcess({CliPath()}, {DriveTable(empty.string())}).m_nPeakKiB;
+    std::filesystem::remove(empty);
 
-    CTimings searchTimes, buildTimes, walkTimes, pipelineTimes;
+    const std::string strThreads = std::to_string(std::thread::hardware_concurrency());
+    std::vector<CContender> arrContenders = {
+        {"(a) twinscan-cli", {CliPath()}, {DriveTable(strTree)}},
+        {"(a1) twinscan-cli, TWINSCAN_READERS=1",
+         {CliPath()},
+         {DriveTable(strTree), "TWINSCAN_READERS=1"}},
+        {"(b) bare walk, one thread", {BareWalkPath(), strTree}},
+    };
+    const std::string strFd = FindInPath("fdfind");
+    const std::string strFdLabel = "(c) fdfind with sizes, " + strThreads + " threads";
+    if (!strFd.empty()) {
+        arrContenders.push_back(
+            {strFdLabel.c_str(),
+             {strFd, "--hidden", "--no-ignore", "--one-file-system", "--type", "f", "--size", "+0b",
+              "--threads", strThreads, "--color", "never", ".", strTree}});
+    }
+    for (const CContender& contender : arrContenders)
+        contender.RunOnce();
     for (int i = 0; i < nRuns; ++i) {
-        search = RunSearch(strTree);
-        searchTimes.Add(search.m_dSeconds);
-        buildTimes.Add(search.m_dBuildSeconds);
-        CClock::time_point start = CClock::now();
-        RunBareWalk(strTree);
-        walkTimes.Add(SecondsSince(start));
-        start = CClock::now();
-        RunPipeline(strTree);
-        pipelineTimes.Add(SecondsSince(start));
+        for (CContender& contender : arrContenders)
+            contender.RunTimed();
     }
 
-    const std::uint64_t nFound = search.m_counts.m_nRecords;
-    std::printf("  files found %llu; bare walk: %llu regular files in %llu directories, %llu "
-                "neither hidden nor under a hidden directory (%s), %llu unreadable directories\n",
-                static_cast<unsigned long long>(nFound),
-                static_cast<unsigned long long>(walked.m_nFiles),
-                static_cast<unsigned long long>(walked.m_nDirectories),
-                static_cast<unsigned long long>(walked.m_nVisibleFiles),
-                walked.m_nVisibleFiles == nFound ? "same as found" : "DIFFERS FROM FOUND",
-                static_cast<unsigned long long>(walked.m_nUnreadable));
-    PrintIndex(search.m_counts);
-    std::printf("  %-22s %11s %11s\n", "", "best", "median");
-    PrintTimings("(a) twinscan search", searchTimes);
-    PrintTimings("    BuildDuplicateList", buildTimes);
-    PrintTimings("(b) bare walk", walkTimes);
-    PrintTimings("(c) find | sort", pipelineTimes);
-    PrintRatio("(a)/(b)", searchTimes, walkTimes, kGoalWalkRatio);
-    PrintRatio("(a)/(c)", searchTimes, pipelineTimes, 1.0);
-    PrintMemory(memory);
+    std::printf("  %-34s %10s %10s %10s %12s\n", "", "best", "median", "CPU", "peak RSS");
+    for (const CContender& contender : arrContenders)
+        PrintContender(contender);
+    PrintRatio("(a1)/(b) on one thread", arrContenders[1], arrContenders[2], kGoalOneThreadRatio);
+    PrintRatio("(a)/(b)", arrContenders[0], arrContenders[2], kGoalOneThreadRatio);
+    if (strFd.empty())
+        std::printf("  (c) fdfind is not installed: tools/install-deps --bench installs it\n");
+    else
+        PrintRatio("(a)/(c) against all cores", arrContenders[0], arrContenders[3],
+                   kGoalParallelRatio);
+    std::printf("  peak memory above the companion's empty run (%ld KiB):\n", nEmptyKiB);
+    PrintMemory("(a)", arrContenders[0], nEmptyKiB, nFiles);
+    PrintMemory("(a1)", arrContenders[1], nEmptyKiB, nFiles);
+    std::printf("  load at the end %s\n", LoadAverage().c_str());
+    return 0;
+}
+
+int RunEmptyBench(int nRuns) {
+    const std::filesystem::path empty = MakeEmptyDirectory();
+    CContender cli("(a) twinscan-cli on an empty drive", {CliPath()}, {DriveTable(empty.string())});
+    CContender bare("(b) bare walk of an empty directory", {BareWalkPath(), empty.string()});
+    cli.RunOnce();
+    bare.RunOnce();
+    for (int i = 0; i < nRuns * kEmptyRunsFactor; ++i) {
+        cli.RunTimed();
+        bare.RunTimed();
+    }
+    std::filesystem::remove(empty);
+    std::printf("empty drive: %d runs of each, load %s\n", nRuns * kEmptyRunsFactor,
+                LoadAverage().c_str());
+    std::printf("  %-34s %10s %10s %10s %12s\n", "", "best", "median", "CPU", "peak RSS");
+    PrintContender(cli);
+    PrintContender(bare);
+    const double dAboveMs = (cli.MedianWall() - bare.MedianWall()) * 1000;
+    std::printf("  %-34s %7.1f ms (%.1fx)   goal <= %.0f ms  %s\n", "(a) - (b)", dAboveMs,
+                cli.MedianWall() / bare.MedianWall(), kGoalEmptyAboveMs,
+                Verdict(dAboveMs <= kGoalEmptyAboveMs));
     return 0;
 }
 
@@ -287,20 +232,21 @@ int RunBuildOnly(std::uint64_t nRecords, int nRuns) {
     const CClock::time_point start = CClock::now();
     CSyntheticIndex::Fill(doc, nRecords, kSyntheticSeed);
     const double dFillSeconds = SecondsSince(start);
-    CTimings buildTimes;
+    std::vector<double> arrBuild;
     for (int i = 0; i < nRuns; ++i) {
         doc.m_listDuplicates.RemoveAll();
         const CClock::time_point startBuild = CClock::now();
         doc.BuildDuplicateList();
-        buildTimes.Add(SecondsSince(startBuild));
+        arrBuild.push_back(SecondsSince(startBuild));
     }
-    const CIndexCounts counts = CountIndex(doc);
     std::printf("synthetic index: %llu records filed with AddFile in %.3f s; %d runs\n",
-                static_cast<unsigned long long>(counts.m_nRecords), dFillSeconds, nRuns);
-    PrintIndex(counts);
+                static_cast<unsigned long long>(nRecords), dFillSeconds, nRuns);
+    std::printf("  names %d; duplicate list %d entries\n", doc.m_mapNames.GetCount(),
+                doc.m_listDuplicates.GetCount());
+    const double dBest = *std::min_element(arrBuild.begin(), arrBuild.end());
     std::printf("  %-22s %9.1f ms (best) %9.1f ms (median)   goal < %.0f ms  %s\n",
-                "BuildDuplicateList", buildTimes.Best() * 1000, buildTimes.Median() * 1000,
-                kGoalBuildSeconds * 1000, Verdict(buildTimes.Median() < kGoalBuildSeconds));
+                "BuildDuplicateList", dBest * 1000, Median(arrBuild) * 1000,
+                kGoalBuildSeconds * 1000, Verdict(Median(arrBuild) < kGoalBuildSeconds));
     return 0;
 }
 
@@ -320,6 +266,7 @@ bool ParseRuns(int argc, char** argv, int nFirst, int& nRuns) {
 
 int Usage() {
     std::fprintf(stderr, "usage: twinscan-search-bench TREE [--runs N]\n"
+                         "       twinscan-search-bench --empty [--runs N]\n"
                          "       twinscan-search-bench --build-only NRECORDS [--runs N]\n");
     return 2;
 }
@@ -334,6 +281,8 @@ int main(int argc, char** argv) {
             return Usage();
         return RunBuildOnly(nRecords, nRuns);
     }
+    if (argc >= 2 && std::strcmp(argv[1], "--empty") == 0)
+        return ParseRuns(argc, argv, 2, nRuns) ? RunEmptyBench(nRuns) : Usage();
     if (argc < 2 || argv[1][0] == '-' || !ParseRuns(argc, argv, 2, nRuns))
         return Usage();
     char szTree[PATH_MAX];

@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
                     .count());
         }
         std::printf("full paint of %d x %d pixels, %d entries, at the %s: %.2f ms median  "
-                    "(goal < 10 ms)\n",
+                    "(goal < 5 ms)\n",
                     static_cast<int>(rcClient.right), static_cast<int>(rcClient.bottom), nEntries,
                     place.m_pszWhere, Median(arrMs));
     }

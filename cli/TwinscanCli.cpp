@@ -2,11 +2,11 @@
 //
 // The search without a window: the same document, walk and list code as the program. A DRIVE
 // is a letter of the drive table or letter=host-path; without any, every drive of the table is
-// searched. The list's text lines go to standard output, the status texts to standard error,
-// and with --save the saved-list file is written. Exit status: 0 for a completed search, 130
-// when Ctrl+C cancelled it (whenever it came: the list stops and nothing is saved), 1 when
-// the list could not be saved, 2 for a bad argument.
-#include "afx/StatusBar.h"
+// searched. The list's text lines go to standard output, the progress and the outcome to
+// standard error, and with --save the saved-list file is written. Exit status: 0 for a completed
+// search, 130 when Ctrl+C cancelled it (whenever it came: the list stops and nothing is saved), 1
+// when the list could not be saved, 2 for a bad argument.
+#include "TerminalProgress.h"
 #include "core/Archive.h"
 #include "core/Exception.h"
 #include "core/File.h"
@@ -40,24 +40,6 @@ void OnInterrupt(int) {
 void OnNoDescriptor(const char* pszDirectory) {
     std::fprintf(stderr, "twinscan-cli: %s\\: not read, no file descriptor left\n", pszDirectory);
 }
-
-// The status line is standard error. Ctrl+C is turned into a cancel here, where the walk
-// reports each directory, as Cancel Search would be reached from its message step.
-class CStderrStatusBar : public CStatusBar {
-public:
-    explicit CStderrStatusBar(CTwinlyDoc* pDoc) : m_pDoc(pDoc) {}
-
-    BOOL SetPaneText(int nIndex, LPCSTR lpszNewText, BOOL bUpdate = TRUE) override {
-        if (g_bInterrupted)
-            m_pDoc->m_bSearching = FALSE;
-        if (nIndex == 0 && GetPaneText(0) != lpszNewText)
-            std::fprintf(stderr, "%s\n", lpszNewText);
-        return CStatusBar::SetPaneText(nIndex, lpszNewText, bUpdate);
-    }
-
-private:
-    CTwinlyDoc* m_pDoc;
-};
 
 int Usage(const char* pszWhy) {
     std::fprintf(stderr,
@@ -172,7 +154,10 @@ int main(int argc, char** argv) {
     }
     DosSetDriveTable(TableText(mapRoots).c_str());
 
-    CTwinlyDoc doc;
+    // Never destroyed: the process's memory goes back to the system at exit at no cost, while
+    // releasing a million records one by one would take a tenth of a second.
+    static CTwinlyDoc* const pDoc = new CTwinlyDoc;
+    CTwinlyDoc& doc = *pDoc;
     // In drive-letter order, as the Select Drives dialog gives them.
     for (const auto& [chDrive, strRoot] : mapRoots) {
         if (mapChosen.empty() || mapChosen.count(chDrive))
@@ -185,10 +170,11 @@ int main(int argc, char** argv) {
     sigaddset(&setInterrupt, SIGINT);
     sigprocmask(SIG_UNBLOCK, &setInterrupt, nullptr);
     DosSetNoDescriptorHandler(OnNoDescriptor);
-    CStderrStatusBar statusBar(&doc);
+    CTerminalProgress progress(&doc, &g_bInterrupted);
     doc.m_bSearching = TRUE;
-    const BOOL bCompleted = CDriveSearch::WalkDrives(&doc, &statusBar);
-    CDriveSearch::ReportOutcome(bCompleted, &doc, &statusBar);
+    const BOOL bCompleted = CDriveSearch::WalkDrives(&doc, &progress);
+    CDriveSearch::ReportOutcome(bCompleted, &doc, &progress);
+    progress.Finish();
     doc.m_bSearching = FALSE;
     if (!bCompleted || g_bInterrupted)
         return EXIT_CANCELLED;

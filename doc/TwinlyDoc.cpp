@@ -1,5 +1,6 @@
 #include "doc/TwinlyDoc.h"
 
+#include "afx/FrameWnd.h"
 #include "core/AnsiString.h"
 #include "core/Archive.h"
 #include "doc/FileInfo.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <memory>
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CTwinlyDoc, CDocument)
@@ -30,16 +32,28 @@ BOOL CTwinlyDoc::OnNewDocument() {
     return TRUE;
 }
 
+CObList* CTwinlyDoc::GroupList(CObject* pGroup) {
+    return pGroup->IsKindOf(RUNTIME_CLASS(CObList)) ? static_cast<CObList*>(pGroup) : nullptr;
+}
+
+void CTwinlyDoc::ReleaseGroup(CObject* pGroup) {
+    CObList* pList = GroupList(pGroup);
+    if (!pList) {
+        delete pGroup;
+        return;
+    }
+    for (POSITION posRecord = pList->GetHeadPosition(); posRecord;)
+        delete pList->GetNext(posRecord);
+    delete pList;
+}
+
 void CTwinlyDoc::ClearIndex() {
     POSITION pos = m_mapNames.GetStartPosition();
     while (pos) {
         LPCSTR lpszName = nullptr;
         CObject* pGroup = nullptr;
         m_mapNames.GetNextAssoc(pos, lpszName, pGroup);
-        CObList* pList = static_cast<CObList*>(pGroup);
-        for (POSITION posRecord = pList->GetHeadPosition(); posRecord;)
-            delete pList->GetNext(posRecord);
-        delete pList;
+        ReleaseGroup(pGroup);
     }
     m_mapNames.RemoveAll();
     m_arrDuplicateGroups.clear();
@@ -51,14 +65,24 @@ void CTwinlyDoc::AddFile(const _find_t& entry, const CString& strDir) {
     // Every record of a group shares the name text of the index's key.
     const CString* pName = nullptr;
     CObject*& rpGroup = m_mapNames.FindOrAdd(entry.name, pName);
-    if (!rpGroup)
-        rpGroup = new CObList(10);
-    auto* pList = static_cast<CObList*>(rpGroup);
-    auto* pInfo = new CFileInfo(*pName, entry.wr_time, entry.wr_date, entry.size, strDir, 0);
+    auto pInfo =
+        std::make_unique<CFileInfo>(*pName, entry.wr_time, entry.wr_date, entry.size, strDir, 0);
     pInfo->SetFileId(entry.file_id);
-    pList->AddHead(pInfo);
-    if (pList->GetCount() == 2)
-        m_arrDuplicateGroups.push_back(CDuplicateGroup{*pName, pList});
+    if (!rpGroup) {
+        rpGroup = pInfo.release();
+        return;
+    }
+    if (CObList* pList = GroupList(rpGroup)) {
+        pList->AddHead(pInfo.release());
+        return;
+    }
+    // The second record of a name: only now does it need a group list.
+    auto pList = std::make_unique<CObList>(10);
+    pList->AddHead(rpGroup);
+    pList->AddHead(pInfo.get());
+    pInfo.release();
+    rpGroup = pList.release();
+    m_arrDuplicateGroups.push_back(CDuplicateGroup{*pName, static_cast<CObList*>(rpGroup)});
 }
 
 void CTwinlyDoc::BuildDuplicateList() {
@@ -73,4 +97,12 @@ void CTwinlyDoc::BuildDuplicateList() {
         for (POSITION posRecord = group.m_pList->GetHeadPosition(); posRecord;)
             m_listDuplicates.AddTail(group.m_pList->GetNext(posRecord));
     }
+}
+
+BOOL CTwinlyDoc::CanCloseFrame(CFrameWnd* pFrame) {
+    if (!m_bSearchRunning)
+        return CDocument::CanCloseFrame(pFrame);
+    m_bSearching = FALSE;
+    m_hWndCloseAfterSearch = pFrame->GetSafeHwnd();
+    return FALSE;
 }

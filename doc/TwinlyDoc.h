@@ -31,15 +31,35 @@ public:
     // more records in its own order (most recently found first).
     void BuildDuplicateList();
 
+    // A search of the window runs between these two; the walk stops early when m_bSearching
+    // is cleared, and EndSearch carries out a close that was asked for meanwhile.
+    void BeginSearch();
+    void EndSearch();
+    // TRUE from BeginSearch to EndSearch, also after a cancel until the walk has unwound.
+    BOOL IsSearchRunning() const { return m_bSearchRunning; }
+    // While a search runs, the window closes only once the walk has unwound, never under its
+    // feet: the search is cancelled, and the window closes when it ends.
+    BOOL CanCloseFrame(CFrameWnd* pFrame) override;
+
     CSize m_sizeDoc;
     CString m_strDrives;
     BOOL m_bDrivesSelected;
     BOOL m_bSearching;
     int m_nHighlighted;
+    // Key: a file name. Value: the name's only record, a CFileInfo, while the name has been
+    // found once (as most names are), else its group list, most recently found first.
     CMapStringToOb m_mapNames;
     CObList m_listDuplicates;
 
+    // The group list an index value is, or nullptr when it is a name's only record.
+    static CObList* GroupList(CObject* pGroup);
+
 private:
+    static void ReleaseGroup(CObject* pGroup);
+
+    BOOL m_bSearchRunning = FALSE;
+    HWND m_hWndCloseAfterSearch = nullptr; // the frame that asked to close during the search
+
     // Every group that has reached two records, in the order it did: building the list then
     // sorts these instead of going through every name of the index.
     struct CDuplicateGroup {

@@ -1,14 +1,11 @@
 #include "frame/MainFrame.h"
 
-#include "doc/TwinlyDoc.h"
 #include "res/Resource.h"
-#include "view/TwinlyView.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
 ON_WM_CREATE()
-ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -47,14 +44,4 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
                                       static_cast<int>(std::size(g_arrIndicators))))
         return -1;
     return 0;
-}
-
-void CMainFrame::OnClose() {
-    const auto* pView = static_cast<const CTwinlyView*>(GetActiveView());
-    if (pView && pView->IsSearchRunning()) {
-        static_cast<CTwinlyDoc*>(GetActiveDocument())->m_bSearching = FALSE;
-        m_bCloseAfterSearch = TRUE;
-        return;
-    }
-    CFrameWnd::OnClose();
 }

@@ -14,12 +14,8 @@ public:
 
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;
-    // Set when the window was asked to close while a search ran: the search is cancelled and
-    // the window closes once the walk has unwound, never under its feet.
-    BOOL m_bCloseAfterSearch = FALSE;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
-    void OnClose();
     DECLARE_MESSAGE_MAP()
 };

@@ -1,8 +1,8 @@
 #include "search/DriveSearch.h"
 
-#include "afx/StatusBar.h"
 #include "doc/TwinlyDoc.h"
-#include "view/TwinlyView.h"
+#include "search/DirectoryWalk.h"
+#include "search/SearchProgress.h"
 
 namespace {
 
@@ -15,26 +15,26 @@ CString DriveLineAt(const CString& strDrives, int nPos) {
 
 } // namespace
 
-BOOL CDriveSearch::WalkDrives(CTwinlyDoc* pDoc, CStatusBar* pStatusBar) {
+BOOL CDriveSearch::WalkDrives(CTwinlyDoc* pDoc, CSearchProgress* pProgress) {
     BOOL bCompleted = TRUE;
     int nPos = 0;
     for (CString strLine = DriveLineAt(pDoc->m_strDrives, 0); !strLine.IsEmpty() && bCompleted;
          strLine = DriveLineAt(pDoc->m_strDrives, nPos)) {
         nPos += strLine.GetLength() + 1;
-        bCompleted = CTwinlyView::ScanDirectory(strLine + ":\\*.*", pDoc, pStatusBar);
+        bCompleted = CDirectoryWalk::Scan(strLine + ":\\*.*", pDoc, pProgress);
     }
     return bCompleted;
 }
 
-void CDriveSearch::ReportOutcome(BOOL bCompleted, CTwinlyDoc* pDoc, CStatusBar* pStatusBar) {
+void CDriveSearch::ReportOutcome(BOOL bCompleted, CTwinlyDoc* pDoc, CSearchProgress* pProgress) {
     if (!bCompleted) {
-        pStatusBar->SetPaneText(0, "Scan terminated early");
+        pProgress->SetStatusText("Scan terminated early");
         return;
     }
-    pStatusBar->SetPaneText(0, "Scan finished, starting sort");
+    pProgress->SetStatusText("Scan finished, starting sort");
     pDoc->BuildDuplicateList();
     CString strMessage;
     strMessage.Format("%d file names found, %d duplicated files", pDoc->m_mapNames.GetCount(),
                       pDoc->m_listDuplicates.GetCount());
-    pStatusBar->SetPaneText(0, strMessage);
+    pProgress->SetStatusText(strMessage);
 }

@@ -4,7 +4,7 @@
 
 #include "core/Types.h"
 
-class CStatusBar;
+class CSearchProgress;
 class CTwinlyDoc;
 
 class CDriveSearch {
@@ -12,8 +12,8 @@ public:
     // Walks the drives of the document's list in turn until one walk is cancelled. The list is
     // read afresh after every drive, from the same position: Drives may replace it meanwhile.
     // TRUE when every walk ran to its end.
-    static BOOL WalkDrives(CTwinlyDoc* pDoc, CStatusBar* pStatusBar);
+    static BOOL WalkDrives(CTwinlyDoc* pDoc, CSearchProgress* pProgress);
     // A completed search builds the duplicate list and shows the counts; a cancelled one shows
     // "Scan terminated early" and builds nothing.
-    static void ReportOutcome(BOOL bCompleted, CTwinlyDoc* pDoc, CStatusBar* pStatusBar);
+    static void ReportOutcome(BOOL bCompleted, CTwinlyDoc* pDoc, CSearchProgress* pProgress);
 };

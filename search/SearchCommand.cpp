@@ -8,31 +8,31 @@
 #include "res/Resource.h"
 #include "search/DriveSearch.h"
 #include "search/SelectDrivesDlg.h"
+#include "search/StatusBarProgress.h"
 #include "win/MessageBox.h"
 #include "win/WindowDisplay.h"
+
+#include <cassert>
 
 void CTwinlyView::OnFileSearch() {
     CTwinlyDoc* pDoc = GetDocument();
     CWinApp* pApp = AfxGetApp();
-    auto* pStatusBar = static_cast<CStatusBar*>(CWnd::FromHandle(
-        ::GetDescendantWindow(pApp->m_pMainWnd->GetSafeHwnd(), AFX_IDW_STATUS_BAR)));
+    auto* pFrame = static_cast<CMainFrame*>(pApp->m_pMainWnd);
+    assert(pFrame && pFrame->IsKindOf(RUNTIME_CLASS(CMainFrame)) &&
+           "the search runs in the main window");
+    CStatusBar* pStatusBar = &pFrame->m_wndStatusBar;
     pDoc->ClearIndex();
-    pDoc->m_bSearching = TRUE;
-    m_bSearchRunning = TRUE;
+    pDoc->BeginSearch();
     pApp->OnIdle(0);
     BeginWaitCursor();
 
-    const BOOL bCompleted = CDriveSearch::WalkDrives(pDoc, pStatusBar);
-    CDriveSearch::ReportOutcome(bCompleted, pDoc, pStatusBar);
+    CStatusBarProgress progress(pStatusBar);
+    const BOOL bCompleted = CDriveSearch::WalkDrives(pDoc, &progress);
+    CDriveSearch::ReportOutcome(bCompleted, pDoc, &progress);
     MessageBeep(bCompleted ? MB_ICONASTERISK : MB_ICONHAND);
     EndWaitCursor();
-    pDoc->m_bSearching = FALSE;
-    m_bSearchRunning = FALSE;
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
-    // A close asked for during the walk waited for it to unwind.
-    if (auto* pFrame = static_cast<CMainFrame*>(pApp->m_pMainWnd);
-        pFrame && pFrame->m_bCloseAfterSearch)
-        pFrame->PostMessage(WM_CLOSE);
+    pDoc->EndSearch();
 }
 
 void CTwinlyView::OnFileCancelSearch() {

@@ -32,9 +32,6 @@ public:
     // The metrics of the last draw of a non-empty list: tmHeight is the line height.
     TEXTMETRIC m_tm;
 
-    // TRUE while OnFileSearch runs, also after a cancel until the walk has unwound.
-    BOOL IsSearchRunning() const { return m_bSearchRunning; }
-
 protected:
     void OnFileSearch();
     void OnFileCancelSearch();
@@ -52,7 +49,4 @@ protected:
     void OnUpdateFileSaveAs(CCmdUI* pCmdUI);
     void OnUpdateFileSearch(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
-
-private:
-    BOOL m_bSearchRunning = FALSE;
 };

@@ -1,7 +1,5 @@
 #include "afx/CmdTarget.h"
 
-#include "win/Cursor.h"
-
 #include "afx/CmdUI.h"
 
 #include <cassert>
@@ -50,12 +48,4 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         assert(false && "a command entry with a window message's signature");
         return FALSE;
     }
-}
-
-void CCmdTarget::BeginWaitCursor() {
-    BeginWaitCursorShape();
-}
-
-void CCmdTarget::EndWaitCursor() {
-    EndWaitCursorShape();
 }

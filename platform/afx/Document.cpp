@@ -33,6 +33,10 @@ BOOL CDocument::SaveModified() {
     return !IsModified();
 }
 
+BOOL CDocument::CanCloseFrame(CFrameWnd*) {
+    return SaveModified();
+}
+
 void CDocument::AddView(CView* pView) {
     m_viewList.AddTail(pView);
     pView->SetDocument(this);

@@ -142,7 +142,7 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 void CFrameWnd::OnClose() {
     CDocument* pDoc = GetActiveDocument();
-    if (pDoc && !pDoc->SaveModified())
+    if (pDoc && !pDoc->CanCloseFrame(this))
         return;
     DestroyWindow();
 }

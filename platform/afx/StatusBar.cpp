@@ -3,8 +3,7 @@
 #include "afx/CmdUI.h"
 #include "afx/FrameWnd.h"
 #include "afx/ResourceLoad.h"
-#include "StatusBarPanes.h"
-#include "win/WindowHost.h"
+#include "win/StatusWindow.h"
 
 IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
 
@@ -42,10 +41,8 @@ CStatusBar::CStatusBar()
 CStatusBar::~CStatusBar() = default;
 
 BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
-    if (!CreateBar(pParentWnd, dwStyle, nID))
+    if (!CreateBar(pParentWnd, dwStyle, nID, "STATUSBAR"))
         return FALSE;
-    if (QWidget* pClient = HostClientWidget(m_hWnd))
-        m_pPanes = std::make_unique<CStatusBarPanes>(pClient);
     ShowPanes();
     return TRUE;
 }
@@ -70,14 +67,18 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
 }
 
 void CStatusBar::ShowPanes() {
-    if (!m_pPanes)
-        return;
-    std::vector<CStatusBarPanes::CPaneLook> arrLooks;
+    std::vector<STATUSPANE> arrLooks;
     for (const CPane& pane : m_arrPanes) {
         arrLooks.push_back({pane.m_strText, (pane.m_nStyle & SBPS_STRETCH) != 0,
                             !(pane.m_nStyle & SBPS_NOBORDERS), !(pane.m_nStyle & SBPS_DISABLED)});
     }
-    m_pPanes->Build(arrLooks);
+    SendToControl(SB_SETPANES, arrLooks.size(), reinterpret_cast<LPARAM>(arrLooks.data()));
+}
+
+void CStatusBar::ShowPaneText(int nIndex) const {
+    const CPane& pane = m_arrPanes[static_cast<size_t>(nIndex)];
+    const LPCSTR lpszShown = pane.m_nStyle & SBPS_DISABLED ? nullptr : LPCSTR(pane.m_strText);
+    SendToControl(SB_SETPANETEXT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpszShown));
 }
 
 UINT CStatusBar::GetItemID(int nIndex) const {
@@ -96,8 +97,7 @@ void CStatusBar::SetPaneStyle(int nIndex, UINT nStyle) {
     if (pane.m_nStyle == nStyle)
         return;
     pane.m_nStyle = nStyle;
-    if (m_pPanes)
-        m_pPanes->SetTextShown(nIndex, pane.m_strText, !(nStyle & SBPS_DISABLED));
+    ShowPaneText(nIndex);
 }
 
 BOOL CStatusBar::SetPaneText(int nIndex, LPCSTR lpszNewText, BOOL) {
@@ -108,8 +108,7 @@ BOOL CStatusBar::SetPaneText(int nIndex, LPCSTR lpszNewText, BOOL) {
     if (pane.m_strText == strNewText)
         return TRUE;
     pane.m_strText = strNewText;
-    if (m_pPanes)
-        m_pPanes->SetTextShown(nIndex, pane.m_strText, !(pane.m_nStyle & SBPS_DISABLED));
+    ShowPaneText(nIndex);
     return TRUE;
 }
 
@@ -123,7 +122,7 @@ CString CStatusBar::GetPaneText(int nIndex) const {
 }
 
 int CStatusBar::CalcFixedHeight() const {
-    return m_pPanes ? m_pPanes->Height() : 0;
+    return static_cast<int>(SendToControl(SB_GETBARHEIGHT));
 }
 
 void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {

@@ -3,21 +3,17 @@
 #include "afx/CmdUI.h"
 #include "afx/FrameWnd.h"
 #include "afx/ResourceLoad.h"
-#include "ToolBarButtons.h"
 #include "win/Menu.h"
-#include "win/QtImage.h"
-#include "win/WindowHost.h"
+#include "win/ToolbarWindow.h"
 
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 
 namespace {
 
-constexpr int BAR_HEIGHT = 22 + 2 * 3; // a button and the bar's margins
-
 class CToolCmdUI : public CCmdUI {
 public:
-    CToolCmdUI(std::vector<BOOL>* pEnabled, CToolBarButtons* pButtons)
-        : m_pEnabled(pEnabled), m_pButtons(pButtons) {}
+    CToolCmdUI(std::vector<BOOL>* pEnabled, HWND hWndButtons)
+        : m_pEnabled(pEnabled), m_hWndButtons(hWndButtons) {}
 
     void Enable(BOOL bOn) override {
         CCmdUI::Enable(bOn);
@@ -25,15 +21,15 @@ public:
         if (bEnabled == bOn)
             return;
         bEnabled = bOn;
-        if (m_pButtons)
-            m_pButtons->SetEnabled(static_cast<int>(m_nIndex), bOn != FALSE);
+        if (m_hWndButtons)
+            ::SendMessage(m_hWndButtons, TB_ENABLEBUTTON, m_nIndex, bOn);
     }
     void SetCheck(int) override {}
     void SetText(LPCSTR) override {}
 
 private:
     std::vector<BOOL>* m_pEnabled;
-    CToolBarButtons* m_pButtons;
+    HWND m_hWndButtons;
 };
 
 } // namespace
@@ -43,29 +39,26 @@ CToolBar::CToolBar() = default;
 CToolBar::~CToolBar() = default;
 
 BOOL CToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
-    if (!CreateBar(pParentWnd, dwStyle, nID))
-        return FALSE;
-    if (QWidget* pClient = HostClientWidget(m_hWnd))
-        m_pButtons = std::make_unique<CToolBarButtons>(this, pClient);
-    return TRUE;
+    return CreateBar(pParentWnd, dwStyle, nID, "TOOLBAR");
 }
 
 BOOL CToolBar::LoadBitmap(UINT nIDResource) {
-    if (LoadImagePixmap(IMAGE_BITMAP, nIDResource).isNull())
-        return FALSE;
-    m_nIDBitmap = nIDResource;
-    return TRUE;
+    return SendToControl(TB_SETBITMAP, nIDResource) != FALSE;
 }
 
 BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount) {
     m_arrIDs.assign(lpIDArray, lpIDArray + nIDCount);
     m_arrEnabled.assign(m_arrIDs.size(), TRUE);
-    if (!m_pButtons)
-        return TRUE;
-    std::vector<CToolBarButtons::CButtonText> arrTexts;
-    for (UINT nID : m_arrIDs)
-        arrTexts.push_back({GetButtonName(nID), AfxGetPromptString(nID)});
-    m_pButtons->Build(m_arrIDs, arrTexts, LoadImagePixmap(IMAGE_BITMAP, m_nIDBitmap));
+    std::vector<CString> arrNames;
+    std::vector<CString> arrPrompts;
+    for (UINT nID : m_arrIDs) {
+        arrNames.push_back(GetButtonName(nID));
+        arrPrompts.push_back(AfxGetPromptString(nID));
+    }
+    std::vector<TOOLBUTTON> arrButtons;
+    for (std::size_t i = 0; i < m_arrIDs.size(); ++i)
+        arrButtons.push_back({m_arrIDs[i], arrNames[i], arrPrompts[i]});
+    SendToControl(TB_SETBUTTONS, arrButtons.size(), reinterpret_cast<LPARAM>(arrButtons.data()));
     return TRUE;
 }
 
@@ -98,11 +91,11 @@ BOOL CToolBar::IsButtonEnabled(int nIndex) const {
 }
 
 int CToolBar::CalcFixedHeight() const {
-    return BAR_HEIGHT;
+    return static_cast<int>(SendToControl(TB_GETBARHEIGHT));
 }
 
 void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
-    CToolCmdUI state(&m_arrEnabled, m_pButtons.get());
+    CToolCmdUI state(&m_arrEnabled, GetControl());
     state.m_pOther = this;
     state.m_nIndexMax = static_cast<UINT>(GetCount());
     for (int i = 0; i < GetCount(); ++i) {
@@ -113,14 +106,22 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
     }
 }
 
-void CToolBar::OnButtonPressed(UINT nID) {
-    GetParent()->SendMessage(WM_SETMESSAGESTRING, nID);
-}
-
-void CToolBar::OnButtonReleased() {
-    GetParent()->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
-}
-
-void CToolBar::OnButtonClicked(UINT nID) {
-    GetParent()->PostMessage(WM_COMMAND, nID);
+BOOL CToolBar::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (lParam == 0 || reinterpret_cast<HWND>(lParam) != GetControl())
+        return CControlBar::OnCommand(wParam, lParam);
+    const auto dwWParam = static_cast<DWORD>(wParam);
+    const UINT nID = LOWORD(dwWParam);
+    switch (HIWORD(dwWParam)) {
+    case TBN_PRESSED:
+        GetParent()->SendMessage(WM_SETMESSAGESTRING, nID);
+        return TRUE;
+    case TBN_RELEASED:
+        GetParent()->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+        return TRUE;
+    case TBN_CLICKED:
+        GetParent()->PostMessage(WM_COMMAND, nID);
+        return TRUE;
+    default:
+        return FALSE;
+    }
 }

@@ -11,10 +11,7 @@
 #include "win/MessageQueue.h"
 #include "win/Profile.h"
 #include "win/WindowDisplay.h"
-
-#include <QApplication>
-#include <QPalette>
-#include <QStyleFactory>
+#include "win/WindowSystem.h"
 
 #include <climits>
 #include <unistd.h>
@@ -39,19 +36,6 @@ CString ModulePath() {
     char szPath[PATH_MAX];
     const ssize_t nLength = ::readlink("/proc/self/exe", szPath, sizeof szPath - 1);
     return nLength > 0 ? CString(szPath, static_cast<int>(nLength)) : CString("twinscan");
-}
-
-// The colours of the original desktop: light gray faces, white fields, black text.
-QPalette ClassicPalette() {
-    QPalette palette(QColor(0, 0, 0), QColor(192, 192, 192), QColor(255, 255, 255),
-                     QColor(128, 128, 128), QColor(160, 160, 160), QColor(0, 0, 0),
-                     QColor(255, 255, 255));
-    palette.setColor(QPalette::Highlight, QColor(0, 0, 128));
-    palette.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
-    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
-    return palette;
 }
 
 CString RecentEntry(int nIndex) {
@@ -243,15 +227,14 @@ int CWinApp::ExitInstance() {
 }
 
 int AfxWinMain(int argc, char** argv) {
-    CWinApp* pApp = AfxGetApp();
-    if (!pApp)
+    if (!AfxGetApp())
         return 1;
-    QApplication application(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
-    QApplication::setPalette(ClassicPalette());
-    pApp->SetNamesFromModule(ModulePath());
-    AfxRegisterDosDirListSource();
-    if (!pApp->InitInstance() || !pApp->m_pMainWnd)
-        return pApp->ExitInstance();
-    return pApp->Run();
+    return ::RunWindowSystem(argc, argv, [] {
+        CWinApp* pApp = AfxGetApp();
+        pApp->SetNamesFromModule(ModulePath());
+        AfxRegisterDosDirListSource();
+        if (!pApp->InitInstance() || !pApp->m_pMainWnd)
+            return pApp->ExitInstance();
+        return pApp->Run();
+    });
 }

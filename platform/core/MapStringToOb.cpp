@@ -44,7 +44,7 @@ UINT CMapStringToOb::FindSlot(LPCSTR key, UINT nHash) const {
             return nSlot;
         if (SlotTagIs(slot, nHash)) {
             const CAssoc* pAssoc = SlotAssoc(slot);
-            if (pAssoc->m_nHashValue == nHash && std::strcmp(pAssoc->m_key, key) == 0)
+            if (std::strcmp(pAssoc->m_key, key) == 0)
                 return nSlot;
         }
     }
@@ -86,7 +86,7 @@ CObject*& CMapStringToOb::FindOrAdd(LPCSTR key, const CString*& rpKey) {
 
 CMapStringToOb::CAssoc* CMapStringToOb::Insert(UINT nSlot, const CString& key, UINT nHash) {
     void* pBlock = SmallBlockPool::Allocate(sizeof(CAssoc));
-    auto* pAssoc = new (pBlock) CAssoc{key, nullptr, nHash};
+    auto* pAssoc = new (pBlock) CAssoc{key, nullptr};
     m_pSlots[nSlot] = MakeSlot(pAssoc, nHash);
     ++m_nCount;
     return pAssoc;
@@ -102,7 +102,7 @@ void CMapStringToOb::GrowTable() {
         const SLOT slot = m_pSlots[i];
         if (!slot)
             continue;
-        UINT nSlot = SlotAssoc(slot)->m_nHashValue & nNewMask;
+        UINT nSlot = HashKey(SlotAssoc(slot)->m_key) & nNewMask;
         while (pNewSlots[nSlot])
             nSlot = (nSlot + 1) & nNewMask;
         pNewSlots[nSlot] = slot;
@@ -126,7 +126,7 @@ BOOL CMapStringToOb::RemoveKey(LPCSTR key) {
     // between the hole and where they are, so every key stays reachable from its slot.
     const UINT nMask = m_nHashTableSize - 1;
     for (UINT nNext = (nHole + 1) & nMask; m_pSlots[nNext]; nNext = (nNext + 1) & nMask) {
-        const UINT nHome = SlotAssoc(m_pSlots[nNext])->m_nHashValue & nMask;
+        const UINT nHome = HashKey(SlotAssoc(m_pSlots[nNext])->m_key) & nMask;
         const bool bStays = ((nNext - nHome) & nMask) < ((nNext - nHole) & nMask);
         if (bStays)
             continue;

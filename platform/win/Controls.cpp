@@ -1,9 +1,11 @@
 #include "win/Controls.h"
 
-#include "win/Dialog.h"
-#include "win/MessageQueue.h"
 #include "QtControls.h"
 #include "QtImage.h"
+#include "win/Dialog.h"
+#include "win/MessageQueue.h"
+#include "win/StatusWindow.h"
+#include "win/ToolbarWindow.h"
 #include "win/Window.h"
 #include "win/WindowDisplay.h"
 
@@ -188,4 +190,6 @@ void RegisterButtonClasses() {
 void RegisterControlClasses() {
     RegisterButtonClasses();
     RegisterListBoxClass();
+    RegisterStatusWindowClass();
+    RegisterToolbarWindowClass();
 }

@@ -1,9 +1,9 @@
 #include "win/Dialog.h"
 
+#include "QtControls.h"
 #include "win/Controls.h"
 #include "win/Keyboard.h"
 #include "win/MessageQueue.h"
-#include "QtControls.h"
 #include "win/Window.h"
 #include "win/WindowDisplay.h"
 

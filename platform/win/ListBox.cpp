@@ -1,8 +1,8 @@
 #include "win/ListBox.h"
 
+#include "QtListBox.h"
 #include "win/Dialog.h"
 #include "win/Keyboard.h"
-#include "QtListBox.h"
 #include "win/Window.h"
 #include "win/WindowDisplay.h"
 

@@ -1,9 +1,9 @@
 #include "win/Menu.h"
 
-#include "win/MessageQueue.h"
 #include "QtWindow.h"
-#include "win/Window.h"
 #include "WindowHost.h"
+#include "win/MessageQueue.h"
+#include "win/Window.h"
 
 #include <QMenu>
 #include <QMenuBar>

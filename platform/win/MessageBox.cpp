@@ -1,11 +1,11 @@
 #include "win/MessageBox.h"
 
+#include "QtControls.h"
+#include "WindowHost.h"
 #include "win/Controls.h"
 #include "win/Dialog.h"
 #include "win/DialogTemplate.h"
-#include "QtControls.h"
 #include "win/WindowDisplay.h"
-#include "WindowHost.h"
 
 #include <QApplication>
 

@@ -3,8 +3,8 @@
 // receives become key messages of the control's window instead of acting inside Qt.
 #pragma once
 
-#include "win/Gdi.h"
 #include "WindowHost.h"
+#include "win/Gdi.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,8 +1,8 @@
 #include "QtListBox.h"
 
+#include "QtControls.h"
 #include "win/ListBox.h"
 #include "win/MessageQueue.h"
-#include "QtControls.h"
 #include "win/WindowDisplay.h"
 
 #include <QListWidget>

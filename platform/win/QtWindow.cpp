@@ -1,10 +1,10 @@
 #include "QtWindow.h"
 
+#include "WindowHost.h"
 #include "win/Keyboard.h"
 #include "win/MessageQueue.h"
 #include "win/Window.h"
 #include "win/WindowDisplay.h"
-#include "WindowHost.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,4 +1,4 @@
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "afx/Dc.h"
 #include "doc/FileInfo.h"

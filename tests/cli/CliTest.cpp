@@ -1,8 +1,8 @@
-#include "afx/StatusBar.h"
 #include "doc/FileInfo.h"
 #include "doc/TwinlyDoc.h"
 #include "dos/DriveTable.h"
 #include "search/DriveSearch.h"
+#include "search/SearchProgress.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <pty.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -46,6 +47,20 @@ CRun RunCli(const std::string& strTable, const std::string& strArgs,
     return run;
 }
 
+struct CLastText : CSearchProgress {
+    void SetStatusText(LPCSTR lpszText) override { m_strText = lpszText; }
+    void LetOneMessageThrough() override {}
+    std::string m_strText;
+};
+
+std::string ReadAll(int fd) {
+    std::string strText;
+    char achBuffer[4096];
+    for (ssize_t n; (n = read(fd, achBuffer, sizeof achBuffer)) > 0;)
+        strText.append(achBuffer, static_cast<std::size_t>(n));
+    return strText;
+}
+
 class CliTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -59,11 +74,11 @@ protected:
     std::string ListOfTheProgram() {
         DosSetDriveTable(m_strTable.c_str());
         CTwinlyDoc doc;
-        CStatusBar statusBar;
+        CLastText progress;
         doc.m_strDrives = "c\nd\n";
         doc.m_bSearching = TRUE;
-        CDriveSearch::ReportOutcome(CDriveSearch::WalkDrives(&doc, &statusBar), &doc, &statusBar);
-        EXPECT_STREQ(statusBar.GetPaneText(0), "3 file names found, 5 duplicated files");
+        CDriveSearch::ReportOutcome(CDriveSearch::WalkDrives(&doc, &progress), &doc, &progress);
+        EXPECT_EQ(progress.m_strText, "3 file names found, 5 duplicated files");
         std::string strList;
         for (POSITION pos = doc.m_listDuplicates.GetHeadPosition(); pos;)
             strList +=
@@ -197,17 +212,51 @@ TEST_F(CliTest, CtrlCCancelsTheSearch) {
         _exit(127);
     }
     close(arrPipe[1]);
-    std::string strErr;
-    char achBuffer[4096];
-    for (ssize_t n; (n = read(arrPipe[0], achBuffer, sizeof achBuffer)) > 0;)
-        strErr.append(achBuffer, static_cast<std::size_t>(n));
+    const std::string strErr = ReadAll(arrPipe[0]);
     close(arrPipe[0]);
     int nStatus = 0;
     waitpid(pid, &nStatus, 0);
     ASSERT_TRUE(WIFEXITED(nStatus));
     EXPECT_EQ(WEXITSTATUS(nStatus), 130);
-    EXPECT_NE(strErr.find("Search cancelled\n"), std::string::npos) << strErr;
-    EXPECT_TRUE(strErr.ends_with("Scan terminated early\n")) << strErr;
+    EXPECT_EQ(strErr, "Scan terminated early\n")
+        << "standard error is no terminal: the outcome only";
+}
+
+// Standard error to a terminal: the status line is rewritten in place (a carriage return, the
+// text, the rest of the line erased), and the outcome ends it on a line of its own.
+TEST_F(CliTest, ProgressOnATerminalIsOneLineRewrittenInPlace) {
+    const std::string strTable = "TWINSCAN_DRIVES=" + m_strTable;
+    int fdTerminal = -1;
+    const pid_t pid = forkpty(&fdTerminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        freopen("/dev/null", "w", stdout);
+        putenv(const_cast<char*>(strTable.c_str()));
+        execl(TWINSCAN_CLI, TWINSCAN_CLI, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Reading the terminal's master side ends with an error once the child has closed it.
+    const std::string strShown = ReadAll(fdTerminal);
+    close(fdTerminal);
+    int nStatus = 0;
+    waitpid(pid, &nStatus, 0);
+    ASSERT_TRUE(WIFEXITED(nStatus));
+    EXPECT_EQ(WEXITSTATUS(nStatus), 0);
+    EXPECT_TRUE(strShown.starts_with("\rSearching c:\\*.*...  0 file names so far\x1b[K"))
+        << strShown;
+    EXPECT_TRUE(strShown.ends_with("\r\x1b[K3 file names found, 5 duplicated files\r\n"))
+        << strShown;
+    EXPECT_EQ(strShown.find('\n'), strShown.size() - 1) << "one line, ended by the outcome";
+}
+
+TEST(CliLinkTest, NeedsNoDisplayLibraries) {
+    FILE* pPipe = popen("readelf -d '" TWINSCAN_CLI "'", "r");
+    ASSERT_NE(pPipe, nullptr);
+    const std::string strDynamic = ReadAll(fileno(pPipe));
+    ASSERT_EQ(pclose(pPipe), 0);
+    EXPECT_NE(strDynamic.find("libc.so"), std::string::npos) << strDynamic;
+    for (const char* pszLibrary : {"Qt", "X11", "xcb", "GL"})
+        EXPECT_EQ(strDynamic.find(pszLibrary), std::string::npos) << pszLibrary;
 }
 
 } // namespace

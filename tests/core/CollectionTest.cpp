@@ -63,6 +63,35 @@ TEST(ObListTest, KeepsOrderAndPositionsThroughEveryEdit) {
     EXPECT_EQ(Contents(list), std::vector<int>{});
 }
 
+// FindIndex starts from the place it found last: every answer must match the element at that
+// index, whatever was found before and whatever edit came between.
+TEST(ObListTest, FindIndexFromAnyEarlierPlaceAndAfterEdits) {
+    std::vector<CItem> arrItems;
+    for (int i = 0; i < 40; ++i)
+        arrItems.emplace_back(i);
+    CObList list;
+    for (CItem& item : arrItems)
+        list.AddTail(&item);
+    const auto ItemAt = [&list](int nIndex) {
+        return static_cast<const CItem*>(list.GetAt(list.FindIndex(nIndex)))->m_n;
+    };
+    for (int nIndex : {0, 39, 20, 21, 19, 5, 34, 20, 0, 39})
+        EXPECT_EQ(ItemAt(nIndex), nIndex) << "after a jump to " << nIndex;
+
+    EXPECT_EQ(ItemAt(20), 20);
+    list.RemoveAt(list.FindIndex(10));
+    EXPECT_EQ(ItemAt(20), 21) << "an element removed before the last place found";
+    list.InsertBefore(list.FindIndex(5), &arrItems[10]);
+    EXPECT_EQ(ItemAt(20), 20) << "an element inserted before it";
+    EXPECT_EQ(ItemAt(6), 5);
+    list.RemoveHead();
+    EXPECT_EQ(ItemAt(5), 5);
+    list.RemoveAll();
+    EXPECT_EQ(list.FindIndex(0), nullptr);
+    list.AddTail(&arrItems[7]);
+    EXPECT_EQ(ItemAt(0), 7);
+}
+
 TEST(StringListTest, HoldsCopiesOfItsStrings) {
     CStringList list;
     CString str("c:\\");

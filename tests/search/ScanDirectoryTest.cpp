@@ -6,6 +6,7 @@
 #include "dos/DriveTable.h"
 #include "dos/Find.h"
 #include "search/DriveSearch.h"
+#include "search/StatusBarProgress.h"
 #include "support/TempTree.h"
 #include "win/MessageQueue.h"
 #include "win/Window.h"
@@ -84,12 +85,16 @@ protected:
             CString strName;
             CObject* pGroup = nullptr;
             m_doc.m_mapNames.GetNextAssoc(pos, strName, pGroup);
-            auto* pList = static_cast<CObList*>(pGroup);
-            for (POSITION p = pList->GetHeadPosition(); p;) {
-                const auto* pInfo = static_cast<CFileInfo*>(pList->GetNext(p));
+            const auto Record = [&arrOut](const CObject* pRecord) {
+                const auto* pInfo = static_cast<const CFileInfo*>(pRecord);
                 arrOut.push_back(std::string(pInfo->m_strName) + " " +
                                  std::string(pInfo->m_strPath));
-            }
+            };
+            CObList* pList = CTwinlyDoc::GroupList(pGroup);
+            if (!pList)
+                Record(pGroup);
+            for (POSITION p = pList ? pList->GetHeadPosition() : nullptr; p;)
+                Record(pList->GetNext(p));
         }
         std::sort(arrOut.begin(), arrOut.end());
         return arrOut;
@@ -175,14 +180,15 @@ TEST_F(ScanDirectoryTest, TheOutcomeIsShownBeforeAndAfterTheSort) {
     m_tree.MakeFile("B/Y.TXT");
     ASSERT_TRUE(Walk("c:\\*.*"));
     m_log.m_arrEvents.clear();
-    CDriveSearch::ReportOutcome(TRUE, &m_doc, &m_bar);
+    CStatusBarProgress progress(&m_bar);
+    CDriveSearch::ReportOutcome(TRUE, &m_doc, &progress);
     EXPECT_EQ(m_log.m_arrEvents,
               (Events{"Scan finished, starting sort", "2 file names found, 2 duplicated files"}));
     EXPECT_EQ(m_doc.m_listDuplicates.GetCount(), 2);
 
     m_log.m_arrEvents.clear();
     m_doc.ClearIndex();
-    CDriveSearch::ReportOutcome(FALSE, &m_doc, &m_bar);
+    CDriveSearch::ReportOutcome(FALSE, &m_doc, &progress);
     EXPECT_EQ(m_log.m_arrEvents, Events{"Scan terminated early"});
 }
 

@@ -1,6 +1,7 @@
 // The bars a frame lays out along its edges (toolbar, status bar). A bar is a child window of
-// the frame; the frame asks each visible bar for its height, gives the rest to the view, and
-// at idle time has each bar bring its items up to date through the frame's command route.
+// the frame holding one window-system control that fills it and shows the bar's items; the
+// frame asks each visible bar for its height, gives the rest to the view, and at idle time has
+// each bar bring its items up to date through the frame's command route.
 #pragma once
 
 #include "afx/Wnd.h"
@@ -30,8 +31,18 @@ public:
     DWORD GetBarStyle() const { return m_dwBarStyle; }
 
 protected:
-    // Makes the bar's child window of the frame; the CBRS_ styles stay with the bar.
-    BOOL CreateBar(CWnd* pParentWnd, DWORD dwStyle, UINT nID);
+    // Makes the bar's child window of the frame, and inside it the control of the window class
+    // lpszControlClass; the CBRS_ styles stay with the bar.
+    BOOL CreateBar(CWnd* pParentWnd, DWORD dwStyle, UINT nID, LPCSTR lpszControlClass);
+    // 0 while the bar has no control.
+    LRESULT SendToControl(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    HWND GetControl() const { return m_hWndControl; }
+
+    LRESULT OnSizeMessage(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
 
     DWORD m_dwBarStyle = 0;
+
+private:
+    HWND m_hWndControl = nullptr;
 };

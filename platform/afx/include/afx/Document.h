@@ -10,6 +10,7 @@
 
 class CArchive;
 class CDocTemplate;
+class CFrameWnd;
 class CView;
 
 class CDocument : public CCmdTarget {
@@ -31,6 +32,9 @@ public:
     virtual BOOL OnNewDocument();
     // TRUE when the document may close: it is not modified (nothing asks about saving).
     virtual BOOL SaveModified();
+    // The one gate of closing: a frame showing the document asks it before it closes, and
+    // closes only on TRUE. The document's answer is SaveModified's.
+    virtual BOOL CanCloseFrame(CFrameWnd* pFrame);
 
     void AddView(CView* pView);
     void RemoveView(CView* pView);

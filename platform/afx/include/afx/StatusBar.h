@@ -1,14 +1,13 @@
 // The frame's status bar: a row of panes, pane 0 being the message pane where the program
 // shows its progress and results. A status bar holds its pane texts whether or not its window
 // exists, so code that reports progress works the same with and without a window. On the
-// screen each pane is a label; a text wider than its pane is cut at the pane's right edge.
+// screen the panes are those of the window system's status window (win/StatusWindow.h).
 #pragma once
 
 #include "afx/AfxRes.h"
 #include "afx/ControlBar.h"
 #include "core/String.h"
 
-#include <memory>
 #include <vector>
 
 enum : UINT {
@@ -17,8 +16,6 @@ enum : UINT {
     SBPS_STRETCH = 0x0800,
     SBPS_DISABLED = 0x04000000, // the pane shows no text
 };
-
-class CStatusBarPanes;
 
 class CStatusBar : public CControlBar {
     DECLARE_DYNAMIC(CStatusBar)
@@ -61,7 +58,7 @@ private:
         CString m_strText;
     };
     void ShowPanes();
+    void ShowPaneText(int nIndex) const;
 
     std::vector<CPane> m_arrPanes;
-    std::unique_ptr<CStatusBarPanes> m_pPanes; // the labels, while the window is on a screen
 };

@@ -1,18 +1,14 @@
-// The frame's toolbar: buttons of 24 x 22 pixels with 16 x 15 images cut in order from one
-// bitmap strip, and 8-pixel gaps for the ID_SEPARATOR entries. Holding the mouse button on an
-// enabled button shows the command's prompt in the message pane; releasing it shows the idle
-// message again and, over the button, sends the command to the frame. A disabled button is
-// grayed and ignores the mouse.
+// The frame's toolbar: the window system's toolbar window (win/ToolbarWindow.h), with a gap for
+// each ID_SEPARATOR entry. Holding the mouse button on an enabled button shows the command's
+// prompt in the message pane; releasing it shows the idle message again and, over the button,
+// sends the command to the frame.
 #pragma once
 
 #include "afx/AfxRes.h"
 #include "afx/ControlBar.h"
 #include "core/String.h"
 
-#include <memory>
 #include <vector>
-
-class CToolBarButtons;
 
 class CToolBar : public CControlBar {
     DECLARE_DYNAMIC(CToolBar)
@@ -35,16 +31,13 @@ public:
     int CalcFixedHeight() const override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
-    // Called by the buttons; hold and release report to the frame, click sends the command.
-    void OnButtonPressed(UINT nID);
-    void OnButtonReleased();
-    void OnButtonClicked(UINT nID);
+protected:
+    // The buttons' notifications; any other command goes the usual way.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
     CString GetButtonName(UINT nID) const;
 
     std::vector<UINT> m_arrIDs;
     std::vector<BOOL> m_arrEnabled;
-    UINT m_nIDBitmap = 0;
-    std::unique_ptr<CToolBarButtons> m_pButtons;
 };

@@ -1,6 +1,9 @@
 // The doubly linked list behind CObList and CStringList. Positions are the nodes themselves:
 // a position stays valid until its own element is removed, whatever else the list does.
-// Nodes come from the small-block pool; a search fills millions of them.
+// Nodes come from the small-block pool; a search fills millions of them. FindIndex starts from
+// the head, the tail or the place it found last, whichever is nearest: a view asks for the
+// first line it shows at every paint, and pays for how far it scrolled, not for how long the
+// list is.
 #pragma once
 
 #include "core/SmallBlockPool.h"
@@ -79,8 +82,21 @@ public:
         if (nIndex < 0 || nIndex >= m_nCount)
             return nullptr;
         CNode* pNode = m_pNodeHead;
-        while (nIndex-- > 0)
+        int nAt = 0;
+        if (m_nCount - 1 - nIndex < nIndex) {
+            pNode = m_pNodeTail;
+            nAt = m_nCount - 1;
+        }
+        if (m_pNodeKept && Distance(m_nKeptIndex, nIndex) < Distance(nAt, nIndex)) {
+            pNode = m_pNodeKept;
+            nAt = m_nKeptIndex;
+        }
+        for (; nAt < nIndex; ++nAt)
             pNode = pNode->m_pNext;
+        for (; nAt > nIndex; --nAt)
+            pNode = pNode->m_pPrev;
+        m_pNodeKept = pNode;
+        m_nKeptIndex = nIndex;
         return ToPosition(pNode);
     }
 
@@ -107,6 +123,7 @@ private:
         assert(position && "a list position is nullptr");
         return reinterpret_cast<CNode*>(position);
     }
+    static int Distance(int nFrom, int nTo) { return nFrom < nTo ? nTo - nFrom : nFrom - nTo; }
     static CNode* NonEmpty(CNode* pNode) {
         assert(pNode && "the list is empty");
         return pNode;
@@ -118,6 +135,7 @@ private:
         (pPrev ? pPrev->m_pNext : m_pNodeHead) = pNode;
         (pNext ? pNext->m_pPrev : m_pNodeTail) = pNode;
         ++m_nCount;
+        m_pNodeKept = nullptr;
         return ToPosition(pNode);
     }
 
@@ -125,6 +143,7 @@ private:
         (pNode->m_pPrev ? pNode->m_pPrev->m_pNext : m_pNodeHead) = pNode->m_pNext;
         (pNode->m_pNext ? pNode->m_pNext->m_pPrev : m_pNodeTail) = pNode->m_pPrev;
         --m_nCount;
+        m_pNodeKept = nullptr;
         TYPE data = std::move(pNode->m_data);
         pNode->~CNode();
         SmallBlockPool::Free(pNode, sizeof(CNode));
@@ -140,4 +159,7 @@ private:
     CNode* m_pNodeHead = nullptr;
     CNode* m_pNodeTail = nullptr;
     int m_nCount = 0;
+    // The node FindIndex found last and its index; forgotten whenever a node comes or goes.
+    mutable CNode* m_pNodeKept = nullptr;
+    mutable int m_nKeptIndex = 0;
 };

@@ -38,10 +38,11 @@ public:
     void GetNextAssoc(POSITION& rNextPosition, LPCSTR& rKey, CObject*& rValue) const;
 
 private:
+    // 16 bytes: the hash is not kept, only its top bits in the slot; moving an entry, which
+    // needs its home slot, hashes its key again.
     struct CAssoc {
         CString m_key;
         CObject* m_value;
-        UINT m_nHashValue;
     };
     // A slot is 0 when empty, else the entry's address with the top 16 bits of its hash in the
     // pointer's unused top 16 bits: probing past other keys reads no entry, and a slot costs 8

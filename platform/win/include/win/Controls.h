@@ -38,6 +38,6 @@ enum : UINT {
     IDI_ASTERISK = 32516,
 };
 
-// Makes "BUTTON", "STATIC" and "LISTBOX" known to CreateWindow; the dialog manager does it
-// before it makes its first dialog, and calling it again changes nothing.
+// Makes "BUTTON", "STATIC", "LISTBOX", "STATUSBAR" and "TOOLBAR" known to CreateWindow; the
+// dialog manager does it before it makes its first dialog, and calling it again changes nothing.
 void RegisterControlClasses();

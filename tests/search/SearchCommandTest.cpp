@@ -1,4 +1,4 @@
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "doc/FileInfo.h"
 #include "dos/DriveTable.h"
@@ -86,6 +86,26 @@ TEST_F(SearchCommandTest, CancelFromTheMenuOrTheToolbarEndsTheSearchEarly) {
     Search("c\nd\n");
     EXPECT_STREQ(Pane(0), "Scan terminated early");
     EXPECT_TRUE(Listed().empty());
+}
+
+// The walk runs below the close request on the stack: the window waits for it to unwind.
+TEST_F(SearchCommandTest, CloseDuringTheSearchCancelsItAndClosesOnceItEnds) {
+    const HWND hWndFrame = m_pFrame->GetSafeHwnd();
+    PostMessage(hWndFrame, WM_CLOSE, 0, 0);
+    Search("c\nd\n");
+    ASSERT_TRUE(IsWindow(hWndFrame)) << "not closed under the walk's feet";
+    EXPECT_STREQ(Pane(0), "Scan terminated early");
+    EXPECT_FALSE(m_pDoc->IsSearchRunning());
+
+    MSG msg;
+    bool bQuit = false;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        bQuit = bQuit || msg.message == WM_QUIT;
+        DispatchMessage(&msg);
+    }
+    EXPECT_TRUE(bQuit) << "the close asked for during the search is carried out";
+    EXPECT_FALSE(IsWindow(hWndFrame));
+    EXPECT_EQ(m_app.m_pMainWnd, nullptr);
 }
 
 TEST_F(SearchCommandTest, ClicksToggleHighlightsAndANewSearchClearsThem) {
