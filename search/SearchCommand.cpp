@@ -10,6 +10,7 @@
 #include "search/SelectDrivesDlg.h"
 #include "search/StatusBarProgress.h"
 #include "win/MessageBox.h"
+#include "win/Sound.h"
 #include "win/WindowDisplay.h"
 
 #include <cassert>

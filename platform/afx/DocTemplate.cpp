@@ -1,7 +1,9 @@
 #include "afx/DocTemplate.h"
 
+#include "afx/AfxRes.h"
 #include "afx/Document.h"
 #include "afx/FrameWnd.h"
+#include "afx/MessageBox.h"
 #include "afx/ResourceLoad.h"
 #include "afx/WinApp.h"
 #include "win/WindowDisplay.h"
@@ -49,15 +51,11 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc) {
     auto* pFrame = static_cast<CFrameWnd*>(m_pFrameClass->CreateObject());
     if (!pFrame)
         return nullptr;
-    // A frame owns itself once its window exists.
+    // A frame owns itself once its window exists, and its window is made with the framework's
+    // own class, so a failure comes from the window's creation, whose end deleted the frame.
     if (!pFrame->LoadFrame(m_nIDResource, DWORD{WS_OVERLAPPEDWINDOW} | DWORD{FWS_ADDTOTITLE},
-                           nullptr, &context)) {
-        if (!pFrame->GetSafeHwnd())
-            delete pFrame;
-        else
-            pFrame->DestroyWindow();
+                           nullptr, &context))
         return nullptr;
-    }
     return pFrame;
 }
 
@@ -82,11 +80,14 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeV
         return m_pOnlyDoc;
     }
     auto* pDoc = static_cast<CDocument*>(m_pDocClass->CreateObject());
-    if (!pDoc)
+    if (!pDoc) {
+        AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
         return nullptr;
+    }
     pDoc->m_pDocTemplate = this;
     CFrameWnd* pFrame = CreateNewFrame(pDoc);
     if (!pFrame) {
+        AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
         delete pDoc;
         return nullptr;
     }

@@ -108,11 +108,8 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     m_hMenuDefault = LoadMenu(nIDResource);
     if (!CreateEx(nullptr, m_strTitle, dwDefaultStyle & ~FWS_ADDTOTITLE, CW_USEDEFAULT,
                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                  pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, 0, pContext)) {
-        if (m_hMenuDefault && !GetMenu(m_hWnd))
-            DestroyMenu(m_hMenuDefault);
-        return FALSE;
-    }
+                  pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, 0, pContext))
+        return FALSE; // the failed window took its menu and, going, this object
     SetWindowIcon(m_hWnd, nIDResource);
     RecalcLayout();
     return TRUE;

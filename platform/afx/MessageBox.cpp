@@ -17,6 +17,9 @@ int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp) {
     const CWnd* pMainWnd = AfxGetMainWnd();
     // Boxes nest (a box may open while another waits), so each keeps the id of the one below.
     const UINT nOuterHelpId = std::exchange(g_nHelpId, nIDHelp);
+    // The framework's boxes always carry an icon: an OK box without one gets the exclamation mark.
+    if ((nType & (MB_ICONMASK | MB_TYPEMASK)) == MB_OK)
+        nType |= MB_ICONEXCLAMATION;
     const int nResult = MessageBox(pMainWnd ? pMainWnd->m_hWnd : nullptr, lpszText,
                                    pApp ? static_cast<LPCSTR>(pApp->m_strAppName) : nullptr, nType);
     g_nHelpId = nOuterHelpId;

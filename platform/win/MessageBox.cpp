@@ -5,9 +5,8 @@
 #include "win/Controls.h"
 #include "win/Dialog.h"
 #include "win/DialogTemplate.h"
+#include "win/Sound.h"
 #include "win/WindowDisplay.h"
-
-#include <QApplication>
 
 #include <algorithm>
 #include <vector>
@@ -126,8 +125,10 @@ int MessageBox(HWND hWndOwner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nType) 
         std::min<std::size_t>((nType & MB_DEFMASK) >> 8, arrIDs.size() - 1);
     const int nButtons = static_cast<int>(arrIDs.size());
     const int cxButtons = nButtons * kButtonWidth + (nButtons - 1) * kButtonGap;
+    LPCSTR lpszTitle = lpszCaption ? lpszCaption : "Error";
     const short cxDialog =
-        static_cast<short>(std::max(xText + cxText + kMargin, cxButtons + 2 * kMargin));
+        static_cast<short>(std::max({xText + cxText + kMargin, cxButtons + 2 * kMargin,
+                                     int{CeilDiv(CaptionWidth(lpszTitle) * 4, base.cx)}}));
     const short yButtons = static_cast<short>(std::max(yText + cyText, kMargin + cyIcon) + kMargin);
     for (std::size_t i = 0; i < arrIDs.size(); ++i) {
         const DWORD dwStyle = (i == nDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_VISIBLE |
@@ -138,7 +139,7 @@ int MessageBox(HWND hWndOwner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nType) 
                             static_cast<short>(x), yButtons, kButtonWidth, kButtonHeight});
     }
     const DLGTEMPLATE dialog{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                             lpszCaption ? lpszCaption : "Error",
+                             lpszTitle,
                              kFaceName,
                              kPointSize,
                              0,
@@ -148,10 +149,4 @@ int MessageBox(HWND hWndOwner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nType) 
                              arrItems};
     MessageBeep(nType & MB_ICONMASK);
     return DialogBoxIndirectParam(&dialog, hWndOwner, MessageBoxProc, arrIDs[nDefault]);
-}
-
-BOOL MessageBeep(UINT) {
-    if (HostHasGui())
-        QApplication::beep();
-    return TRUE;
 }

@@ -92,3 +92,13 @@ SIZE MeasureDialogText(LPCSTR lpszFaceName, WORD nPointSize, LPCSTR lpszText, in
                              QString::fromUtf8(lpszText));
     return SIZE{rcText.width(), rcText.height()};
 }
+
+int CaptionWidth(LPCSTR lpszCaption) {
+    if (!HostHasGui())
+        return 0;
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    // The system menu, the close box and the frame's edges: about three title-bar heights.
+    return metrics.horizontalAdvance(QString::fromUtf8(lpszCaption)) + 3 * 2 * metrics.height();
+}

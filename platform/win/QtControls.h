@@ -33,5 +33,9 @@ SIZE DialogBaseUnits(LPCSTR lpszFaceName, WORD nPointSize);
 // The pixels lpszText needs in that font, wrapped at words to at most nMaxWidth.
 SIZE MeasureDialogText(LPCSTR lpszFaceName, WORD nPointSize, LPCSTR lpszText, int nMaxWidth);
 
+// The width in pixels a caption needs in the window manager's title bar: its text in a bold
+// face as title bars draw it, with the system menu and the close box beside it.
+int CaptionWidth(LPCSTR lpszCaption);
+
 void RegisterButtonClasses();
 void RegisterListBoxClass();

@@ -189,9 +189,30 @@ void CQtClientArea::keyReleaseEvent(QKeyEvent* pEvent) {
     PostKeyMessage(m_hWnd, WM_KEYUP, pEvent);
 }
 
+namespace {
+
+// What a top-level window asks the window manager for: the caption, system menu (with its
+// close box) and minimise and maximise boxes that its style names, nothing more.
+Qt::WindowFlags TopLevelFlags(DWORD dwStyle) {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
+    if ((dwStyle & WS_CAPTION) == WS_CAPTION)
+        flags |= Qt::WindowTitleHint;
+    if (dwStyle & WS_SYSMENU)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (dwStyle & WS_MINIMIZEBOX)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (dwStyle & WS_MAXIMIZEBOX)
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
+} // namespace
+
 CQtWindow::CQtWindow(HWND hWnd, QWidget* pParent, DWORD dwStyle)
-    : QWidget(pParent), m_hWnd(hWnd), m_pLayout(new QGridLayout(this)),
+    : QWidget(pParent), m_hWnd(hWnd), m_dwStyle(dwStyle), m_pLayout(new QGridLayout(this)),
       m_pClient(new CQtClientArea(hWnd, this)) {
+    if (!pParent)
+        setWindowFlags(TopLevelFlags(dwStyle));
     m_pLayout->setContentsMargins(0, 0, 0, 0);
     m_pLayout->setSpacing(0);
     m_pLayout->addWidget(m_pClient, 1, 0);
@@ -257,4 +278,13 @@ void CQtWindow::closeEvent(QCloseEvent* pEvent) {
     // The window procedure decides whether and when the window goes.
     pEvent->ignore();
     PostMessage(m_hWnd, WM_CLOSE, 0, 0);
+}
+
+void CQtWindow::changeEvent(QEvent* pEvent) {
+    QWidget::changeEvent(pEvent);
+    // Some window managers offer to minimise any window, whatever it asked for; a window
+    // without a minimise box (a dialog, whose owner waits for it) comes straight back.
+    if (pEvent->type() == QEvent::WindowStateChange && isWindow() && isMinimized() &&
+        !(m_dwStyle & WS_MINIMIZEBOX))
+        setWindowState(windowState() & ~Qt::WindowMinimized);
 }

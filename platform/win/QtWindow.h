@@ -44,17 +44,20 @@ class CQtWindow : public QWidget {
 public:
     CQtWindow(HWND hWnd, QWidget* pParent, DWORD dwStyle);
 
+    HWND GetWindow() const { return m_hWnd; }
     CQtClientArea* GetClientArea() const { return m_pClient; }
     QScrollBar* GetScrollBar(int nBar) const;
     void SetMenuBar(QMenuBar* pMenuBar);
 
 protected:
+    void changeEvent(QEvent* pEvent) override;
     void closeEvent(QCloseEvent* pEvent) override;
 
 private:
     void ConnectScrollBar(QScrollBar* pBar, UINT message);
 
     HWND m_hWnd;
+    DWORD m_dwStyle;
     QGridLayout* m_pLayout;
     CQtClientArea* m_pClient;
     QScrollBar* m_pHorzBar = nullptr;

@@ -11,10 +11,14 @@
 namespace {
 
 void ShowTopLevel(CQtWindow* pWidget, int nCmdShow) {
-    if (nCmdShow == SW_SHOWMINIMIZED)
+    if (nCmdShow == SW_SHOWMINIMIZED) {
         pWidget->showMinimized();
-    else
-        pWidget->show();
+        return;
+    }
+    // Showing a window activates it, as on the original system: a dialog takes the keys at
+    // once, whether or not a window manager would have given it the focus.
+    pWidget->show();
+    pWidget->activateWindow();
 }
 
 } // namespace

@@ -4,6 +4,12 @@
 #include <QPalette>
 #include <QStyleFactory>
 
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 // The colours of the original desktop: light gray faces, white fields, black text.
@@ -19,10 +25,37 @@ QPalette ClassicPalette() {
     return palette;
 }
 
+// Qt ends the process with an abort when its display platform cannot connect, so the X
+// display Qt would use is tried first. Other platforms named in QT_QPA_PLATFORM (offscreen,
+// a VNC server ...) are left to Qt.
+bool DisplayReachable() {
+    const char* pszPlatform = std::getenv("QT_QPA_PLATFORM");
+    const std::string strPlatform(pszPlatform ? pszPlatform : "");
+    if (!strPlatform.empty() && strPlatform.compare(0, 3, "xcb") != 0)
+        return true;
+    Display* pDisplay = XOpenDisplay(nullptr);
+    if (!pDisplay)
+        return false;
+    XCloseDisplay(pDisplay);
+    return true;
+}
+
 } // namespace
 
 int RunWindowSystem(int& argc, char** argv, int (*pfnMain)()) {
-    QApplication application(argc, argv);
+    const char* pszProgram = argc > 0 ? argv[0] : "twinscan";
+    if (!DisplayReachable()) {
+        const char* pszDisplay = std::getenv("DISPLAY");
+        std::fprintf(stderr,
+                     "%s: no display could be opened (DISPLAY=%s); to start it on a virtual "
+                     "display, run: xvfb-run -a %s\n",
+                     pszProgram, pszDisplay && *pszDisplay ? pszDisplay : "not set", pszProgram);
+        return 1;
+    }
+    int nQtArgs = 1;
+    std::string strProgram(pszProgram);
+    char* arrQtArgs[] = {strProgram.data(), nullptr};
+    QApplication application(nQtArgs, arrQtArgs);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QApplication::setPalette(ClassicPalette());
     return pfnMain();

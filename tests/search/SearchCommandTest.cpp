@@ -8,6 +8,7 @@
 #include "win/Dialog.h"
 #include "win/Keyboard.h"
 #include "win/MessageQueue.h"
+#include "win/Sound.h"
 #include "win/WindowDisplay.h"
 
 #include <QApplication>
@@ -21,6 +22,13 @@
 namespace {
 
 void ClickDrive(int nIndex);
+
+// The sounds the search asked for, in order; nullptr stands for the plain bell.
+std::vector<std::string> g_arrSounds;
+
+void RecordSound(LPCSTR lpszEvent) {
+    g_arrSounds.emplace_back(lpszEvent ? lpszEvent : "bell");
+}
 
 class SearchCommandTest : public CMainWindowFixture {
 protected:
@@ -36,8 +44,11 @@ protected:
                              .c_str());
         ShowWindow(m_pFrame->GetSafeHwnd(), SW_SHOW);
         Pump();
+        g_arrSounds.clear();
+        m_pfnOuterRecorder = SetSoundRecorder(RecordSound);
     }
     void TearDown() override {
+        SetSoundRecorder(m_pfnOuterRecorder);
         CMainWindowFixture::TearDown();
         DosReloadDriveTable();
     }
@@ -52,6 +63,8 @@ protected:
         const LONG y = nLine * View()->m_tm.tmHeight + 1;
         SendMessage(View()->GetSafeHwnd(), WM_LBUTTONDOWN, 0, MAKELPARAM(40, y));
     }
+
+    SOUNDRECORDER m_pfnOuterRecorder = nullptr;
 };
 
 TEST_F(SearchCommandTest, SearchesEveryDriveAndListsTheTwins) {
@@ -63,6 +76,8 @@ TEST_F(SearchCommandTest, SearchesEveryDriveAndListsTheTwins) {
     EXPECT_FALSE(m_pDoc->m_bSearching);
     UpdateWindow(View()->GetSafeHwnd());
     EXPECT_GT(View()->m_tm.tmHeight, 0) << "the list was drawn";
+    EXPECT_EQ(g_arrSounds, std::vector<std::string>{"dialog-information"})
+        << "a finished search sounds the desktop's information event";
 }
 
 TEST_F(SearchCommandTest, CancelFromTheMenuOrTheToolbarEndsTheSearchEarly) {
@@ -86,6 +101,8 @@ TEST_F(SearchCommandTest, CancelFromTheMenuOrTheToolbarEndsTheSearchEarly) {
     Search("c\nd\n");
     EXPECT_STREQ(Pane(0), "Scan terminated early");
     EXPECT_TRUE(Listed().empty());
+    EXPECT_EQ(g_arrSounds, (std::vector<std::string>{"dialog-error", "dialog-error"}))
+        << "a cancelled search sounds the error event, not the information event";
 }
 
 // The walk runs below the close request on the stack: the window waits for it to unwind.

@@ -23,8 +23,19 @@ CModalDriver::~CModalDriver() {
     }
 }
 
+namespace {
+
+// Steps act on the dialog of a modal loop, so they wait until one is up: visible, and the
+// active window (the main window may have been active before it opened).
+bool DialogIsActive() {
+    const QWidget* pActive = QApplication::activeWindow();
+    return pActive && pActive->isVisible() && pActive->windowType() == Qt::Dialog;
+}
+
+} // namespace
+
 void CModalDriver::OnIdle() {
-    if (m_nNext < m_arrSteps.size() && QApplication::activeWindow()) {
+    if (m_nNext < m_arrSteps.size() && DialogIsActive()) {
         m_nIdleLeft = m_nIdleTurns;
         m_arrSteps[m_nNext++]();
         return;

@@ -1,6 +1,6 @@
 // Acts on modal loops from inside them, without sleeping. Each step runs on one of Qt's idle
-// turns while a window is active: a modal loop over the program's queue lets Qt idle only
-// when the queue is empty, so a step sees everything the step before caused already handled.
+// turns while a dialog is the active window: a modal loop over the program's queue lets Qt idle
+// only when the queue is empty, so a step sees everything the step before caused already handled.
 // When the steps are done and the loop still runs after a number of idle turns, the watchdog
 // posts WM_QUIT, which ends every modal loop (a dialog then answers -1); the driver removes
 // that WM_QUIT again when it goes.

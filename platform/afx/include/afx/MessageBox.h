@@ -1,5 +1,5 @@
 // Message boxes the framework shows for the program: under the application's title, owned by
-// the main window.
+// the main window. An OK box that names no icon gets the exclamation mark.
 #pragma once
 
 #include "win/MessageBox.h"

@@ -33,7 +33,3 @@ enum : UINT {
 // and the close box answer IDCANCEL where the box has a Cancel button, IDOK in an MB_OK box,
 // and do nothing otherwise. The box sounds its icon's event as it opens.
 int MessageBox(HWND hWndOwner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nType);
-
-// Sounds the event of an icon type (MB_ICONASTERISK, MB_ICONHAND ...), or the plain beep for
-// 0xFFFFFFFF and MB_OK.
-BOOL MessageBeep(UINT nType);

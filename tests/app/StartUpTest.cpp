@@ -1,0 +1,103 @@
+// Start-up as the user meets it when something is missing: no display, a document that cannot
+// be made. The real executable runs where the display is concerned.
+#include "afx/DocTemplate.h"
+#include "afx/ScrollView.h"
+#include "afx/WinApp.h"
+#include "doc/TwinlyDoc.h"
+#include "frame/MainFrame.h"
+#include "res/ProgramResources.h"
+#include "res/Resource.h"
+#include "support/ModalDriver.h"
+#include "view/TwinlyView.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct CRun {
+    int m_nExit;
+    std::string m_strErr;
+};
+
+// Runs the program without any display; Qt's own platform option among the arguments would
+// start it offscreen (and it would run until the watchdog ends it) if Qt saw the arguments.
+CRun RunWithoutDisplay() {
+    const std::string strCommand = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
+                                   "timeout 60 '" TWINSCAN_EXE "' -platform offscreen -reverse "
+                                   "2>&1 >/dev/null";
+    FILE* pPipe = popen(strCommand.c_str(), "r");
+    CRun run{-1, {}};
+    char achBuffer[4096];
+    for (std::size_t n; (n = std::fread(achBuffer, 1, sizeof achBuffer, pPipe)) > 0;)
+        run.m_strErr.append(achBuffer, n);
+    const int nStatus = pclose(pPipe);
+    run.m_nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+    return run;
+}
+
+TEST(StartUpTest, WithoutADisplayOneLineSaysHowToStartOnAVirtualOne) {
+    const CRun run = RunWithoutDisplay();
+    EXPECT_EQ(run.m_nExit, 1) << "not Qt's abort, not the watchdog's 124";
+    EXPECT_EQ(std::count(run.m_strErr.begin(), run.m_strErr.end(), '\n'), 1) << run.m_strErr;
+    EXPECT_NE(run.m_strErr.find("no display could be opened"), std::string::npos) << run.m_strErr;
+    EXPECT_NE(run.m_strErr.find("xvfb-run"), std::string::npos) << run.m_strErr;
+}
+
+class CFailingApp : public CWinApp {
+public:
+    CFailingApp(CRuntimeClass* pDocClass, CRuntimeClass* pViewClass)
+        : m_pDocClass(pDocClass), m_pViewClass(pViewClass) {}
+    BOOL InitInstance() override {
+        AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, m_pDocClass, RUNTIME_CLASS(CMainFrame),
+                                              m_pViewClass));
+        OnFileNew();
+        return TRUE;
+    }
+
+private:
+    CRuntimeClass* m_pDocClass;
+    CRuntimeClass* m_pViewClass;
+};
+
+TEST(StartUpTest, ADocumentFrameOrViewThatCannotBeMadeIsReported) {
+    RegisterResourceModule(&ProgramResources());
+    RegisterProgramImages();
+    const struct {
+        const char* m_pszName;
+        CRuntimeClass* m_pDocClass;
+        CRuntimeClass* m_pViewClass;
+    } arrRows[] = {
+        {"the document", RUNTIME_CLASS(CDocument), RUNTIME_CLASS(CTwinlyView)},
+        {"the view, and so the frame", RUNTIME_CLASS(CTwinlyDoc), RUNTIME_CLASS(CScrollView)},
+    };
+    for (const auto& row : arrRows) {
+        SCOPED_TRACE(row.m_pszName);
+        CFailingApp app(row.m_pDocClass, row.m_pViewClass);
+        app.SetNamesFromModule("/opt/util/twinscan");
+        QString strCaption;
+        QStringList arrTexts;
+        CModalDriver driver({[&] {
+            QWidget* pBox = QApplication::activeWindow();
+            strCaption = pBox->windowTitle();
+            for (const QLabel* pLabel : pBox->findChildren<QLabel*>())
+                arrTexts.push_back(pLabel->pixmap().isNull() ? pLabel->text() : "icon");
+            PressKey(Qt::Key_Return);
+        }});
+        EXPECT_TRUE(app.InitInstance());
+        EXPECT_TRUE(driver.StepsDone());
+        EXPECT_EQ(strCaption.toStdString(), "Twinscan");
+        EXPECT_TRUE(arrTexts.contains("Failed to create empty document."))
+            << arrTexts.join('|').toStdString();
+        EXPECT_TRUE(arrTexts.contains("icon")) << "the framework's exclamation mark";
+        EXPECT_EQ(app.m_pMainWnd, nullptr) << "so the program ends at once";
+    }
+}
+
+} // namespace
