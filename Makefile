@@ -15,6 +15,7 @@ build: deps
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	JOBS=$(JOBS) tools/check-style $(BUILD)
 	$(MAKE) check-asan
 
 check-asan: deps

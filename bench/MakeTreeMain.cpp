@@ -109,7 +109,7 @@ int CTreeMaker::MakeDirectory(int fdDir, bool bHidden) {
         strName = nAttempt < kNameAttempts ? CNamePool::MakeDirectoryName(m_rng)
                                            : "D" + std::to_string(++m_nFallback);
         if (bHidden)
-            strName = "." + strName;
+            strName.insert(0, 1, '.');
         if (mkdirat(fdDir, strName.c_str(), 0755) == 0)
             break;
         if (errno != EEXIST)

@@ -12,7 +12,7 @@ constexpr bool g_bPooling = false;
 constexpr bool g_bPooling = true;
 #endif
 
-constexpr std::size_t CHUNK_SIZE = 64 * 1024;
+constexpr std::size_t CHUNK_SIZE = std::size_t{64} * 1024;
 constexpr std::size_t CLASS_COUNT = MAX_POOLED / 8;
 
 struct CFreeBlock {

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr std::size_t READ_BUFFER_SIZE = 32 * 1024;
+constexpr std::size_t READ_BUFFER_SIZE = std::size_t{32} * 1024;
 constexpr std::size_t MIN_INDEX_SIZE = 16;
 
 bool IsDotOrDotDot(const char* pszName) {

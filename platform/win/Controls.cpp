@@ -20,7 +20,7 @@
 namespace {
 
 QPixmap IconPixmap(UINT nID) {
-    if (const QPixmap pixmap = LoadImagePixmap(IMAGE_ICON, nID); !pixmap.isNull())
+    if (QPixmap pixmap = LoadImagePixmap(IMAGE_ICON, nID); !pixmap.isNull())
         return pixmap;
     QStyle::StandardPixmap nStandard;
     switch (nID) {

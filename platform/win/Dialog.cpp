@@ -233,6 +233,7 @@ HWND CreateDialogWindow(const DLGTEMPLATE* lpTemplate, HWND hWndOwner, DLGPROC l
 
 int DialogBoxIndirectParam(const DLGTEMPLATE* lpTemplate, HWND hWndOwner, DLGPROC lpDialogFunc,
                            LPARAM dwInitParam) {
+    AssertModalLoopAllowed();
     hWndOwner = TopLevelOf(hWndOwner);
     const HWND hDlg = CreateDialogWindow(lpTemplate, hWndOwner, lpDialogFunc, dwInitParam);
     if (!hDlg)

@@ -1,6 +1,7 @@
 #include "win/Menu.h"
 
 #include "QtWindow.h"
+#include "ScreenEvent.h"
 #include "WindowHost.h"
 #include "win/MessageQueue.h"
 #include "win/Window.h"
@@ -99,9 +100,9 @@ void FillQMenu(HWND hWnd, HMENU hPopup, QMenu* pQMenu) {
                          [hWnd, nID] { PostMessage(hWnd, WM_COMMAND, nID, 0); });
         QObject::connect(pAction, &QAction::hovered, pAction, [hWnd, hPopup, nID] {
             const UINT nState = GetMenuState(hPopup, nID, MF_BYCOMMAND);
-            SendMessage(hWnd, WM_MENUSELECT,
-                        MAKEWPARAM(static_cast<int>(nID), static_cast<int>(nState)),
-                        reinterpret_cast<LPARAM>(hPopup));
+            SendFromScreenEvent(hWnd, WM_MENUSELECT,
+                                MAKEWPARAM(static_cast<int>(nID), static_cast<int>(nState)),
+                                reinterpret_cast<LPARAM>(hPopup));
             PostMessage(hWnd, WM_ENTERIDLE, MSGF_MENU, 0);
         });
     }
@@ -117,10 +118,10 @@ void BuildMenuBar(HWND hWnd, HMENU hMenu, CQtWindow* pWindow) {
         const HMENU hPopup = item.m_hSubMenu;
         FillQMenu(hWnd, hPopup, pQMenu);
         QObject::connect(pQMenu, &QMenu::aboutToShow, pQMenu, [hWnd, hMenu, hPopup, nPos] {
-            SendMessage(hWnd, WM_MENUSELECT, MAKEWPARAM(static_cast<int>(nPos), MF_POPUP),
-                        reinterpret_cast<LPARAM>(hMenu));
-            SendMessage(hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hPopup),
-                        MAKELPARAM(static_cast<int>(nPos), 0));
+            SendFromScreenEvent(hWnd, WM_MENUSELECT, MAKEWPARAM(static_cast<int>(nPos), MF_POPUP),
+                                reinterpret_cast<LPARAM>(hMenu));
+            SendFromScreenEvent(hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hPopup),
+                                MAKELPARAM(static_cast<int>(nPos), 0));
             PostMessage(hWnd, WM_ENTERIDLE, MSGF_MENU, 0);
         });
         // Moving from one drop-down menu to the next hides one and shows the other; the
@@ -128,7 +129,7 @@ void BuildMenuBar(HWND hWnd, HMENU hMenu, CQtWindow* pWindow) {
         QObject::connect(pQMenu, &QMenu::aboutToHide, pBar, [hWnd, pBar] {
             QTimer::singleShot(0, pBar, [hWnd, pBar] {
                 if (pBar->activeAction() == nullptr)
-                    SendMessage(hWnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+                    SendFromScreenEvent(hWnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
             });
         });
     }

@@ -1,15 +1,19 @@
 #include "win/MessageQueue.h"
 
+#include "ScreenEvent.h"
 #include "win/Keyboard.h"
 #include "win/Window.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include <cassert>
 #include <chrono>
 #include <deque>
 
 namespace {
+
+int g_nScreenEventDepth = 0;
 
 std::deque<MSG>& Queue() {
     static std::deque<MSG> queue;
@@ -39,6 +43,22 @@ BOOL TakeMessage(MSG* lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, 
 
 } // namespace
 
+LRESULT SendFromScreenEvent(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    ++g_nScreenEventDepth;
+    const LRESULT lResult = SendMessage(hWnd, message, wParam, lParam);
+    --g_nScreenEventDepth;
+    return lResult;
+}
+
+BOOL InScreenEvent() {
+    return g_nScreenEventDepth > 0;
+}
+
+void AssertModalLoopAllowed() {
+    assert(!InScreenEvent() &&
+           "a modal loop inside a message sent from Qt's event handling (win/MessageQueue.h)");
+}
+
 DWORD GetTickCount() {
     using namespace std::chrono;
     return static_cast<DWORD>(
@@ -57,12 +77,14 @@ void PostQuitMessage(int nExitCode) {
 }
 
 BOOL PeekMessage(MSG* lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg) {
+    AssertModalLoopAllowed();
     if (QCoreApplication::instance())
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     return TakeMessage(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0);
 }
 
 BOOL GetMessage(MSG* lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
+    AssertModalLoopAllowed();
     while (!TakeMessage(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, TRUE)) {
         if (!QCoreApplication::instance())
             return -1;

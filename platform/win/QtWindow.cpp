@@ -1,5 +1,6 @@
 #include "QtWindow.h"
 
+#include "ScreenEvent.h"
 #include "WindowHost.h"
 #include "win/Keyboard.h"
 #include "win/MessageQueue.h"
@@ -143,7 +144,7 @@ void CQtClientArea::paintEvent(QPaintEvent* pEvent) {
 }
 
 void CQtClientArea::resizeEvent(QResizeEvent*) {
-    SendMessage(m_hWnd, WM_SIZE, 0, MAKELPARAM(width(), height()));
+    SendFromScreenEvent(m_hWnd, WM_SIZE, 0, MAKELPARAM(width(), height()));
 }
 
 void CQtClientArea::PostMouse(UINT message, QMouseEvent* pEvent) {

@@ -1,6 +1,7 @@
 #include "win/ToolbarWindow.h"
 
 #include "QtImage.h"
+#include "ScreenEvent.h"
 #include "WindowHost.h"
 #include "win/Window.h"
 
@@ -25,8 +26,8 @@ constexpr int BAR_MARGIN_X = 4;
 constexpr int BAR_MARGIN_Y = 3;
 
 void Notify(HWND hWnd, UINT nID, WORD nCode) {
-    SendMessage(GetParent(hWnd), WM_COMMAND, MAKEWPARAM(static_cast<int>(nID), nCode),
-                reinterpret_cast<LPARAM>(hWnd));
+    SendFromScreenEvent(GetParent(hWnd), WM_COMMAND, MAKEWPARAM(static_cast<int>(nID), nCode),
+                        reinterpret_cast<LPARAM>(hWnd));
 }
 
 // Qt reports a release only over the button, or when the mouse leaves it; the parent hears of

@@ -2,6 +2,7 @@
 #include "win/WindowDisplay.h"
 
 #include "QtPainterDevice.h"
+#include "ScreenEvent.h"
 #include "WindowHost.h"
 #include "WindowState.h"
 #include "win/RecordingDevice.h"
@@ -57,7 +58,7 @@ void HostPaint(HWND hWnd, QWidget* pClient, const QRect& rcUpdate) {
     pState->m_pPainter = &painter;
     pState->m_rcPaint = ToRect(rcUpdate);
     pState->m_bInvalid = false;
-    SendMessage(hWnd, WM_PAINT, 0, 0);
+    SendFromScreenEvent(hWnd, WM_PAINT, 0, 0);
     if ((pState = DisplayState(hWnd)))
         pState->m_pPainter = nullptr;
 }

@@ -97,6 +97,7 @@ TEST_F(ArchiveTest, WritesTagsClassesAndReferences) {
 TEST_F(ArchiveTest, TheNumberingEndsBefore0x7FFE) {
     // Class 1 and objects 2 to 0x7FFD fit; the next object would take 0x7FFE.
     std::vector<std::unique_ptr<CWordItem>> arrItems;
+    arrItems.reserve(0x7FFD);
     for (int i = 0; i < 0x7FFD; ++i)
         arrItems.push_back(std::make_unique<CWordItem>(static_cast<WORD>(i)));
     int nCause = -1;

@@ -111,7 +111,7 @@ TEST_F(HostileTreeTest, OddNamesGetUniqueShortNamesThatLeadBackToThem) {
     CShortName::MakeAlias("case.txt", 0, szAlias);
     arrAll.push_back(szAlias);
     for (std::size_t i = 0; i < arrAll.size(); ++i)
-        m_tree.MakeFile("odd/" + arrAll[i], static_cast<long long>(i + 1));
+        m_tree.MakeFile("odd/" + arrAll[i], static_cast<long long>(i) + 1);
 
     const std::vector<CListedEntry> arrListed = ListEntries("c:\\odd\\*.*", ALL_ATTRIBUTES);
     ASSERT_EQ(arrListed.size(), arrAll.size() + 2);

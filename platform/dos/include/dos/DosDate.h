@@ -37,7 +37,7 @@ public:
     static std::tm CivilTime(std::time_t nSeconds);
 
 private:
-    static constexpr std::time_t QUARTER_HOUR = 15 * 60;
+    static constexpr std::time_t QUARTER_HOUR = std::time_t{15} * 60;
     static constexpr std::time_t FIRST_CACHED = 315532800; // 1980-01-01; earlier times clamp
     static constexpr std::size_t CACHE_SIZE = 16;
 
