@@ -84,8 +84,17 @@ void ShowStaticText(HWND hWnd, LPCSTR lpszText) {
         return;
     const bool bNoPrefix = (GetWindowStyle(hWnd) & SS_NOPREFIX) != 0;
     const QString strText = QString::fromUtf8(lpszText ? lpszText : "");
-    pLabel->setText(bNoPrefix ? strText : RichLabelText(strText));
     pLabel->setAccessibleName(bNoPrefix ? strText : PlainLabelText(strText));
+    if ((GetWindowStyle(hWnd) & SS_PATHELLIPSIS) != 0 && bNoPrefix) {
+        RECT rcClient;
+        GetClientRect(hWnd, &rcClient);
+        const QString strShown =
+            pLabel->fontMetrics().elidedText(strText, Qt::ElideMiddle, rcClient.right);
+        pLabel->setText(strShown);
+        pLabel->setToolTip(strShown == strText ? QString() : strText);
+        return;
+    }
+    pLabel->setText(bNoPrefix ? strText : RichLabelText(strText));
 }
 
 void CreateStatic(HWND hWnd, const CREATESTRUCT* pCreate) {

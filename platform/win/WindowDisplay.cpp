@@ -59,6 +59,9 @@ void HostCreateWindow(HWND hWnd, HWND hWndParent, DWORD dwStyle, LPCSTR lpszName
         QWidget* pParent = bChild ? HostClientWidget(hWndParent) : nullptr;
         auto* pWidget = new CQtWindow(hWnd, pParent, dwStyle);
         pWidget->setGeometry(ToQRect(pState->m_rcWindow));
+        // Qt shows a child with its parent unless it was hidden on purpose.
+        if (!pState->m_bVisible)
+            pWidget->hide();
         if (!bChild)
             pWidget->setWindowTitle(QString::fromUtf8(pState->m_strText.c_str()));
         pState->m_pWidget = pWidget;

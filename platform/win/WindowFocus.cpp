@@ -1,9 +1,9 @@
 // Keyboard focus and enabling.
 #include "win/WindowDisplay.h"
 
-#include "win/Window.h"
 #include "WindowHost.h"
 #include "WindowState.h"
+#include "win/Window.h"
 
 #include <QApplication>
 #include <QPointer>

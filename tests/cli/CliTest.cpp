@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -301,7 +302,7 @@ TEST(CliRecordTest, TheFifthFieldIsTheHostPathOfEveryFile) {
         EXPECT_EQ(arrRecords[i].substr(0, nTab), arrLines[i]) << "the four fields unchanged";
         const std::string strHost = arrRecords[i].substr(nTab + 1);
         const std::string strSizeField = arrLines[i].substr(31, 10);
-        const auto nBytes = static_cast<long long>(std::stod(strSizeField) * 1024 + 0.5);
+        const auto nBytes = std::llround(std::stod(strSizeField) * 1024);
         EXPECT_EQ(strHost, mapBySize[nBytes]) << arrLines[i];
         setSeen.insert(strHost);
     }
