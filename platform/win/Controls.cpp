@@ -86,10 +86,12 @@ void ShowStaticText(HWND hWnd, LPCSTR lpszText) {
     const QString strText = QString::fromUtf8(lpszText ? lpszText : "");
     pLabel->setAccessibleName(bNoPrefix ? strText : PlainLabelText(strText));
     if ((GetWindowStyle(hWnd) & SS_PATHELLIPSIS) != 0 && bNoPrefix) {
-        RECT rcClient;
-        GetClientRect(hWnd, &rcClient);
-        const QString strShown =
-            pLabel->fontMetrics().elidedText(strText, Qt::ElideMiddle, rcClient.right);
+        // A static has no frame: its window is its text's room, also while Qt has not laid
+        // out a hidden one.
+        RECT rcWindow;
+        GetWindowRect(hWnd, &rcWindow);
+        const QString strShown = pLabel->fontMetrics().elidedText(strText, Qt::ElideMiddle,
+                                                                  rcWindow.right - rcWindow.left);
         pLabel->setText(strShown);
         pLabel->setToolTip(strShown == strText ? QString() : strText);
         return;
