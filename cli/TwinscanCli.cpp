@@ -115,6 +115,12 @@ int Save(CTwinlyDoc& doc, const char* pszPath) {
 } // namespace
 
 int main(int argc, char** argv) {
+    std::signal(SIGINT, OnInterrupt);
+    // A caller may have handed Ctrl+C down blocked; the companion always answers it.
+    sigset_t setInterrupt;
+    sigemptyset(&setInterrupt);
+    sigaddset(&setInterrupt, SIGINT);
+    sigprocmask(SIG_UNBLOCK, &setInterrupt, nullptr);
     CCliOptions options;
     std::string strWhy;
     if (!options.Parse(argc, argv, strWhy))
@@ -134,12 +140,6 @@ int main(int argc, char** argv) {
         if (options.m_mapChosen.empty() || options.m_mapChosen.count(chDrive))
             doc.m_strDrives += CString(chDrive) + "\n";
     }
-    std::signal(SIGINT, OnInterrupt);
-    // A caller may have handed Ctrl+C down blocked; the companion always answers it.
-    sigset_t setInterrupt;
-    sigemptyset(&setInterrupt);
-    sigaddset(&setInterrupt, SIGINT);
-    sigprocmask(SIG_UNBLOCK, &setInterrupt, nullptr);
     DosSetNoDescriptorHandler(OnNoDescriptor);
     CTerminalProgress progress(&doc, &g_bInterrupted);
     doc.m_bSearching = TRUE;

@@ -56,18 +56,6 @@ constexpr STRINGRESOURCE kStrings[] = {
 
     {ID_VIEW_TOOLBAR, "Show or hide the toolbar"},
     {ID_VIEW_STATUS_BAR, "Show or hide the status bar"},
-
-    {AFX_IDS_SCSIZE, "Change the window size"},
-    {AFX_IDS_SCMOVE, "Change the window position"},
-    {AFX_IDS_SCMINIMIZE, "Reduce the window to an icon"},
-    {AFX_IDS_SCMAXIMIZE, "Enlarge the window to full size"},
-    {AFX_IDS_SCCLOSE, "Close the active window and prompts to save the documents"},
-    {AFX_IDS_SCRESTORE, "Restore the window to normal size"},
-    {AFX_IDS_SCTASKLIST, "Activate Task List"},
-
-    {AFX_IDS_UNTITLED, "Untitled"},
-    {AFX_IDP_FAILED_TO_CREATE_DOC, "Failed to create empty document."},
-    {AFX_IDP_FAILED_TO_LAUNCH_HELP, "Failed to launch help."},
 };
 
 } // namespace

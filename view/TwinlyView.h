@@ -24,6 +24,14 @@ public:
     void OnDraw(CDC* pDC) override;
     void OnInitialUpdate() override;
 
+    // Printing (TwinlyViewPrint.cpp): the Print dialog, the page count from the printer's line
+    // and page heights, each page a band of the list one printable height tall, nothing at
+    // the end.
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+
     // Walks one directory tree depth first from a pattern such as c:\dos\*.*, handing every
     // file to the document and showing progress in pane 0. Lets one pending message through on
     // entering and on leaving each directory, and stops when the document's searching flag

@@ -4,6 +4,35 @@
 
 IMPLEMENT_DYNAMIC(CDC, CObject)
 
+int CDC::GetDeviceCaps(int nIndex) const {
+    return ::GetDeviceCaps(m_hAttribDC, nIndex);
+}
+
+int CDC::StartDoc(LPCSTR lpszDocName) {
+    const DOCINFO docInfo{lpszDocName};
+    return ::StartDoc(m_hDC, &docInfo);
+}
+
+int CDC::StartPage() {
+    return ::StartPage(m_hDC);
+}
+
+int CDC::EndPage() {
+    return ::EndPage(m_hDC);
+}
+
+int CDC::EndDoc() {
+    return ::EndDoc(m_hDC);
+}
+
+int CDC::AbortDoc() {
+    return ::AbortDoc(m_hDC);
+}
+
+int CDC::SetAbortProc(ABORTPROC lpfn) {
+    return ::SetAbortProc(m_hDC, lpfn);
+}
+
 CDC::CDC() : m_hDC(nullptr), m_hAttribDC(nullptr), m_bPrinting(FALSE) {}
 
 CDC::~CDC() {

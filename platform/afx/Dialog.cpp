@@ -4,6 +4,7 @@
 #include "win/ResourceModule.h"
 
 #include <cassert>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -51,13 +52,25 @@ int CDialog::DoModal() {
     const DLGTEMPLATE* pTemplate = FindDialogResource(m_nIDTemplate);
     if (!pTemplate)
         return -1;
-    const CWnd* pOwner = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
-    CDialog* pOuterInit = g_pDlgInit;
-    g_pDlgInit = this;
-    const int nResult =
-        DialogBoxIndirectParam(pTemplate, pOwner ? pOwner->m_hWnd : nullptr, AfxDlgProc, 0);
+    CDialog* pOuterInit = std::exchange(g_pDlgInit, this);
+    const int nResult = DialogBoxIndirectParam(pTemplate, OwnerWindow(), AfxDlgProc, 0);
     g_pDlgInit = pOuterInit;
     return nResult;
+}
+
+BOOL CDialog::Create() {
+    const DLGTEMPLATE* pTemplate = FindDialogResource(m_nIDTemplate);
+    if (!pTemplate)
+        return FALSE;
+    CDialog* pOuterInit = std::exchange(g_pDlgInit, this);
+    const HWND hDlg = CreateDialogIndirectParam(pTemplate, OwnerWindow(), AfxDlgProc, 0);
+    g_pDlgInit = pOuterInit;
+    return hDlg != nullptr;
+}
+
+HWND CDialog::OwnerWindow() const {
+    const CWnd* pOwner = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
+    return pOwner ? pOwner->m_hWnd : nullptr;
 }
 
 BOOL CDialog::OnInitDialog() {

@@ -7,3 +7,10 @@ BOOL AfxLoadString(UINT nID, CString& rString) {
     rString = lpszText;
     return lpszText != nullptr;
 }
+
+void AfxFormatString1(CString& rString, UINT nIDS, LPCSTR lpsz1) {
+    CString strFormat;
+    AfxLoadString(nIDS, strFormat);
+    const int nAt = strFormat.Find("%1");
+    rString = nAt < 0 ? strFormat : strFormat.Left(nAt) + lpsz1 + strFormat.Mid(nAt + 2);
+}

@@ -125,7 +125,10 @@ LRESULT CScrollView::OnSizeMessage(WPARAM, LPARAM) {
 
 void CScrollView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
     pDC->SetMapMode(m_nMapMode);
-    if (!pDC->IsPrinting())
+    // A printed page starts at the list's origin; the view that prints moves it per page.
+    if (pDC->IsPrinting())
+        pDC->SetViewportOrg(0, 0);
+    else
         pDC->SetViewportOrg(-m_ptScroll.x, -m_ptScroll.y);
     CView::OnPrepareDC(pDC, pInfo);
 }

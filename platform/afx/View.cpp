@@ -3,6 +3,7 @@
 #include "afx/Dc.h"
 #include "afx/Document.h"
 #include "afx/FrameWnd.h"
+#include "afx/PrintInfo.h"
 #include "win/WindowDisplay.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
@@ -56,7 +57,11 @@ void CView::OnUpdate(CView*) {
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
-void CView::OnPrepareDC(CDC*, CPrintInfo*) {}
+void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo) {
+    if (pInfo)
+        pInfo->m_bContinuePrinting =
+            pInfo->GetMaxPage() != CPrintInfo::PAGE_COUNT_UNKNOWN || pInfo->m_nCurPage == 1;
+}
 
 BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
     if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))

@@ -5,7 +5,9 @@
 #include "afx/DocTemplate.h"
 #include "afx/DosDirListSource.h"
 #include "afx/FrameWnd.h"
+#include "afx/FrameworkResources.h"
 #include "afx/MessageBox.h"
+#include "afx/PrintDialog.h"
 #include "afx/ResourceLoad.h"
 #include "win/Dialog.h"
 #include "win/MessageQueue.h"
@@ -58,6 +60,7 @@ CWinApp::CWinApp(LPCSTR lpszAppName)
     : m_nCmdShow(SW_SHOWNORMAL), m_crDialogBack(RGB(192, 192, 192)), m_crDialogText(RGB(0, 0, 0)),
       m_lpszAppNameGiven(lpszAppName) {
     g_pApp = this;
+    RegisterFrameworkResourceModule(&AfxFrameworkResources());
 }
 
 CWinApp::~CWinApp() {
@@ -155,6 +158,15 @@ void CWinApp::WinHelp(DWORD dwData, UINT nCmd) {
 
 void CWinApp::OnHelpIndex() {
     WinHelp(0, HELP_INDEX);
+}
+
+void CWinApp::OnFilePrintSetup() {
+    CPrintDialog dlgSetup(TRUE);
+    DoPrintDialog(&dlgSetup);
+}
+
+int CWinApp::DoPrintDialog(CPrintDialog* pPD) {
+    return pPD->DoModal();
 }
 
 void CWinApp::OnHelpUsing() {

@@ -2,6 +2,7 @@
 
 #include "dos/ShortName.h"
 
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <vector>
@@ -33,13 +34,21 @@ CTable& Table() {
 // A short name holds at most 12 characters, among them '~', which every alias begins with
 // and which is left out; the other 11 are valid characters or '.', each a digit 1..53 of a
 // base-54 number below 54^11 < 2^64, so different short names give different numbers.
+constexpr std::array<unsigned char, 256> MakeDigits() {
+    constexpr std::string_view DIGITS = ".0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ!#$%&'()-@^_`{}~";
+    std::array<unsigned char, 256> arrDigits{};
+    for (std::size_t i = 0; i < DIGITS.size(); ++i)
+        arrDigits[static_cast<unsigned char>(DIGITS[i])] = static_cast<unsigned char>(i + 1);
+    return arrDigits;
+}
+
+constexpr std::array<unsigned char, 256> g_arrDigits = MakeDigits();
+
 std::uint64_t PackAlias(const char* pszAlias) {
-    static constexpr std::string_view DIGITS =
-        ".0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ!#$%&'()-@^_`{}~";
     assert(pszAlias[0] == '~' && "every alias begins with '~'");
     std::uint64_t nPacked = 0;
     for (const char* pch = pszAlias + 1; *pch; ++pch)
-        nPacked = nPacked * 54 + DIGITS.find(*pch) + 1;
+        nPacked = nPacked * 54 + g_arrDigits[static_cast<unsigned char>(*pch)];
     return nPacked;
 }
 

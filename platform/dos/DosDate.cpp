@@ -39,11 +39,15 @@ CDosDateTime CLocalTimeCache::FromUnixTime(std::time_t nTime) {
         return CDosDate::FromUnixTime(nTime);
     const std::time_t nQuarter = nTime / QUARTER_HOUR;
     COffset& cached = m_arrOffsets[static_cast<std::size_t>(nQuarter) % CACHE_SIZE];
+    // A quarter hour met once costs one conversion, as without the cache; it is judged only
+    // when a second time falls in it.
     if (cached.m_nQuarter != nQuarter) {
-        cached.m_nQuarter = nQuarter;
-        cached.m_bUniform = IsUniform(nQuarter, cached.m_nOffset);
+        cached = {nQuarter, 0, EState::MET};
+        return CDosDate::FromUnixTime(nTime);
     }
-    if (!cached.m_bUniform)
+    if (cached.m_eState == EState::MET)
+        cached.m_eState = IsUniform(nQuarter, cached.m_nOffset) ? EState::UNIFORM : EState::MIXED;
+    if (cached.m_eState == EState::MIXED)
         return CDosDate::FromUnixTime(nTime);
     return CDosDate::Pack(CivilTime(nTime + cached.m_nOffset));
 }

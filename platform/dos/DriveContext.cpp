@@ -8,28 +8,9 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-namespace {
-
-constexpr unsigned STATX_WANTED = STATX_TYPE | STATX_MODE | STATX_UID | STATX_GID | STATX_INO |
-                                  STATX_SIZE | STATX_MTIME | STATX_MNT_ID;
-
-void ToStat(const struct statx& stx, struct stat& st) {
-    st = {};
-    st.st_dev = makedev(stx.stx_dev_major, stx.stx_dev_minor);
-    st.st_ino = stx.stx_ino;
-    st.st_mode = stx.stx_mode;
-    st.st_uid = stx.stx_uid;
-    st.st_gid = stx.stx_gid;
-    st.st_size = static_cast<off_t>(stx.stx_size);
-    st.st_mtim.tv_sec = stx.stx_mtime.tv_sec;
-    st.st_mtim.tv_nsec = stx.stx_mtime.tv_nsec;
-}
-
-} // namespace
-
 std::shared_ptr<const CDriveContext> CDriveContext::ForRoot(int fdRoot) {
     struct statx stx;
-    if (statx(fdRoot, "", AT_EMPTY_PATH, STATX_WANTED, &stx) != 0)
+    if (statx(fdRoot, "", AT_EMPTY_PATH, STATX_MNT_ID, &stx) != 0)
         return nullptr;
     auto pContext = std::make_shared<CDriveContext>();
     pContext->m_nDevice = makedev(stx.stx_dev_major, stx.stx_dev_minor);
@@ -50,11 +31,17 @@ std::shared_ptr<const CDriveContext> CDriveContext::ForRoot(int fdRoot) {
 
 bool CDriveContext::StatAt(int fdDir, const char* pszName, struct stat& st,
                            bool& bOtherMount) const {
-    struct statx stx;
     const int nFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (*pszName ? 0 : AT_EMPTY_PATH);
-    if (statx(fdDir, pszName, nFlags, STATX_WANTED, &stx) != 0)
+    bOtherMount = false;
+    if (fstatat(fdDir, pszName, &st, nFlags) != 0)
         return false;
-    ToStat(stx, st);
+    // Only a directory can be a mount point the walk would enter; the mount is asked of it
+    // alone, which keeps the common case to the one call.
+    if (!S_ISDIR(st.st_mode))
+        return true;
+    struct statx stx;
+    if (statx(fdDir, pszName, nFlags, STATX_MNT_ID, &stx) != 0)
+        return false;
     // Without mount ids (kernels before 5.8) the root of a mount still shows as such.
     if (m_bMountKnown && (stx.stx_mask & STATX_MNT_ID) != 0)
         bOtherMount = stx.stx_mnt_id != m_nMount;

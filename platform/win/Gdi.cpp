@@ -1,6 +1,7 @@
 #include "win/Gdi.h"
 
 #include <cassert>
+#include <utility>
 
 struct HDC__ {
     CGdiDevice* m_pDevice;
@@ -9,6 +10,8 @@ struct HDC__ {
     int m_nBkMode;
     int m_nMapMode;
     POINT m_ptViewportOrg;
+    std::unique_ptr<CGdiDevice> m_pOwnedDevice = nullptr;
+    ABORTPROC m_pfnAbortProc = nullptr;
 };
 
 namespace {
@@ -36,10 +39,44 @@ COLORREF CGdiDevice::GetDefaultBkColor() const {
     return RGB(255, 255, 255);
 }
 
+int CGdiDevice::StartDoc(LPCSTR) {
+    return SP_ERROR;
+}
+
+int CGdiDevice::StartPage() {
+    return SP_ERROR;
+}
+
+int CGdiDevice::EndPage() {
+    return SP_ERROR;
+}
+
+int CGdiDevice::EndDoc() {
+    return SP_ERROR;
+}
+
+int CGdiDevice::AbortDoc() {
+    return SP_ERROR;
+}
+
+int CGdiDevice::GetDeviceCaps(int) const {
+    return 0;
+}
+
 HDC CreateDeviceContext(CGdiDevice* pDevice) {
     return new HDC__{
         pDevice,    pDevice->GetDefaultTextColor(), pDevice->GetDefaultBkColor(), OPAQUE, MM_TEXT,
         POINT{0, 0}};
+}
+
+HDC CreateOwningDeviceContext(std::unique_ptr<CGdiDevice> pDevice) {
+    HDC hDC = CreateDeviceContext(pDevice.get());
+    hDC->m_pOwnedDevice = std::move(pDevice);
+    return hDC;
+}
+
+CGdiDevice* GetDeviceOf(HDC hDC) {
+    return Checked(hDC)->m_pDevice;
 }
 
 BOOL DeleteDC(HDC hDC) {
@@ -117,4 +154,38 @@ BOOL TextOut(HDC hDC, int x, int y, LPCSTR lpszString, int nCount) {
     pDC->m_pDevice->DrawText(x + pDC->m_ptViewportOrg.x, y + pDC->m_ptViewportOrg.y, lpszString,
                              nCount, pDC->m_crText, pDC->m_crBack, pDC->m_nBkMode == OPAQUE);
     return TRUE;
+}
+
+int GetDeviceCaps(HDC hDC, int nIndex) {
+    return Checked(hDC)->m_pDevice->GetDeviceCaps(nIndex);
+}
+
+int StartDoc(HDC hDC, const DOCINFO* lpdi) {
+    return Checked(hDC)->m_pDevice->StartDoc(lpdi->lpszDocName);
+}
+
+int StartPage(HDC hDC) {
+    return Checked(hDC)->m_pDevice->StartPage();
+}
+
+// The page goes to the spooler here, which is when the abort procedure gets its turn.
+int EndPage(HDC hDC) {
+    HDC__* pDC = Checked(hDC);
+    const int nResult = pDC->m_pDevice->EndPage();
+    if (pDC->m_pfnAbortProc && !pDC->m_pfnAbortProc(hDC, nResult > 0 ? 0 : nResult))
+        return SP_APPABORT;
+    return nResult;
+}
+
+int EndDoc(HDC hDC) {
+    return Checked(hDC)->m_pDevice->EndDoc();
+}
+
+int AbortDoc(HDC hDC) {
+    return Checked(hDC)->m_pDevice->AbortDoc();
+}
+
+int SetAbortProc(HDC hDC, ABORTPROC lpAbortProc) {
+    Checked(hDC)->m_pfnAbortProc = lpAbortProc;
+    return 1;
 }

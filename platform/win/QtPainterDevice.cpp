@@ -18,8 +18,17 @@ QString ToQString(LPCSTR lpszString, int nCount) {
 } // namespace
 
 CQtPainterDevice::CQtPainterDevice(QPainter* pPainter, const QFont& font, RECT rcClip)
-    : m_pPainter(pPainter), m_font(font), m_metrics(font, pPainter->device()), m_rcClip(rcClip) {
-    m_pPainter->setFont(m_font);
+    : m_pPainter(nullptr), m_font(font), m_metrics(font, pPainter->device()), m_rcClip(rcClip) {
+    SetPainter(pPainter);
+}
+
+CQtPainterDevice::CQtPainterDevice(QPaintDevice* pDevice, const QFont& font, RECT rcClip)
+    : m_pPainter(nullptr), m_font(font), m_metrics(font, pDevice), m_rcClip(rcClip) {}
+
+void CQtPainterDevice::SetPainter(QPainter* pPainter) {
+    m_pPainter = pPainter;
+    if (m_pPainter)
+        m_pPainter->setFont(m_font);
 }
 
 QFont CQtPainterDevice::SystemFont() {
@@ -50,6 +59,8 @@ RECT CQtPainterDevice::GetClipBox() const {
 
 void CQtPainterDevice::DrawText(int x, int y, LPCSTR lpszString, int nCount, COLORREF crText,
                                 COLORREF crBack, BOOL bOpaque) {
+    if (!m_pPainter)
+        return;
     const QString strText = ToQString(lpszString, nCount);
     if (bOpaque) {
         m_pPainter->fillRect(x, y, m_metrics.horizontalAdvance(strText), m_metrics.height(),

@@ -23,6 +23,11 @@ public:
     // The font a new device context shows text in on the screen.
     static QFont SystemFont();
 
+protected:
+    // Measures on pDevice and draws nothing until a painter is set.
+    CQtPainterDevice(QPaintDevice* pDevice, const QFont& font, RECT rcClip);
+    void SetPainter(QPainter* pPainter);
+
 private:
     QPainter* m_pPainter;
     QFont m_font;

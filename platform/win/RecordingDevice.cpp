@@ -19,5 +19,47 @@ RECT CRecordingDevice::GetClipBox() const {
 
 void CRecordingDevice::DrawText(int x, int y, LPCSTR lpszString, int nCount, COLORREF crText,
                                 COLORREF crBack, BOOL bOpaque) {
-    m_arrTexts.push_back(CText{x, y, CString(lpszString, nCount), crText, crBack, bOpaque});
+    m_arrTexts.push_back(CText{x, y, CString(lpszString, nCount), crText, crBack, bOpaque,
+                               m_bInPage ? m_nPagesStarted : 0});
+}
+
+int CRecordingDevice::StartDoc(LPCSTR lpszDocName) {
+    if (m_bFailStartDoc)
+        return SP_ERROR;
+    m_arrJobSteps.push_back(CString("StartDoc ") + lpszDocName);
+    return 1;
+}
+
+int CRecordingDevice::StartPage() {
+    m_arrJobSteps.push_back("StartPage");
+    ++m_nPagesStarted;
+    m_bInPage = TRUE;
+    return 1;
+}
+
+int CRecordingDevice::EndPage() {
+    m_arrJobSteps.push_back("EndPage");
+    m_bInPage = FALSE;
+    return 1;
+}
+
+int CRecordingDevice::EndDoc() {
+    m_arrJobSteps.push_back("EndDoc");
+    return 1;
+}
+
+int CRecordingDevice::AbortDoc() {
+    m_arrJobSteps.push_back("AbortDoc");
+    return 1;
+}
+
+int CRecordingDevice::GetDeviceCaps(int nIndex) const {
+    switch (nIndex) {
+    case HORZRES:
+        return m_rcClip.right - m_rcClip.left;
+    case VERTRES:
+        return m_rcClip.bottom - m_rcClip.top;
+    default:
+        return 0;
+    }
 }

@@ -6,6 +6,7 @@
 namespace {
 
 const RESOURCEMODULE* g_pModule = nullptr;
+const RESOURCEMODULE* g_pFrameworkModule = nullptr;
 
 template <class TResource>
 const TResource* FindById(std::span<const TResource> resources, UINT nID) {
@@ -14,29 +15,41 @@ const TResource* FindById(std::span<const TResource> resources, UINT nID) {
     return it == resources.end() ? nullptr : &*it;
 }
 
+// The program's resource with that id, else the framework's.
+template <class TResource>
+const TResource* Find(std::span<const TResource> RESOURCEMODULE::*pTable, UINT nID) {
+    for (const RESOURCEMODULE* pModule : {g_pModule, g_pFrameworkModule}) {
+        if (const TResource* pResource = pModule ? FindById(pModule->*pTable, nID) : nullptr)
+            return pResource;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void RegisterResourceModule(const RESOURCEMODULE* pModule) {
     g_pModule = pModule;
 }
 
+void RegisterFrameworkResourceModule(const RESOURCEMODULE* pModule) {
+    g_pFrameworkModule = pModule;
+}
+
 LPCSTR FindStringResource(UINT nID) {
-    if (!g_pModule)
-        return nullptr;
-    const STRINGRESOURCE* pString = FindById(g_pModule->strings, nID);
+    const STRINGRESOURCE* pString = Find(&RESOURCEMODULE::strings, nID);
     return pString ? pString->lpszText : nullptr;
 }
 
 const ACCELTABLE* FindAcceleratorResource(UINT nID) {
-    return g_pModule ? FindById(g_pModule->accelerators, nID) : nullptr;
+    return Find(&RESOURCEMODULE::accelerators, nID);
 }
 
 const MENURESOURCE* FindMenuResource(UINT nID) {
-    return g_pModule ? FindById(g_pModule->menus, nID) : nullptr;
+    return Find(&RESOURCEMODULE::menus, nID);
 }
 
 const DLGTEMPLATE* FindDialogResource(UINT nID) {
-    const DIALOGRESOURCE* pDialog = g_pModule ? FindById(g_pModule->dialogs, nID) : nullptr;
+    const DIALOGRESOURCE* pDialog = Find(&RESOURCEMODULE::dialogs, nID);
     return pDialog ? &pDialog->dialog : nullptr;
 }
 

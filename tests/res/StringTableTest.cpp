@@ -1,4 +1,7 @@
-// Twinscan's string table and main menu as the framework loads them by id.
+// Twinscan's string table and main menu as the framework loads them by id, in front of the
+// framework's own resources.
+#include "afx/AfxRes.h"
+#include "afx/FrameworkResources.h"
 #include "afx/ResourceLoad.h"
 #include "res/ProgramResources.h"
 #include "res/Resource.h"
@@ -13,8 +16,14 @@ namespace {
 
 class StringTableTest : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterResourceModule(&ProgramResources()); }
-    void TearDown() override { RegisterResourceModule(nullptr); }
+    void SetUp() override {
+        RegisterResourceModule(&ProgramResources());
+        RegisterFrameworkResourceModule(&AfxFrameworkResources());
+    }
+    void TearDown() override {
+        RegisterResourceModule(nullptr);
+        RegisterFrameworkResourceModule(nullptr);
+    }
 };
 
 TEST_F(StringTableTest, StringsLoadByTheirIds) {
@@ -53,6 +62,9 @@ TEST_F(StringTableTest, StringsLoadByTheirIds) {
         {61443, "Untitled"},
         {61700, "Failed to create empty document."},
         {61703, "Failed to launch help."},
+        {AFX_IDP_FAILED_TO_START_PRINT, "Could not start print job."},
+        {AFX_IDS_PRINTONPORT, "on %1"},
+        {AFX_IDS_PRINTPAGENUM, "Page %u"},
     };
     for (const auto& row : rows) {
         CString str;
@@ -101,10 +113,26 @@ TEST_F(StringTableTest, LoadStringTruncatesAndReportsMissingStrings) {
     EXPECT_TRUE(str.IsEmpty());
 }
 
+TEST_F(StringTableTest, TheProgramsResourcesComeBeforeTheFrameworks) {
+    const STRINGRESOURCE arrStrings[] = {{AFX_IDS_UNTITLED, "Nameless"}};
+    const RESOURCEMODULE module{arrStrings, {}, {}};
+    CString str;
+    RegisterResourceModule(&module);
+    EXPECT_TRUE(AfxLoadString(AFX_IDS_UNTITLED, str));
+    EXPECT_STREQ(str, "Nameless");
+    EXPECT_TRUE(AfxLoadString(AFX_IDP_FAILED_TO_LAUNCH_HELP, str));
+    EXPECT_STREQ(str, "Failed to launch help.");
+    EXPECT_NE(FindDialogResource(AFX_IDD_PRINTDLG), nullptr);
+    EXPECT_EQ(FindDialogResource(IDD_ABOUTBOX), nullptr);
+}
+
 TEST_F(StringTableTest, NothingLoadsWithoutARegisteredModule) {
     RegisterResourceModule(nullptr);
+    RegisterFrameworkResourceModule(nullptr);
     CString str;
     EXPECT_FALSE(AfxLoadString(AFX_IDS_APP_TITLE, str));
+    EXPECT_FALSE(AfxLoadString(AFX_IDS_UNTITLED, str));
+    EXPECT_EQ(FindDialogResource(AFX_IDD_PRINTDLG), nullptr);
     EXPECT_EQ(LoadAccelerators(IDR_MAINFRAME), nullptr);
     EXPECT_EQ(FindMenuResource(IDR_MAINFRAME), nullptr);
 }

@@ -1,6 +1,8 @@
 // The framework's standard resource ids: the commands its own handlers serve, the control ids
-// of its bars and panes, and the strings it loads. A program's resource header includes this
-// one and adds its own ids below 0xE000.
+// of its bars and panes, its dialogs and the strings it loads. A program's resource header
+// includes this one and adds its own ids below 0xE000. The framework's own resources
+// (afx/FrameworkResources.h) hold the texts of its messages and dialogs; a program gives
+// the titles and command prompts.
 #pragma once
 
 #include "core/Types.h"
@@ -65,6 +67,20 @@ enum : UINT {
     AFX_IDS_SCTASKLIST = 0xEF13,
 
     AFX_IDS_UNTITLED = 0xF003,
+    // The printing status dialog's port line, "on %1" over the port's name, and its page
+    // line, "Page %u" over the page number.
+    AFX_IDS_PRINTONPORT = 0xF040,
+    AFX_IDS_PRINTPAGENUM = 0xF041,
     AFX_IDP_FAILED_TO_CREATE_DOC = 0xF104,
     AFX_IDP_FAILED_TO_LAUNCH_HELP = 0xF107,
+    AFX_IDP_FAILED_TO_START_PRINT = 0xF108,
+};
+
+// The printing status dialog and its controls.
+enum : UINT {
+    AFX_IDD_PRINTDLG = 30722,
+    AFX_IDC_PRINT_DOCNAME = 0xE040,
+    AFX_IDC_PRINT_PRINTERNAME = 0xE041,
+    AFX_IDC_PRINT_PORTNAME = 0xE042,
+    AFX_IDC_PRINT_PAGENUM = 0xE043,
 };

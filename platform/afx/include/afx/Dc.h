@@ -42,6 +42,15 @@ public:
     // Device points to logical points: the inverse of the viewport origin's shift.
     void DPtoLP(LPPOINT lpPoints, int nCount = 1) const;
 
+    // A printer's context: its capabilities and the steps of a print job (win/Gdi.h).
+    int GetDeviceCaps(int nIndex) const;
+    int StartDoc(LPCSTR lpszDocName);
+    int StartPage();
+    int EndPage();
+    int EndDoc();
+    int AbortDoc();
+    int SetAbortProc(ABORTPROC lpfn);
+
     HDC m_hDC;
     HDC m_hAttribDC;
     BOOL m_bPrinting;

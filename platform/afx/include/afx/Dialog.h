@@ -39,6 +39,10 @@ public:
     // Runs the dialog modally: the value given to EndDialog, or -1 when the template is
     // missing or the dialog could not be made.
     virtual int DoModal();
+    // Makes the dialog modeless and leaves it hidden; FALSE when the template is missing or
+    // the dialog could not be made. The caller's loop passes its messages through
+    // IsDialogMessage and ends it with DestroyWindow.
+    BOOL Create();
     // Called when the dialog's controls exist; TRUE puts the focus on the first tab stop.
     // The framework's version fills the controls through DoDataExchange.
     virtual BOOL OnInitDialog();
@@ -54,6 +58,9 @@ protected:
     virtual void OnCancel();
     virtual void DoDataExchange(CDataExchange* pDX);
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // The owner's window: the parent given, else the main window.
+    HWND OwnerWindow() const;
 
     UINT m_nIDTemplate;
     CWnd* m_pParentWnd;

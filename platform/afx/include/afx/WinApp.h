@@ -16,6 +16,7 @@
 #include <vector>
 
 class CDocTemplate;
+class CPrintDialog;
 class CWnd;
 
 class CWinApp : public CCmdTarget {
@@ -71,6 +72,10 @@ public:
     void OnHelpUsing();
     void OnHelp();
     void OnContextHelp();
+    // The Print Setup dialog; what it chooses is what the next Print uses.
+    void OnFilePrintSetup();
+    // Runs the Print or Print Setup dialog of the print command: IDOK or IDCANCEL.
+    virtual int DoPrintDialog(CPrintDialog* pPD);
     // Hands a request to the help engine with the program's help file; reports a failure.
     void WinHelp(DWORD dwData, UINT nCmd = HELP_CONTEXT);
 

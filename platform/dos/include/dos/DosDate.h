@@ -23,12 +23,12 @@ public:
 
 // Local-time conversion for one directory listing, agreeing with localtime for every second.
 // Converting to local time costs more than everything else done for an entry, and files made
-// together share a quarter hour: for each recent quarter hour the cache asks localtime at its
-// first and last second, and when both give the same offset and the plain calendar of UTC
-// plus that offset, it does that arithmetic itself for the seconds between; a quarter hour
-// in which the offset changes (some zones changed at hh:31, or at any second) or a leap
-// second falls is left to localtime. A cache lives only while one listing is read, so a
-// change of the time zone is seen by the next listing.
+// together share a quarter hour: for each recent quarter hour that a second time falls in, the
+// cache asks localtime at its first and last second, and when both give the same offset and the
+// plain calendar of UTC plus that offset, it does that arithmetic itself for the seconds between; a
+// quarter hour in which the offset changes (some zones changed at hh:31, or at any second) or a
+// leap second falls is left to localtime. A cache lives only while one listing is read, so a change
+// of the time zone is seen by the next listing.
 class CLocalTimeCache {
 public:
     CDosDateTime FromUnixTime(std::time_t nTime);
@@ -41,10 +41,15 @@ private:
     static constexpr std::time_t FIRST_CACHED = 315532800; // 1980-01-01; earlier times clamp
     static constexpr std::size_t CACHE_SIZE = 16;
 
+    enum class EState : unsigned char {
+        MET,     // one time seen, converted in full
+        UNIFORM, // m_nOffset holds for the whole quarter hour
+        MIXED,   // the offset changes within it: every time is converted in full
+    };
     struct COffset {
         std::time_t m_nQuarter = -1;
         long m_nOffset = 0;
-        bool m_bUniform = false; // the offset holds for the whole quarter hour
+        EState m_eState = EState::MET;
     };
 
     static bool IsUniform(std::time_t nQuarter, long& nOffset);

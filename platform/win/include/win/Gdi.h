@@ -2,11 +2,18 @@
 // viewport origin over a drawing device. A device is a window (through Qt), a printer (through
 // Qt) or a recording device that keeps every call for tests. Coordinates are 32-bit.
 //
+// A printer's context also runs print jobs: StartDoc, then StartPage and EndPage around each
+// page, then EndDoc, or AbortDoc to throw the job away. While a page is sent, the context
+// calls its abort procedure, which may let the program's messages through; when it answers
+// FALSE, EndPage fails with SP_APPABORT and the caller aborts the job.
+//
 // A new device context starts as on the original platform: opaque background, window text
 // colour on window background, the device's default font, MM_TEXT with the origin at 0, 0.
 #pragma once
 
 #include "win/WinTypes.h"
+
+#include <memory>
 
 using COLORREF = DWORD;
 
@@ -54,6 +61,16 @@ public:
     // The colours a new device context starts with.
     virtual COLORREF GetDefaultTextColor() const;
     virtual COLORREF GetDefaultBkColor() const;
+
+    // A print job's steps, for devices that print; each answers a value above 0 on success
+    // and SP_ERROR on failure, which is all a device that does not print answers.
+    virtual int StartDoc(LPCSTR lpszDocName);
+    virtual int StartPage();
+    virtual int EndPage();
+    virtual int EndDoc();
+    virtual int AbortDoc();
+    // What GetDeviceCaps answers for a device of this kind; 0 for what it does not know.
+    virtual int GetDeviceCaps(int nIndex) const;
 };
 
 struct HDC__;
@@ -61,7 +78,10 @@ using HDC = HDC__*;
 
 // The device must outlive the device context.
 HDC CreateDeviceContext(CGdiDevice* pDevice);
+// A context that owns its device and deletes it with itself.
+HDC CreateOwningDeviceContext(std::unique_ptr<CGdiDevice> pDevice);
 BOOL DeleteDC(HDC hDC);
+CGdiDevice* GetDeviceOf(HDC hDC);
 
 COLORREF SetTextColor(HDC hDC, COLORREF crColor); // each returns the previous value
 COLORREF GetTextColor(HDC hDC);
@@ -82,3 +102,26 @@ int GetClipBox(HDC hDC, RECT* lpRect);
 BOOL TextOut(HDC hDC, int x, int y, LPCSTR lpszString, int nCount);
 
 enum : int { NULLREGION = 1, SIMPLEREGION = 2 };
+
+enum : int {
+    HORZRES = 8, // the printable area, in device units
+    VERTRES = 10,
+    LOGPIXELSX = 88, // device units per inch
+    LOGPIXELSY = 90,
+};
+int GetDeviceCaps(HDC hDC, int nIndex);
+
+enum : int { SP_ERROR = -1, SP_APPABORT = -2, SP_USERABORT = -3 };
+
+struct DOCINFO {
+    LPCSTR lpszDocName;
+};
+// nCode is 0, or an SP_ code when the job has run into an error. FALSE ends the job.
+using ABORTPROC = BOOL (*)(HDC hDC, int nCode);
+
+int StartDoc(HDC hDC, const DOCINFO* lpdi);
+int StartPage(HDC hDC);
+int EndPage(HDC hDC);
+int EndDoc(HDC hDC);
+int AbortDoc(HDC hDC);
+int SetAbortProc(HDC hDC, ABORTPROC lpAbortProc);

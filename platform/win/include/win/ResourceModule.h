@@ -3,6 +3,9 @@
 // does not know the program's resources; the program hands its module over once at start-up
 // with RegisterResourceModule, before anything loads a resource (so nothing may load one
 // during static initialisation). The tables must outlive their registration.
+//
+// The framework brings resources of its own (its dialogs and messages). They are looked up
+// after the program's, so a program that gives a resource the framework's id replaces it.
 #pragma once
 
 #include "win/Accelerator.h"
@@ -47,10 +50,12 @@ struct RESOURCEMODULE {
     std::span<const DIALOGRESOURCE> dialogs = {};
 };
 
-// Replaces the module registered before; nullptr leaves no resources at all.
+// Replaces the module registered before; nullptr leaves the program no resources.
 void RegisterResourceModule(const RESOURCEMODULE* pModule);
+// The same for the framework's module, which is searched when the program's has no match.
+void RegisterFrameworkResourceModule(const RESOURCEMODULE* pModule);
 
-// Each answers nullptr when the registered module has no such resource.
+// Each answers nullptr when neither registered module has such a resource.
 LPCSTR FindStringResource(UINT nID);
 const ACCELTABLE* FindAcceleratorResource(UINT nID);
 const MENURESOURCE* FindMenuResource(UINT nID);

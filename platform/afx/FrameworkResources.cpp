@@ -1,0 +1,52 @@
+#include "afx/FrameworkResources.h"
+
+#include "afx/AfxRes.h"
+#include "win/Controls.h"
+#include "win/Dialog.h"
+
+namespace {
+
+constexpr STRINGRESOURCE kStrings[] = {
+    {AFX_IDS_SCSIZE, "Change the window size"},
+    {AFX_IDS_SCMOVE, "Change the window position"},
+    {AFX_IDS_SCMINIMIZE, "Reduce the window to an icon"},
+    {AFX_IDS_SCMAXIMIZE, "Enlarge the window to full size"},
+    {AFX_IDS_SCCLOSE, "Close the active window and prompts to save the documents"},
+    {AFX_IDS_SCRESTORE, "Restore the window to normal size"},
+    {AFX_IDS_SCTASKLIST, "Activate Task List"},
+
+    {AFX_IDS_UNTITLED, "Untitled"},
+    {AFX_IDS_PRINTONPORT, "on %1"},
+    {AFX_IDS_PRINTPAGENUM, "Page %u"},
+    {AFX_IDP_FAILED_TO_CREATE_DOC, "Failed to create empty document."},
+    {AFX_IDP_FAILED_TO_LAUNCH_HELP, "Failed to launch help."},
+    {AFX_IDP_FAILED_TO_START_PRINT, "Could not start print job."},
+};
+
+constexpr DWORD CENTERED_TEXT = DWORD{WS_CHILD} | DWORD{WS_VISIBLE} | SS_CENTER | SS_NOPREFIX;
+
+// The document, printer and port lines are filled in when printing starts, the page line
+// before each page.
+const DLGITEMTEMPLATE kPrintItems[] = {
+    {"STATIC", "Printing", IDC_STATIC, CENTERED_TEXT, 0, 9, 133, 8},
+    {"STATIC", "", AFX_IDC_PRINT_DOCNAME, CENTERED_TEXT, 0, 19, 133, 8},
+    {"STATIC", "on the", IDC_STATIC, CENTERED_TEXT, 0, 29, 133, 8},
+    {"STATIC", "", AFX_IDC_PRINT_PRINTERNAME, CENTERED_TEXT, 0, 39, 133, 8},
+    {"STATIC", "", AFX_IDC_PRINT_PORTNAME, CENTERED_TEXT, 0, 49, 133, 8},
+    {"STATIC", "", AFX_IDC_PRINT_PAGENUM, CENTERED_TEXT, 0, 59, 133, 8},
+    {"BUTTON", "Cancel", IDCANCEL,
+     DWORD{WS_CHILD} | DWORD{WS_VISIBLE} | WS_TABSTOP | BS_DEFPUSHBUTTON, 46, 74, 40, 14},
+};
+
+const DIALOGRESOURCE kDialogs[] = {
+    {AFX_IDD_PRINTDLG,
+     {WS_POPUP | DWORD{WS_CAPTION} | DWORD{WS_SYSMENU} | DS_MODALFRAME | DS_SETFONT, "Printing",
+      "MS Sans Serif", 8, 40, 40, 133, 94, kPrintItems}},
+};
+
+} // namespace
+
+const RESOURCEMODULE& AfxFrameworkResources() {
+    static const RESOURCEMODULE module{kStrings, {}, {}, kDialogs};
+    return module;
+}

@@ -1,0 +1,74 @@
+// The printer's device context as the Print dialog hands it over: device units, the printable
+// area as its clip box, a fixed-pitch 10-point default font, and the steps of a job.
+#include "win/Gdi.h"
+#include "win/PrintDialog.h"
+#include "win/QtPrinterDevice.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+TEST(PrinterContextTest, WorksInDeviceUnitsWithAFixedPitchFont) {
+    QTemporaryDir dir;
+    CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
+    CurrentPrinter().setOutputFileName(dir.filePath("job.pdf"));
+    PRINTDLG pd;
+    pd.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
+    ASSERT_TRUE(PrintDlg(&pd));
+    EXPECT_STREQ(pd.strDeviceName, "PDF file");
+    EXPECT_EQ(QString(pd.strPortName), dir.filePath("job.pdf"));
+    HDC hDC = pd.hDC;
+    EXPECT_EQ(GetMapMode(hDC), MM_TEXT);
+
+    RECT rcClip;
+    GetClipBox(hDC, &rcClip);
+    EXPECT_EQ(rcClip.left, 0);
+    EXPECT_EQ(rcClip.top, 0);
+    EXPECT_EQ(rcClip.right, GetDeviceCaps(hDC, HORZRES));
+    EXPECT_EQ(rcClip.bottom, GetDeviceCaps(hDC, VERTRES));
+
+    TEXTMETRIC tm;
+    GetTextMetrics(hDC, &tm);
+    const int nDpi = GetDeviceCaps(hDC, LOGPIXELSY);
+    EXPECT_EQ(tm.tmAveCharWidth, tm.tmMaxCharWidth) << "not a fixed-pitch face";
+    EXPECT_GE(tm.tmHeight, 10 * nDpi / 72) << "smaller than 10 points";
+    EXPECT_LE(tm.tmHeight, 15 * nDpi / 72) << "a 10-point face is not this tall";
+    SIZE size;
+    GetTextExtentPoint(hDC, "WWWiii", 6, &size);
+    // Qt's advances are fractional; the average width is rounded.
+    EXPECT_NEAR(size.cx, 6 * tm.tmAveCharWidth, 6) << "the letters are not equally wide";
+
+    const DOCINFO docInfo{"JOB"};
+    EXPECT_GT(StartDoc(hDC, &docInfo), 0);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_GT(StartPage(hDC), 0);
+        TextOut(hDC, 0, 0, "PAGE", 4);
+        EXPECT_GT(EndPage(hDC), 0);
+    }
+    EXPECT_GT(EndDoc(hDC), 0);
+    DeleteDC(hDC);
+    QFile pdf(dir.filePath("job.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+}
+
+TEST(PrinterContextTest, AJobStartsOnlyOnce) {
+    QTemporaryDir dir;
+    CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
+    CurrentPrinter().setOutputFileName(dir.filePath("job.pdf"));
+    PRINTDLG pd;
+    pd.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
+    ASSERT_TRUE(PrintDlg(&pd));
+    const DOCINFO docInfo{"JOB"};
+    EXPECT_GT(StartDoc(pd.hDC, &docInfo), 0);
+    EXPECT_EQ(StartDoc(pd.hDC, &docInfo), SP_ERROR);
+    EXPECT_GT(AbortDoc(pd.hDC), 0);
+    EXPECT_EQ(EndPage(pd.hDC), SP_ERROR) << "a page of an aborted job";
+    DeleteDC(pd.hDC);
+}
+
+} // namespace
