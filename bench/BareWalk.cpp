@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr std::size_t kBufferSize = std::size_t{32} * 1024;
-constexpr int kDirectoryFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+constexpr std::size_t BUFFER_SIZE = std::size_t{32} * 1024;
+constexpr int DIRECTORY_FLAGS = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 // The record getdents64 fills, as the kernel lays it out.
 struct CLinuxDirent64 {
@@ -27,7 +27,7 @@ bool IsDotOrDotDot(const char* pszName) {
 
 bool CBareWalk::Run(const char* pszRoot) {
     m_counts = CCounts();
-    const int fdRoot = open(pszRoot, kDirectoryFlags);
+    const int fdRoot = open(pszRoot, DIRECTORY_FLAGS);
     if (fdRoot < 0)
         return false;
     struct stat st;
@@ -42,14 +42,14 @@ bool CBareWalk::Run(const char* pszRoot) {
 
 char* CBareWalk::BufferFor(std::size_t nDepth) {
     while (m_arrBuffers.size() <= nDepth)
-        m_arrBuffers.push_back(std::make_unique<char[]>(kBufferSize));
+        m_arrBuffers.push_back(std::make_unique<char[]>(BUFFER_SIZE));
     return m_arrBuffers[nDepth].get();
 }
 
 void CBareWalk::WalkDirectory(int fdDir, dev_t nDevice, bool bInHidden, std::size_t nDepth) {
     char* pBuffer = BufferFor(nDepth);
     for (;;) {
-        const long nRead = syscall(SYS_getdents64, fdDir, pBuffer, kBufferSize);
+        const long nRead = syscall(SYS_getdents64, fdDir, pBuffer, BUFFER_SIZE);
         if (nRead < 0)
             ++m_counts.m_nUnreadable;
         if (nRead <= 0)
@@ -74,7 +74,7 @@ void CBareWalk::WalkDirectory(int fdDir, dev_t nDevice, bool bInHidden, std::siz
             ++m_counts.m_nDirectories;
             if (st.st_dev != nDevice)
                 continue;
-            const int fdChild = openat(fdDir, pszName, kDirectoryFlags);
+            const int fdChild = openat(fdDir, pszName, DIRECTORY_FLAGS);
             if (fdChild < 0) {
                 ++m_counts.m_nUnreadable;
                 continue;

@@ -28,15 +28,15 @@
 
 namespace {
 
-constexpr std::uint64_t kMaxFilesPerDirectory = 9000;
-constexpr std::uint64_t kMaxSubdirectories = 10;
-constexpr std::uint64_t kMinShare = 40;
-constexpr int kNameAttempts = 8;
-constexpr std::uint64_t kMaxFileSize = 4 << 20;
-constexpr std::int64_t kTime1970 = 0;
-constexpr std::int64_t kTime1980 = 315532800;
-constexpr std::int64_t kTime1983 = 410227200;
-constexpr std::int64_t kTime2025 = 1735689600;
+constexpr std::uint64_t MAX_FILES_PER_DIRECTORY = 9000;
+constexpr std::uint64_t MAX_SUBDIRECTORIES = 10;
+constexpr std::uint64_t MIN_SHARE = 40;
+constexpr int NAME_ATTEMPTS = 8;
+constexpr std::uint64_t MAX_FILE_SIZE = 4 << 20;
+constexpr std::int64_t TIME_1970 = 0;
+constexpr std::int64_t TIME_1980 = 315532800;
+constexpr std::int64_t TIME_1983 = 410227200;
+constexpr std::int64_t TIME_2025 = 1735689600;
 
 [[noreturn]] void Fail(const std::string& strWhat) {
     std::fprintf(stderr, "twinscan-make-tree: %s: %s\n", strWhat.c_str(), std::strerror(errno));
@@ -74,8 +74,8 @@ private:
 
 void CTreeMaker::SetTimes(int fd) {
     const std::int64_t nTime =
-        m_rng.Chance(0.002) ? static_cast<std::int64_t>(m_rng.Between(kTime1970, kTime1980 - 1))
-                            : static_cast<std::int64_t>(m_rng.Between(kTime1983, kTime2025));
+        m_rng.Chance(0.002) ? static_cast<std::int64_t>(m_rng.Between(TIME_1970, TIME_1980 - 1))
+                            : static_cast<std::int64_t>(m_rng.Between(TIME_1983, TIME_2025));
     const timespec aTimes[2] = {{nTime, 0}, {nTime, 0}};
     if (futimens(fd, aTimes) != 0)
         Fail("futimens");
@@ -86,13 +86,13 @@ void CTreeMaker::MakeFile(int fdDir, bool bInHidden) {
     std::string strName;
     int fd = -1;
     for (int nAttempt = 0; fd < 0; ++nAttempt) {
-        strName = nAttempt < kNameAttempts ? m_pool.DrawFileName(m_rng)
+        strName = nAttempt < NAME_ATTEMPTS ? m_pool.DrawFileName(m_rng)
                                            : "F" + std::to_string(++m_nFallback);
         fd = openat(fdDir, strName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, nMode);
         if (fd < 0 && errno != EEXIST)
             Fail("cannot create " + strName);
     }
-    const std::uint64_t nSize = m_rng.Chance(0.04) ? 0 : m_rng.LogUniform(1, kMaxFileSize);
+    const std::uint64_t nSize = m_rng.Chance(0.04) ? 0 : m_rng.LogUniform(1, MAX_FILE_SIZE);
     if (nSize != 0 && ftruncate(fd, static_cast<off_t>(nSize)) != 0)
         Fail("ftruncate " + strName);
     SetTimes(fd);
@@ -106,7 +106,7 @@ void CTreeMaker::MakeFile(int fdDir, bool bInHidden) {
 int CTreeMaker::MakeDirectory(int fdDir, bool bHidden) {
     std::string strName;
     for (int nAttempt = 0;; ++nAttempt) {
-        strName = nAttempt < kNameAttempts ? CNamePool::MakeDirectoryName(m_rng)
+        strName = nAttempt < NAME_ATTEMPTS ? CNamePool::MakeDirectoryName(m_rng)
                                            : "D" + std::to_string(++m_nFallback);
         if (bHidden)
             strName.insert(0, 1, '.');
@@ -124,7 +124,7 @@ int CTreeMaker::MakeDirectory(int fdDir, bool bHidden) {
 }
 
 void CTreeMaker::Fill(int fdDir, std::uint64_t nBudget, bool bInHidden) {
-    std::uint64_t nHere = m_rng.Chance(0.015) ? m_rng.LogUniform(1000, kMaxFilesPerDirectory)
+    std::uint64_t nHere = m_rng.Chance(0.015) ? m_rng.LogUniform(1000, MAX_FILES_PER_DIRECTORY)
                                               : m_rng.LogUniform(8, 400);
     nHere = std::min(nHere, nBudget);
     std::uint64_t nRest = nBudget - nHere;
@@ -138,8 +138,8 @@ void CTreeMaker::Fill(int fdDir, std::uint64_t nBudget, bool bInHidden) {
 
     // Each subdirectory gets a few dozen files at least, so that small directories stay rare.
     const std::uint64_t nChildren =
-        std::min(m_rng.Between(2, kMaxSubdirectories), (nRest + kMinShare - 1) / kMinShare);
-    double aWeights[kMaxSubdirectories];
+        std::min(m_rng.Between(2, MAX_SUBDIRECTORIES), (nRest + MIN_SHARE - 1) / MIN_SHARE);
+    double aWeights[MAX_SUBDIRECTORIES];
     double dTotal = 0;
     for (std::uint64_t i = 0; i < nChildren; ++i)
         dTotal += aWeights[i] = 0.2 + m_rng.Unit();

@@ -230,7 +230,7 @@ int RunEmptyBench(int nRuns) {
 int RunBuildOnly(std::uint64_t nRecords, int nRuns) {
     CTwinlyDoc doc;
     const CClock::time_point start = CClock::now();
-    CSyntheticIndex::Fill(doc, nRecords, kSyntheticSeed);
+    CSyntheticIndex::Fill(doc, nRecords, SYNTHETIC_SEED);
     const double dFillSeconds = SecondsSince(start);
     std::vector<double> arrBuild;
     for (int i = 0; i < nRuns; ++i) {
@@ -274,7 +274,7 @@ int Usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    int nRuns = kDefaultRuns;
+    int nRuns = DEFAULT_RUNS;
     if (argc >= 3 && std::strcmp(argv[1], "--build-only") == 0) {
         std::uint64_t nRecords = 0;
         if (!ParseNumber<std::uint64_t>(argv[2], 1, nRecords) || !ParseRuns(argc, argv, 3, nRuns))

@@ -23,8 +23,8 @@ const UINT g_arrIndicators[] = {
     ID_INDICATOR_SCRL,
 };
 
-constexpr DWORD TOOLBAR_STYLE = 0x50002800;    // child, visible, top, border along its bottom
-constexpr DWORD STATUS_BAR_STYLE = 0x50008200; // child, visible, bottom, border along its top
+constexpr DWORD TOOLBAR_STYLE = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_BORDER_BOTTOM;
+constexpr DWORD STATUS_BAR_STYLE = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM | CBRS_BORDER_TOP;
 
 } // namespace
 

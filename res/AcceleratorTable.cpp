@@ -6,31 +6,31 @@
 namespace {
 
 // No entry highlights the menu bar when it fires.
-constexpr BYTE kKey = FVIRTKEY | FNOINVERT;
-constexpr BYTE kCtrl = kKey | FCONTROL;
-constexpr BYTE kShift = kKey | FSHIFT;
-constexpr BYTE kAlt = kKey | FALT;
+constexpr BYTE VIRT_KEY = FVIRTKEY | FNOINVERT;
+constexpr BYTE CTRL_KEY = VIRT_KEY | FCONTROL;
+constexpr BYTE SHIFT_KEY = VIRT_KEY | FSHIFT;
+constexpr BYTE ALT_KEY = VIRT_KEY | FALT;
 
 // Stored order matters: translation takes the first match, so the second Ctrl+C and the
 // second Ctrl+S never fire.
-constexpr ACCEL kMainFrame[] = {
-    {kCtrl, 'C', ID_EDIT_COPY},         {kCtrl, 'C', ID_FILE_CANCEL_SEARCH},
-    {kCtrl, 'D', ID_FILE_DRIVES},       {kCtrl, 'E', ID_FILE_DELETE_FILES},
-    {kCtrl, 'L', ID_FILE_SAVE_AS},      {kCtrl, 'N', ID_FILE_NEW},
-    {kCtrl, 'O', ID_FILE_OPEN},         {kCtrl, 'P', ID_FILE_PRINT},
-    {kCtrl, 'S', ID_FILE_SAVE},         {kCtrl, 'S', ID_FILE_SEARCH},
-    {kCtrl, 'V', ID_EDIT_PASTE},        {kAlt, VK_BACK, ID_EDIT_UNDO},
-    {kShift, VK_DELETE, ID_EDIT_CUT},   {kKey, VK_F1, ID_HELP},
-    {kShift, VK_F1, ID_CONTEXT_HELP},   {kKey, VK_F6, ID_NEXT_PANE},
-    {kShift, VK_F6, ID_PREV_PANE},      {kCtrl, VK_INSERT, ID_EDIT_COPY},
-    {kShift, VK_INSERT, ID_EDIT_PASTE}, {kCtrl, 'X', ID_EDIT_CUT},
-    {kCtrl, 'Z', ID_EDIT_UNDO},
+constexpr ACCEL MAIN_FRAME_KEYS[] = {
+    {CTRL_KEY, 'C', ID_EDIT_COPY},         {CTRL_KEY, 'C', ID_FILE_CANCEL_SEARCH},
+    {CTRL_KEY, 'D', ID_FILE_DRIVES},       {CTRL_KEY, 'E', ID_FILE_DELETE_FILES},
+    {CTRL_KEY, 'L', ID_FILE_SAVE_AS},      {CTRL_KEY, 'N', ID_FILE_NEW},
+    {CTRL_KEY, 'O', ID_FILE_OPEN},         {CTRL_KEY, 'P', ID_FILE_PRINT},
+    {CTRL_KEY, 'S', ID_FILE_SAVE},         {CTRL_KEY, 'S', ID_FILE_SEARCH},
+    {CTRL_KEY, 'V', ID_EDIT_PASTE},        {ALT_KEY, VK_BACK, ID_EDIT_UNDO},
+    {SHIFT_KEY, VK_DELETE, ID_EDIT_CUT},   {VIRT_KEY, VK_F1, ID_HELP},
+    {SHIFT_KEY, VK_F1, ID_CONTEXT_HELP},   {VIRT_KEY, VK_F6, ID_NEXT_PANE},
+    {SHIFT_KEY, VK_F6, ID_PREV_PANE},      {CTRL_KEY, VK_INSERT, ID_EDIT_COPY},
+    {SHIFT_KEY, VK_INSERT, ID_EDIT_PASTE}, {CTRL_KEY, 'X', ID_EDIT_CUT},
+    {CTRL_KEY, 'Z', ID_EDIT_UNDO},
 };
 
-constexpr ACCELTABLE kTables[] = {{IDR_MAINFRAME, kMainFrame}};
+constexpr ACCELTABLE TABLES[] = {{IDR_MAINFRAME, MAIN_FRAME_KEYS}};
 
 } // namespace
 
 std::span<const ACCELTABLE> AcceleratorTables() {
-    return kTables;
+    return TABLES;
 }

@@ -11,7 +11,7 @@ namespace {
 constexpr DWORD MODAL_DIALOG =
     WS_POPUP | DWORD{WS_CAPTION} | DWORD{WS_SYSMENU} | DS_MODALFRAME | DS_SETFONT;
 
-const DLGITEMTEMPLATE kAboutItems[] = {
+const DLGITEMTEMPLATE ABOUT_ITEMS[] = {
     {"STATIC", "#2", IDC_STATIC, DWORD{WS_CHILD} | DWORD{WS_VISIBLE} | SS_ICON, 11, 17, 18, 20},
     {"STATIC", "RARUDUR Version 2.0", IDC_STATIC, DWORD{WS_CHILD} | DWORD{WS_VISIBLE} | SS_LEFT, 40,
      10, 119, 8},
@@ -20,7 +20,7 @@ const DLGITEMTEMPLATE kAboutItems[] = {
      14},
 };
 
-const DLGITEMTEMPLATE kSelectDrivesItems[] = {
+const DLGITEMTEMPLATE SELECT_DRIVES_ITEMS[] = {
     {"LISTBOX", "", IDC_DRIVE_LIST,
      DWORD{WS_CHILD} | DWORD{WS_VISIBLE} | DWORD{WS_BORDER} | DWORD{WS_VSCROLL} | WS_TABSTOP |
          LBS_NOTIFY | LBS_SORT | LBS_MULTIPLESEL | LBS_NOINTEGRALHEIGHT,
@@ -34,7 +34,7 @@ const DLGITEMTEMPLATE kSelectDrivesItems[] = {
 constexpr DWORD BUTTON = DWORD{WS_CHILD} | DWORD{WS_VISIBLE} | WS_TABSTOP;
 
 // Left to right Yes, No, Yes To All, Cancel; the tab order is Yes, Cancel, No, Yes To All.
-const DLGITEMTEMPLATE kDeleteFileItems[] = {
+const DLGITEMTEMPLATE DELETE_FILE_ITEMS[] = {
     {"BUTTON", "&Yes", IDYES, BUTTON | BS_DEFPUSHBUTTON, 4, 38, 50, 14},
     {"BUTTON", "&Cancel", IDCANCEL, BUTTON | BS_PUSHBUTTON, 163, 38, 50, 14},
     {"BUTTON", "&No", IDNO, BUTTON | BS_PUSHBUTTON, 57, 38, 50, 14},
@@ -49,17 +49,17 @@ const DLGITEMTEMPLATE kDeleteFileItems[] = {
      DWORD{WS_CHILD} | SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_PATHELLIPSIS, 11, 29, 204, 8},
 };
 
-const DIALOGRESOURCE kDialogs[] = {
+const DIALOGRESOURCE DIALOGS[] = {
     {IDD_ABOUTBOX,
-     {MODAL_DIALOG, "About Twinscan 2.0", "MS Sans Serif", 8, 34, 22, 217, 55, kAboutItems}},
+     {MODAL_DIALOG, "About Twinscan 2.0", "MS Sans Serif", 8, 34, 22, 217, 55, ABOUT_ITEMS}},
     {IDD_DELETE_FILE,
-     {MODAL_DIALOG, "Delete File", "MS Sans Serif", 8, 20, 20, 217, 58, kDeleteFileItems}},
+     {MODAL_DIALOG, "Delete File", "MS Sans Serif", 8, 20, 20, 217, 58, DELETE_FILE_ITEMS}},
     {IDD_SELECT_DRIVES,
-     {MODAL_DIALOG, "Select Drives", "MS Sans Serif", 8, 20, 20, 185, 44, kSelectDrivesItems}},
+     {MODAL_DIALOG, "Select Drives", "MS Sans Serif", 8, 20, 20, 185, 44, SELECT_DRIVES_ITEMS}},
 };
 
 } // namespace
 
 std::span<const DIALOGRESOURCE> Dialogs() {
-    return kDialogs;
+    return DIALOGS;
 }

@@ -4,11 +4,11 @@
 
 namespace {
 
-constexpr MENUITEMRESOURCE kSeparator{MF_SEPARATOR, 0, nullptr};
+constexpr MENUITEMRESOURCE SEPARATOR_ITEM{MF_SEPARATOR, 0, nullptr};
 
 // The grayed marks have no visible effect: the frame brings every item up to date before
 // its menu opens.
-constexpr MENUITEMRESOURCE kFileMenu[] = {
+constexpr MENUITEMRESOURCE FILE_MENU[] = {
     {MF_ENABLED, ID_FILE_DRIVES, "&Drives...\tCtrl+D"},
     {MF_GRAYED, ID_FILE_SEARCH, "&Search...\tCtrl+S"},
     {MF_GRAYED, ID_FILE_CANCEL_SEARCH, "&Cancel Search...\tCtrl+C"},
@@ -16,32 +16,32 @@ constexpr MENUITEMRESOURCE kFileMenu[] = {
     {MF_GRAYED, ID_FILE_SAVE_AS, "Save File &List...\tCtrl+L"},
     {MF_GRAYED, ID_FILE_PRINT, "&Print File List...\tCtrl+P"},
     {MF_ENABLED, ID_FILE_PRINT_SETUP, "P&rint Setup..."},
-    kSeparator,
+    SEPARATOR_ITEM,
     {MF_ENABLED, ID_APP_EXIT, "E&xit"},
 };
 
-constexpr MENUITEMRESOURCE kViewMenu[] = {
+constexpr MENUITEMRESOURCE VIEW_MENU[] = {
     {MF_ENABLED, ID_VIEW_TOOLBAR, "&Toolbar"},
     {MF_ENABLED, ID_VIEW_STATUS_BAR, "&Status Bar"},
 };
 
-constexpr MENUITEMRESOURCE kHelpMenu[] = {
+constexpr MENUITEMRESOURCE HELP_MENU[] = {
     {MF_ENABLED, ID_HELP_INDEX, "&Index"},
     {MF_ENABLED, ID_HELP_USING, "&Using Help"},
-    kSeparator,
+    SEPARATOR_ITEM,
     {MF_ENABLED, ID_APP_ABOUT, "&About Twinscan 2.0..."},
 };
 
-constexpr POPUPRESOURCE kMainFrame[] = {
-    {"&File", kFileMenu},
-    {"&View", kViewMenu},
-    {"&Help", kHelpMenu},
+constexpr POPUPRESOURCE MAIN_FRAME_KEYS[] = {
+    {"&File", FILE_MENU},
+    {"&View", VIEW_MENU},
+    {"&Help", HELP_MENU},
 };
 
-constexpr MENURESOURCE kMenus[] = {{IDR_MAINFRAME, kMainFrame}};
+constexpr MENURESOURCE MENUS[] = {{IDR_MAINFRAME, MAIN_FRAME_KEYS}};
 
 } // namespace
 
 std::span<const MENURESOURCE> Menus() {
-    return kMenus;
+    return MENUS;
 }

@@ -6,7 +6,7 @@ namespace {
 
 // The framework's prompts of commands that only a key reaches or that nothing sends are here
 // too; the message pane never shows them.
-constexpr STRINGRESOURCE kStrings[] = {
+constexpr STRINGRESOURCE STRINGS[] = {
     {IDR_MAINFRAME, "Twinscan 2.0\nRARUDUR.EXE\nTWINLY Document"},
 
     {ID_FILE_SEARCH, "Begin search for duplicate filenames on selected drives"},
@@ -61,5 +61,5 @@ constexpr STRINGRESOURCE kStrings[] = {
 } // namespace
 
 std::span<const STRINGRESOURCE> StringTable() {
-    return kStrings;
+    return STRINGS;
 }

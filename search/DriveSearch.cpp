@@ -8,9 +8,7 @@ namespace {
 
 // The drive line that starts at nPos: the text up to the next newline, empty at the end.
 CString DriveLineAt(const CString& strDrives, int nPos) {
-    const CString strRest = strDrives.Mid(nPos);
-    const int nNewline = strRest.Find('\n');
-    return nNewline >= 0 ? strRest.Left(nNewline) : strRest;
+    return NewlineField(strDrives.Mid(nPos), 0);
 }
 
 } // namespace

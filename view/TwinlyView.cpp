@@ -3,13 +3,11 @@
 #include "afx/CmdUI.h"
 #include "afx/Dc.h"
 #include "core/AnsiString.h"
+#include "core/BufferCopy.h"
 #include "doc/FileInfo.h"
 #include "doc/TwinlyDoc.h"
 #include "res/Resource.h"
 #include "win/Keyboard.h"
-
-#include <algorithm>
-#include <cstring>
 
 IMPLEMENT_DYNCREATE(CTwinlyView, CScrollView)
 
@@ -197,11 +195,9 @@ LRESULT CTwinlyView::OnGetText(WPARAM wParam, LPARAM lParam) {
     const int nMax = static_cast<int>(wParam);
     if (nMax <= 0)
         return 0;
-    const int nCopied = std::min(strText.GetLength(), nMax - 1);
-    auto* pszBuffer = reinterpret_cast<char*>(lParam);
-    std::memcpy(pszBuffer, static_cast<LPCSTR>(strText), static_cast<std::size_t>(nCopied));
-    pszBuffer[nCopied] = 0;
-    return nCopied;
+    return static_cast<LRESULT>(
+        CopyToBuffer(std::string_view(strText, static_cast<std::size_t>(strText.GetLength())),
+                     reinterpret_cast<char*>(lParam), static_cast<std::size_t>(nMax)));
 }
 
 LRESULT CTwinlyView::OnGetTextLength(WPARAM, LPARAM) {

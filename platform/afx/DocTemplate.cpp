@@ -21,18 +21,7 @@ CDocTemplate::CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeC
 CDocTemplate::~CDocTemplate() = default;
 
 BOOL CDocTemplate::GetDocString(CString& rString, DocStringIndex index) const {
-    int nStart = 0;
-    for (int i = 0; i < index; ++i) {
-        const int nNewline = m_strDocStrings.Mid(nStart).Find('\n');
-        if (nNewline < 0) {
-            rString.Empty();
-            return FALSE;
-        }
-        nStart += nNewline + 1;
-    }
-    const CString strRest = m_strDocStrings.Mid(nStart);
-    const int nEnd = strRest.Find('\n');
-    rString = nEnd >= 0 ? strRest.Left(nEnd) : strRest;
+    rString = NewlineField(m_strDocStrings, index);
     return !rString.IsEmpty();
 }
 

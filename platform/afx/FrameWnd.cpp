@@ -86,8 +86,7 @@ bool IsSelfOrDescendant(HWND hWndAncestor, HWND hWnd) {
 CString AfxGetPromptString(UINT nID) {
     CString strString;
     AfxLoadString(nID, strString);
-    const int nNewline = strString.Find('\n');
-    return nNewline >= 0 ? strString.Left(nNewline) : strString;
+    return NewlineField(strString, 0);
 }
 
 CFrameWnd::CFrameWnd() = default;
@@ -98,8 +97,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
                           CCreateContext* pContext) {
     CString strFull;
     AfxLoadString(nIDResource, strFull);
-    const int nNewline = strFull.Find('\n');
-    m_strTitle = nNewline >= 0 ? strFull.Left(nNewline) : strFull;
+    m_strTitle = NewlineField(strFull, 0);
     m_hAccelTable = LoadAccelerators(nIDResource);
     m_nIDHelp = nIDResource;
     SetAcceleratorCommandFilter(FilterAcceleratorCommand);
@@ -160,10 +158,6 @@ void CFrameWnd::PostNcDestroy() {
 LRESULT CFrameWnd::OnSizeMessage(WPARAM, LPARAM) {
     RecalcLayout();
     return 0;
-}
-
-void CFrameWnd::SetActiveView(CView* pViewNew) {
-    m_pViewActive = pViewNew;
 }
 
 CDocument* CFrameWnd::GetActiveDocument() const {

@@ -36,10 +36,6 @@ int CListBox::InsertString(int nIndex, LPCSTR lpszItem) {
     return Send(LB_INSERTSTRING, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpszItem));
 }
 
-int CListBox::DeleteString(UINT nIndex) {
-    return Send(LB_DELETESTRING, nIndex);
-}
-
 void CListBox::ResetContent() {
     Send(LB_RESETCONTENT);
 }
@@ -47,10 +43,6 @@ void CListBox::ResetContent() {
 int CListBox::FindStringExact(int nIndexStart, LPCSTR lpszFind) const {
     return Send(LB_FINDSTRINGEXACT, static_cast<WPARAM>(nIndexStart),
                 reinterpret_cast<LPARAM>(lpszFind));
-}
-
-int CListBox::GetSel(int nIndex) const {
-    return Send(LB_GETSEL, static_cast<WPARAM>(nIndex));
 }
 
 int CListBox::SetSel(int nIndex, BOOL bSelect) {
@@ -63,18 +55,6 @@ int CListBox::GetSelCount() const {
 
 int CListBox::GetSelItems(int nMaxItems, int* rgIndex) const {
     return Send(LB_GETSELITEMS, static_cast<WPARAM>(nMaxItems), reinterpret_cast<LPARAM>(rgIndex));
-}
-
-int CListBox::GetCurSel() const {
-    return Send(LB_GETCURSEL);
-}
-
-int CListBox::SetCurSel(int nSelect) {
-    return Send(LB_SETCURSEL, static_cast<WPARAM>(nSelect));
-}
-
-int CListBox::GetCaretIndex() const {
-    return Send(LB_GETCARETINDEX);
 }
 
 int CListBox::SetCaretIndex(int nIndex) {

@@ -77,8 +77,7 @@ CString CToolBar::GetButtonName(UINT nID) const {
     }
     CString strString;
     AfxLoadString(nID, strString);
-    const int nTip = strString.Find('\n');
-    return nTip >= 0 ? strString.Mid(nTip + 1) : strString;
+    return strString.Find('\n') >= 0 ? NewlineField(strString, 1) : strString;
 }
 
 UINT CToolBar::GetItemID(int nIndex) const {

@@ -9,7 +9,7 @@ IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
 namespace {
 
-constexpr LPCSTR kFrameworkClass = "AfxWnd";
+constexpr LPCSTR FRAMEWORK_CLASS = "AfxWnd";
 
 struct CCurrentMessage {
     UINT m_nMessage;
@@ -35,7 +35,7 @@ std::unordered_map<HWND, CWnd*>& TemporaryMap() {
 
 void RegisterFrameworkClass() {
     [[maybe_unused]] static const BOOL bRegistered = [] {
-        const WNDCLASS wc{0, AfxWndProc, kFrameworkClass};
+        const WNDCLASS wc{0, AfxWndProc, FRAMEWORK_CLASS};
         return RegisterClass(&wc);
     }();
     assert(bRegistered && "the framework's window class name is taken");
@@ -126,7 +126,7 @@ BOOL CWnd::CreateEx(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, 
     assert(!m_hWnd && "the object has a window already");
     if (!lpszClassName) {
         RegisterFrameworkClass();
-        lpszClassName = kFrameworkClass;
+        lpszClassName = FRAMEWORK_CLASS;
     }
     g_pWndInit = this;
     HWND hWnd = ::CreateWindow(lpszClassName, lpszWindowName, dwStyle, x, y, nWidth, nHeight,

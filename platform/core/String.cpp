@@ -280,12 +280,6 @@ void CString::ReleaseBuffer(int nNewLength) {
     AssignCopy(m_pchData, nNewLength);
 }
 
-LPSTR CString::GetBufferSetLength(int nNewLength) {
-    GetBuffer(nNewLength);
-    ReleaseBuffer(nNewLength);
-    return GetBuffer(nNewLength);
-}
-
 CString operator+(const CString& string1, const CString& string2) {
     CString strResult(string1);
     strResult += string2;
@@ -336,4 +330,17 @@ bool operator!=(LPCSTR s1, const CString& s2) {
 }
 bool operator<(const CString& s1, const CString& s2) {
     return s1.Compare(s2) < 0;
+}
+
+CString NewlineField(const CString& strText, int nIndex) {
+    int nStart = 0;
+    for (int i = 0; i < nIndex; ++i) {
+        const int nNewline = strText.Mid(nStart).Find('\n');
+        if (nNewline < 0)
+            return CString();
+        nStart += nNewline + 1;
+    }
+    const CString strRest = strText.Mid(nStart);
+    const int nEnd = strRest.Find('\n');
+    return nEnd >= 0 ? strRest.Left(nEnd) : strRest;
 }

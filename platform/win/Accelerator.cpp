@@ -18,7 +18,7 @@ BOOL ModifiersMatch(BYTE fVirt) {
            IsDown(VK_MENU) == ((fVirt & FALT) != 0);
 }
 
-constexpr WPARAM kFromAccelerator = WPARAM{1} << 16;
+constexpr WPARAM FROM_ACCELERATOR = WPARAM{1} << 16;
 
 } // namespace
 
@@ -33,7 +33,7 @@ BOOL TranslateAccelerator(HWND hWnd, HACCEL hAccTable, MSG* lpMsg) {
         if (accel.key != lpMsg->wParam || !ModifiersMatch(accel.fVirt))
             continue;
         if (!g_pfnCommandFilter || g_pfnCommandFilter(hWnd, accel.cmd))
-            SendMessage(hWnd, WM_COMMAND, kFromAccelerator | accel.cmd, 0);
+            SendMessage(hWnd, WM_COMMAND, FROM_ACCELERATOR | accel.cmd, 0);
         return TRUE;
     }
     return FALSE;

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr LPCSTR kDialogClass = "#32770";
+constexpr LPCSTR DIALOG_CLASS = "#32770";
 
 struct CDialogRecord {
     DLGPROC m_pfnDlgProc;
@@ -198,14 +198,14 @@ void PresentDialog(HWND hDlg, HWND hWndOwner, const DLGTEMPLATE* lpTemplate) {
 HWND CreateDialogWindow(const DLGTEMPLATE* lpTemplate, HWND hWndOwner, DLGPROC lpDialogFunc,
                         LPARAM dwInitParam) {
     RegisterControlClasses();
-    static const WNDCLASS s_dialogClass{0, DialogWndProc, kDialogClass};
+    static const WNDCLASS s_dialogClass{0, DialogWndProc, DIALOG_CLASS};
     RegisterClass(&s_dialogClass);
     auto pRecord = std::make_unique<CDialogRecord>();
     pRecord->m_pfnDlgProc = lpDialogFunc;
     pRecord->m_sizeBaseUnits = DialogBaseUnits(lpTemplate->lpszFaceName, lpTemplate->nPointSize);
     const SIZE base = pRecord->m_sizeBaseUnits;
     const HWND hDlg = CreateWindow(
-        kDialogClass, lpTemplate->lpszCaption, lpTemplate->style & ~WS_VISIBLE, 0, 0,
+        DIALOG_CLASS, lpTemplate->lpszCaption, lpTemplate->style & ~WS_VISIBLE, 0, 0,
         lpTemplate->cx * base.cx / 4, lpTemplate->cy * base.cy / 8, nullptr, 0, pRecord.release());
     if (!hDlg)
         return nullptr;
@@ -382,10 +382,6 @@ void SetDialogColors(COLORREF crFace, COLORREF crText) {
 
 COLORREF GetDialogFaceColor() {
     return g_crFace;
-}
-
-COLORREF GetDialogTextColor() {
-    return g_crText;
 }
 
 DIALOGHELPHOOK SetDialogHelpHook(DIALOGHELPHOOK pfnHook) {

@@ -6,8 +6,8 @@ namespace {
 
 std::array<BYTE, 256> g_keyState{};
 
-constexpr BYTE kDown = 0x80;
-constexpr BYTE kToggled = 0x01;
+constexpr BYTE STATE_DOWN = 0x80;
+constexpr BYTE STATE_TOGGLED = 0x01;
 
 BOOL IsDown(int nVirtKey) {
     return (GetKeyState(nVirtKey) & 0x8000) != 0;
@@ -19,14 +19,14 @@ SHORT GetKeyState(int nVirtKey) {
     if (nVirtKey < 0 || nVirtKey > 255)
         return 0;
     BYTE state = g_keyState[static_cast<std::size_t>(nVirtKey)];
-    return static_cast<SHORT>(((state & kDown) ? 0x8000 : 0) | (state & kToggled));
+    return static_cast<SHORT>(((state & STATE_DOWN) ? 0x8000 : 0) | (state & STATE_TOGGLED));
 }
 
 void SetKeyState(int nVirtKey, BOOL bDown, BOOL bToggled) {
     if (nVirtKey < 0 || nVirtKey > 255)
         return;
     g_keyState[static_cast<std::size_t>(nVirtKey)] =
-        static_cast<BYTE>((bDown ? kDown : 0) | (bToggled ? kToggled : 0));
+        static_cast<BYTE>((bDown ? STATE_DOWN : 0) | (bToggled ? STATE_TOGGLED : 0));
 }
 
 char CharFromVirtualKey(int nVirtKey) {

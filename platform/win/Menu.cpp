@@ -3,6 +3,7 @@
 #include "QtWindow.h"
 #include "ScreenEvent.h"
 #include "WindowHost.h"
+#include "core/BufferCopy.h"
 #include "win/MessageQueue.h"
 #include "win/Window.h"
 
@@ -11,8 +12,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <algorithm>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -194,10 +193,8 @@ int GetMenuString(HMENU hMenu, UINT nIDItem, LPSTR lpString, int nMaxCount, UINT
     const HMENU__::CItem* pItem = FindItem(hMenu, nIDItem, nFlags);
     if (!pItem || nMaxCount <= 0)
         return 0;
-    const std::size_t nCopied = std::min(pItem->m_strText.size(), std::size_t(nMaxCount - 1));
-    std::memcpy(lpString, pItem->m_strText.data(), nCopied);
-    lpString[nCopied] = 0;
-    return static_cast<int>(nCopied);
+    return static_cast<int>(
+        CopyToBuffer(pItem->m_strText, lpString, static_cast<std::size_t>(nMaxCount)));
 }
 
 UINT EnableMenuItem(HMENU hMenu, UINT nIDEnableItem, UINT nEnable) {

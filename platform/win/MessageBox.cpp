@@ -13,17 +13,17 @@
 
 namespace {
 
-constexpr LPCSTR kFaceName = "MS Sans Serif";
-constexpr WORD kPointSize = 8;
+constexpr LPCSTR FACE_NAME = "MS Sans Serif";
+constexpr WORD POINT_SIZE = 8;
 
 // The layout, in dialog units.
-constexpr int kMargin = 8;
-constexpr int kButtonWidth = 40;
-constexpr int kButtonHeight = 14;
-constexpr int kButtonGap = 6;
-constexpr int kIconPixels = 32;
+constexpr int MARGIN = 8;
+constexpr int BUTTON_WIDTH = 40;
+constexpr int BUTTON_HEIGHT = 14;
+constexpr int BUTTON_GAP = 6;
+constexpr int ICON_PIXELS = 32;
 // Longer lines wrap, at about sixty average characters.
-constexpr int kMaxTextChars = 60;
+constexpr int MAX_TEXT_CHARS = 60;
 
 std::vector<int> ButtonIds(UINT nType) {
     switch (nType & MB_TYPEMASK) {
@@ -101,21 +101,21 @@ BOOL MessageBoxProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 int MessageBox(HWND hWndOwner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nType) {
-    const SIZE base = DialogBaseUnits(kFaceName, kPointSize);
-    const SIZE sizeText =
-        MeasureDialogText(kFaceName, kPointSize, lpszText ? lpszText : "", kMaxTextChars * base.cx);
+    const SIZE base = DialogBaseUnits(FACE_NAME, POINT_SIZE);
+    const SIZE sizeText = MeasureDialogText(FACE_NAME, POINT_SIZE, lpszText ? lpszText : "",
+                                            MAX_TEXT_CHARS * base.cx);
     const short cxText = static_cast<short>(CeilDiv(sizeText.cx * 4, base.cx) + 2);
     const short cyText = CeilDiv(sizeText.cy * 8, base.cy);
     LPCSTR lpszIcon = IconName(nType);
-    const short cxIcon = lpszIcon ? CeilDiv(kIconPixels * 4, base.cx) : 0;
-    const short cyIcon = lpszIcon ? CeilDiv(kIconPixels * 8, base.cy) : 0;
+    const short cxIcon = lpszIcon ? CeilDiv(ICON_PIXELS * 4, base.cx) : 0;
+    const short cyIcon = lpszIcon ? CeilDiv(ICON_PIXELS * 8, base.cy) : 0;
 
     std::vector<DLGITEMTEMPLATE> arrItems;
     if (lpszIcon)
-        arrItems.push_back({"STATIC", lpszIcon, IDC_STATIC, SS_ICON | WS_VISIBLE, kMargin, kMargin,
-                            cxIcon, cyIcon});
-    const short xText = static_cast<short>(lpszIcon ? 2 * kMargin + cxIcon : kMargin);
-    const short yText = static_cast<short>(kMargin + std::max(0, (cyIcon - cyText) / 2));
+        arrItems.push_back(
+            {"STATIC", lpszIcon, IDC_STATIC, SS_ICON | WS_VISIBLE, MARGIN, MARGIN, cxIcon, cyIcon});
+    const short xText = static_cast<short>(lpszIcon ? 2 * MARGIN + cxIcon : MARGIN);
+    const short yText = static_cast<short>(MARGIN + std::max(0, (cyIcon - cyText) / 2));
     arrItems.push_back({"STATIC", lpszText, IDC_STATIC,
                         SS_LEFT | SS_NOPREFIX | WS_VISIBLE | WS_GROUP, xText, yText, cxText,
                         cyText});
@@ -124,28 +124,28 @@ int MessageBox(HWND hWndOwner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nType) 
     const std::size_t nDefault =
         std::min<std::size_t>((nType & MB_DEFMASK) >> 8, arrIDs.size() - 1);
     const int nButtons = static_cast<int>(arrIDs.size());
-    const int cxButtons = nButtons * kButtonWidth + (nButtons - 1) * kButtonGap;
+    const int cxButtons = nButtons * BUTTON_WIDTH + (nButtons - 1) * BUTTON_GAP;
     LPCSTR lpszTitle = lpszCaption ? lpszCaption : "Error";
     const short cxDialog =
-        static_cast<short>(std::max({xText + cxText + kMargin, cxButtons + 2 * kMargin,
+        static_cast<short>(std::max({xText + cxText + MARGIN, cxButtons + 2 * MARGIN,
                                      int{CeilDiv(CaptionWidth(lpszTitle) * 4, base.cx)}}));
-    const short yButtons = static_cast<short>(std::max(yText + cyText, kMargin + cyIcon) + kMargin);
+    const short yButtons = static_cast<short>(std::max(yText + cyText, MARGIN + cyIcon) + MARGIN);
     for (std::size_t i = 0; i < arrIDs.size(); ++i) {
         const DWORD dwStyle = (i == nDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_VISIBLE |
                               WS_TABSTOP | (i == 0 ? WS_GROUP : 0);
         const int x =
-            (cxDialog - cxButtons) / 2 + static_cast<int>(i) * (kButtonWidth + kButtonGap);
+            (cxDialog - cxButtons) / 2 + static_cast<int>(i) * (BUTTON_WIDTH + BUTTON_GAP);
         arrItems.push_back({"BUTTON", ButtonText(arrIDs[i]), arrIDs[i], dwStyle,
-                            static_cast<short>(x), yButtons, kButtonWidth, kButtonHeight});
+                            static_cast<short>(x), yButtons, BUTTON_WIDTH, BUTTON_HEIGHT});
     }
     const DLGTEMPLATE dialog{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
                              lpszTitle,
-                             kFaceName,
-                             kPointSize,
+                             FACE_NAME,
+                             POINT_SIZE,
                              0,
                              0,
                              cxDialog,
-                             static_cast<short>(yButtons + kButtonHeight + kMargin),
+                             static_cast<short>(yButtons + BUTTON_HEIGHT + MARGIN),
                              arrItems};
     MessageBeep(nType & MB_ICONMASK);
     return DialogBoxIndirectParam(&dialog, hWndOwner, MessageBoxProc, arrIDs[nDefault]);

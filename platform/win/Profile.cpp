@@ -1,5 +1,6 @@
 #include "win/Profile.h"
 
+#include "core/BufferCopy.h"
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -117,14 +118,9 @@ std::string GetWindowsDirectoryPath() {
 
 DWORD GetPrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
                               LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName) {
-    if (nSize == 0)
-        return 0;
     const std::string strValue =
         Lookup(lpAppName, lpKeyName, lpFileName).value_or(lpDefault ? lpDefault : "");
-    const std::size_t nCopied = std::min<std::size_t>(strValue.size(), nSize - 1);
-    std::memcpy(lpReturnedString, strValue.data(), nCopied);
-    lpReturnedString[nCopied] = 0;
-    return static_cast<DWORD>(nCopied);
+    return static_cast<DWORD>(CopyToBuffer(strValue, lpReturnedString, nSize));
 }
 
 UINT GetPrivateProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, int nDefault, LPCSTR lpFileName) {

@@ -1,7 +1,7 @@
 #include "win/ResourceModule.h"
 
+#include "core/BufferCopy.h"
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -56,11 +56,7 @@ const DLGTEMPLATE* FindDialogResource(UINT nID) {
 int LoadString(UINT nID, LPSTR lpBuffer, int nBufferMax) {
     if (nBufferMax <= 0)
         return 0;
-    LPCSTR lpszText = FindStringResource(nID);
-    const std::size_t nLength =
-        lpszText ? std::min(std::strlen(lpszText), static_cast<std::size_t>(nBufferMax - 1)) : 0;
-    if (nLength)
-        std::memcpy(lpBuffer, lpszText, nLength);
-    lpBuffer[nLength] = '\0';
-    return static_cast<int>(nLength);
+    const LPCSTR lpszText = FindStringResource(nID);
+    return static_cast<int>(
+        CopyToBuffer(lpszText ? lpszText : "", lpBuffer, static_cast<std::size_t>(nBufferMax)));
 }

@@ -4,12 +4,10 @@
 #include "QtImage.h"
 #include "WindowHost.h"
 #include "WindowState.h"
+#include "core/BufferCopy.h"
 #include "win/Window.h"
 
 #include <QIcon>
-
-#include <algorithm>
-#include <cstring>
 
 BOOL SetWindowText(HWND hWnd, LPCSTR lpszString) {
     if (!DisplayState(hWnd))
@@ -42,10 +40,8 @@ int HostCopyWindowText(HWND hWnd, LPSTR lpszStringBuf, int nMaxCount) {
     const CDisplayState* pState = DisplayState(hWnd);
     if (!pState || nMaxCount <= 0)
         return 0;
-    const std::size_t nCopied = std::min(pState->m_strText.size(), std::size_t(nMaxCount - 1));
-    std::memcpy(lpszStringBuf, pState->m_strText.data(), nCopied);
-    lpszStringBuf[nCopied] = 0;
-    return static_cast<int>(nCopied);
+    return static_cast<int>(
+        CopyToBuffer(pState->m_strText, lpszStringBuf, static_cast<std::size_t>(nMaxCount)));
 }
 
 int HostWindowTextLength(HWND hWnd) {

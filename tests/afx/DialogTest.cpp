@@ -23,26 +23,27 @@ constexpr UINT IDD_DRIVES = 101;
 constexpr UINT IDD_DELETE = 107;
 constexpr int IDC_LIST = 102;
 constexpr int IDC_YESTOALL = 4;
-constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-constexpr DWORD kButton = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+constexpr DWORD DIALOG_STYLE = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+constexpr DWORD BUTTON_STYLE = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
 
 const DLGITEMTEMPLATE g_arrDrivesItems[] = {
     {"LISTBOX", "", IDC_LIST,
-     kButton | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT | LBS_MULTIPLESEL, 9, 9, 115, 30},
-    {"BUTTON", "OK", IDOK, kButton | BS_DEFPUSHBUTTON, 131, 9, 50, 14},
-    {"BUTTON", "Cancel", IDCANCEL, kButton, 131, 25, 50, 14},
+     BUTTON_STYLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT | LBS_MULTIPLESEL, 9, 9, 115,
+     30},
+    {"BUTTON", "OK", IDOK, BUTTON_STYLE | BS_DEFPUSHBUTTON, 131, 9, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, BUTTON_STYLE, 131, 25, 50, 14},
 };
 const DLGITEMTEMPLATE g_arrDeleteItems[] = {
-    {"BUTTON", "&Yes", IDYES, kButton | BS_DEFPUSHBUTTON, 4, 38, 50, 14},
-    {"BUTTON", "&Cancel", IDCANCEL, kButton, 163, 38, 50, 14},
-    {"BUTTON", "&No", IDNO, kButton, 57, 38, 50, 14},
-    {"BUTTON", "Yes To &All", IDC_YESTOALL, kButton, 110, 38, 50, 14},
+    {"BUTTON", "&Yes", IDYES, BUTTON_STYLE | BS_DEFPUSHBUTTON, 4, 38, 50, 14},
+    {"BUTTON", "&Cancel", IDCANCEL, BUTTON_STYLE, 163, 38, 50, 14},
+    {"BUTTON", "&No", IDNO, BUTTON_STYLE, 57, 38, 50, 14},
+    {"BUTTON", "Yes To &All", IDC_YESTOALL, BUTTON_STYLE, 110, 38, 50, 14},
 };
 const DIALOGRESOURCE g_arrDialogs[] = {
     {IDD_DRIVES,
-     {kDialogStyle, "Select Drives", "MS Sans Serif", 8, 0, 0, 185, 44, g_arrDrivesItems}},
+     {DIALOG_STYLE, "Select Drives", "MS Sans Serif", 8, 0, 0, 185, 44, g_arrDrivesItems}},
     {IDD_DELETE,
-     {kDialogStyle, "Delete File", "MS Sans Serif", 8, 0, 0, 217, 58, g_arrDeleteItems}},
+     {DIALOG_STYLE, "Delete File", "MS Sans Serif", 8, 0, 0, 217, 58, g_arrDeleteItems}},
 };
 const RESOURCEMODULE g_module{{}, {}, {}, g_arrDialogs};
 

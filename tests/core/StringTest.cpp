@@ -70,4 +70,24 @@ TEST(StringTest, FormatsLikePrintf) {
     EXPECT_TRUE(str.IsEmpty());
 }
 
+TEST(StringTest, NewlineFieldsCountFromZeroAndMissingOnesAreEmpty) {
+    const struct {
+        const char* m_pszText;
+        int m_nIndex;
+        const char* m_pszField;
+    } arrCases[] = {
+        {"Search\nSearch drives", 0, "Search"},
+        {"Search\nSearch drives", 1, "Search drives"},
+        {"Search\nSearch drives", 2, ""},
+        {"no tip", 0, "no tip"},
+        {"no tip", 1, ""},
+        {"\nTwinscan\n\n", 1, "Twinscan"},
+        {"\nTwinscan\n\n", 2, ""},
+        {"", 0, ""},
+    };
+    for (const auto& test : arrCases)
+        EXPECT_STREQ(NewlineField(test.m_pszText, test.m_nIndex), test.m_pszField)
+            << test.m_pszText << " field " << test.m_nIndex;
+}
+
 } // namespace

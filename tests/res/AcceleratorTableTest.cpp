@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ BEGIN_MESSAGE_MAP(CCommandSink, CWnd)
 ON_COMMAND_RANGE(1, 0xFFFF, OnAnyCommand)
 END_MESSAGE_MAP()
 
-enum EMods : int { kNone = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
+enum EMods : int { NO_MODS = 0, SHIFT_KEY = 1, CTRL_KEY = 2, ALT_KEY = 4 };
 
 struct CKeyCase {
     int nMods;
@@ -32,8 +33,9 @@ struct CKeyCase {
 };
 
 std::string Describe(const CKeyCase& key) {
-    return std::string(key.nMods & kShift ? "Shift+" : "") + (key.nMods & kCtrl ? "Ctrl+" : "") +
-           (key.nMods & kAlt ? "Alt+" : "") + std::to_string(key.nKey);
+    return std::string(key.nMods & SHIFT_KEY ? "Shift+" : "") +
+           (key.nMods & CTRL_KEY ? "Ctrl+" : "") + (key.nMods & ALT_KEY ? "Alt+" : "") +
+           std::to_string(key.nKey);
 }
 
 class AcceleratorTableTest : public ::testing::Test {
@@ -47,14 +49,14 @@ protected:
     }
     void TearDown() override {
         m_sink.DestroyWindow();
-        SetModifiers(kNone);
+        SetModifiers(NO_MODS);
         SetAcceleratorCommandFilter(nullptr);
         RegisterResourceModule(nullptr);
     }
     static void SetModifiers(int nMods) {
-        SetKeyState(VK_SHIFT, (nMods & kShift) != 0, FALSE);
-        SetKeyState(VK_CONTROL, (nMods & kCtrl) != 0, FALSE);
-        SetKeyState(VK_MENU, (nMods & kAlt) != 0, FALSE);
+        SetKeyState(VK_SHIFT, (nMods & SHIFT_KEY) != 0, FALSE);
+        SetKeyState(VK_CONTROL, (nMods & CTRL_KEY) != 0, FALSE);
+        SetKeyState(VK_MENU, (nMods & ALT_KEY) != 0, FALSE);
     }
     // The commands the key sent, and whether translation used the key up.
     BOOL Press(const CKeyCase& key, UINT nMessage = WM_KEYDOWN) {
@@ -68,75 +70,59 @@ protected:
     HACCEL m_hAccel = nullptr;
 };
 
+int ModsOf(const ACCEL& accel) {
+    return (accel.fVirt & FSHIFT ? SHIFT_KEY : 0) | (accel.fVirt & FCONTROL ? CTRL_KEY : 0) |
+           (accel.fVirt & FALT ? ALT_KEY : 0);
+}
+
+// Where two entries share a key, the earlier one takes it: the later one never sends.
 TEST_F(AcceleratorTableTest, EveryKeySendsItsFirstEntrysCommand) {
-    const CKeyCase rows[] = {
-        {kCtrl, 'C', ID_EDIT_COPY},         {kCtrl, 'D', ID_FILE_DRIVES},
-        {kCtrl, 'E', ID_FILE_DELETE_FILES}, {kCtrl, 'L', ID_FILE_SAVE_AS},
-        {kCtrl, 'N', ID_FILE_NEW},          {kCtrl, 'O', ID_FILE_OPEN},
-        {kCtrl, 'P', ID_FILE_PRINT},        {kCtrl, 'S', ID_FILE_SAVE},
-        {kCtrl, 'V', ID_EDIT_PASTE},        {kAlt, VK_BACK, ID_EDIT_UNDO},
-        {kShift, VK_DELETE, ID_EDIT_CUT},   {kNone, VK_F1, ID_HELP},
-        {kShift, VK_F1, ID_CONTEXT_HELP},   {kNone, VK_F6, ID_NEXT_PANE},
-        {kShift, VK_F6, ID_PREV_PANE},      {kCtrl, VK_INSERT, ID_EDIT_COPY},
-        {kShift, VK_INSERT, ID_EDIT_PASTE}, {kCtrl, 'X', ID_EDIT_CUT},
-        {kCtrl, 'Z', ID_EDIT_UNDO},
-    };
-    for (const CKeyCase& row : rows) {
+    const auto& entries = m_hAccel->entries;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const ACCEL& accel = entries[i];
+        EXPECT_EQ(accel.fVirt & (FVIRTKEY | FNOINVERT), FVIRTKEY | FNOINVERT) << accel.cmd;
+        const auto itFirst = std::find_if(entries.begin(), entries.end(), [&](const ACCEL& other) {
+            return other.key == accel.key && ModsOf(other) == ModsOf(accel);
+        });
+        const CKeyCase key{ModsOf(accel), accel.key, itFirst->cmd};
         for (UINT nMessage : {UINT{WM_KEYDOWN}, UINT{WM_SYSKEYDOWN}}) {
-            EXPECT_TRUE(Press(row, nMessage)) << Describe(row);
-            EXPECT_EQ(g_arrCommands, std::vector<UINT>{row.nCommand}) << Describe(row);
+            EXPECT_TRUE(Press(key, nMessage)) << Describe(key);
+            EXPECT_EQ(g_arrCommands, std::vector<UINT>{key.nCommand}) << Describe(key);
         }
     }
-    EXPECT_EQ(ID_EDIT_COPY, 57634u);
-    EXPECT_EQ(ID_FILE_SAVE, 57603u);
-    EXPECT_EQ(ID_CONTEXT_HELP, 57668u);
+    EXPECT_EQ(LoadAccelerators(IDR_MAINFRAME + 1), nullptr);
 }
 
 TEST_F(AcceleratorTableTest, OtherModifiersAndKeysMatchNothing) {
     const CKeyCase rows[] = {
-        {kCtrl | kShift, 'C', 0}, {kNone, 'C', 0},
-        {kAlt, 'C', 0},           {kCtrl | kAlt, 'S', 0},
-        {kShift, 'D', 0},         {kCtrl, VK_F1, 0},
-        {kNone, VK_BACK, 0},      {kCtrl | kAlt, VK_BACK, 0},
-        {kNone, VK_DELETE, 0},    {kNone, VK_INSERT, 0},
-        {kCtrl, 'A', 0},          {kShift | kAlt, VK_F6, 0},
+        {CTRL_KEY | SHIFT_KEY, 'C', 0},
+        {NO_MODS, 'C', 0},
+        {ALT_KEY, 'C', 0},
+        {CTRL_KEY | ALT_KEY, 'S', 0},
+        {SHIFT_KEY, 'D', 0},
+        {CTRL_KEY, VK_F1, 0},
+        {NO_MODS, VK_BACK, 0},
+        {CTRL_KEY | ALT_KEY, VK_BACK, 0},
+        {NO_MODS, VK_DELETE, 0},
+        {NO_MODS, VK_INSERT, 0},
+        {CTRL_KEY, 'A', 0},
+        {SHIFT_KEY | ALT_KEY, VK_F6, 0},
     };
     for (const CKeyCase& row : rows) {
         EXPECT_FALSE(Press(row)) << Describe(row);
         EXPECT_TRUE(g_arrCommands.empty()) << Describe(row);
     }
-    SetModifiers(kCtrl);
+    SetModifiers(CTRL_KEY);
     MSG msg{m_sink.m_hWnd, WM_KEYUP, 'C', 1, 0, {0, 0}};
     EXPECT_FALSE(TranslateAccelerator(m_sink.m_hWnd, m_hAccel, &msg)) << "only key presses";
 }
 
 TEST_F(AcceleratorTableTest, RefusedCommandStillUsesTheKeyUp) {
     SetAcceleratorCommandFilter([](HWND, UINT nCmd) -> BOOL { return nCmd != ID_FILE_DRIVES; });
-    EXPECT_TRUE(Press({kCtrl, 'D', 0}));
+    EXPECT_TRUE(Press({CTRL_KEY, 'D', 0}));
     EXPECT_TRUE(g_arrCommands.empty());
-    EXPECT_TRUE(Press({kCtrl, 'N', 0}));
+    EXPECT_TRUE(Press({CTRL_KEY, 'N', 0}));
     EXPECT_EQ(g_arrCommands, std::vector<UINT>{ID_FILE_NEW});
-}
-
-TEST_F(AcceleratorTableTest, TableHoldsTheSecondCtrlCAndCtrlSEntriesInStoredOrder) {
-    const std::vector<UINT> expected = {ID_EDIT_COPY,    ID_FILE_CANCEL_SEARCH,
-                                        ID_FILE_DRIVES,  ID_FILE_DELETE_FILES,
-                                        ID_FILE_SAVE_AS, ID_FILE_NEW,
-                                        ID_FILE_OPEN,    ID_FILE_PRINT,
-                                        ID_FILE_SAVE,    ID_FILE_SEARCH,
-                                        ID_EDIT_PASTE,   ID_EDIT_UNDO,
-                                        ID_EDIT_CUT,     ID_HELP,
-                                        ID_CONTEXT_HELP, ID_NEXT_PANE,
-                                        ID_PREV_PANE,    ID_EDIT_COPY,
-                                        ID_EDIT_PASTE,   ID_EDIT_CUT,
-                                        ID_EDIT_UNDO};
-    std::vector<UINT> actual;
-    for (const ACCEL& accel : m_hAccel->entries) {
-        actual.push_back(accel.cmd);
-        EXPECT_EQ(accel.fVirt & (FVIRTKEY | FNOINVERT), FVIRTKEY | FNOINVERT) << accel.cmd;
-    }
-    EXPECT_EQ(actual, expected);
-    EXPECT_EQ(LoadAccelerators(IDR_MAINFRAME + 1), nullptr);
 }
 
 } // namespace

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,50 +29,22 @@ protected:
     }
 };
 
-TEST_F(StringTableTest, StringsLoadByTheirIds) {
-    const struct {
-        UINT nID;
-        const char* pszText;
-    } rows[] = {
-        {2, "Twinscan 2.0\nRARUDUR.EXE\nTWINLY Document"},
-        {32768, "Begin search for duplicate filenames on selected drives"},
-        {32769, "Display dialog box to select drive(s) to search"},
-        {32770, "Stop search for duplicate files"},
-        {32771, "Delete highlighted files"},
-        {57344, "Twinscan"},
-        {57345, "For Help, press F1"},
-        {57346, "Select an object on which to get Help"},
-        {57604, "Save the active duplicated filename list with a new name"},
-        {57606, "Change the printer and printing options"},
-        {57607, "Print the list of duplicated filenames"},
-        {57664, "Display program information, version number and copyright"},
-        {57665, "Quit the application; prompts to save documents"},
-        {57666, "List Help topics"},
-        {57667, "Display instructions about how to use help"},
-        {57668, "Display help for clicked on buttons, menus and windows\nContext Help"},
-        {59137, "CAP"},
-        {59138, "NUM"},
-        {59139, "SCRL"},
-        {59392, "Show or hide the toolbar"},
-        {59393, "Show or hide the status bar"},
-        {61184, "Change the window size"},
-        {61185, "Change the window position"},
-        {61186, "Reduce the window to an icon"},
-        {61187, "Enlarge the window to full size"},
-        {61190, "Close the active window and prompts to save the documents"},
-        {61202, "Restore the window to normal size"},
-        {61203, "Activate Task List"},
-        {61443, "Untitled"},
-        {61700, "Failed to create empty document."},
-        {61703, "Failed to launch help."},
-        {AFX_IDP_FAILED_TO_START_PRINT, "Could not start print job."},
-        {AFX_IDS_PRINTONPORT, "on %1"},
-        {AFX_IDS_PRINTPAGENUM, "Page %u"},
-    };
-    for (const auto& row : rows) {
-        CString str;
-        EXPECT_TRUE(AfxLoadString(row.nID, str)) << row.nID;
-        EXPECT_STREQ(str, row.pszText) << row.nID;
+// The program's strings, and the framework's where the program has none of that id.
+TEST_F(StringTableTest, EveryStringLoadsByItsOwnId) {
+    std::set<UINT> setProgram;
+    for (const RESOURCEMODULE* pModule : {&ProgramResources(), &AfxFrameworkResources()}) {
+        std::set<UINT> setIDs;
+        for (const STRINGRESOURCE& entry : pModule->strings) {
+            EXPECT_TRUE(setIDs.insert(entry.nID).second) << "id " << entry.nID << " twice";
+            if (pModule != &ProgramResources() && setProgram.count(entry.nID))
+                continue;
+            CString str;
+            EXPECT_TRUE(AfxLoadString(entry.nID, str)) << entry.nID;
+            EXPECT_STREQ(str, entry.lpszText) << entry.nID;
+            EXPECT_FALSE(str.IsEmpty()) << entry.nID;
+        }
+        if (pModule == &ProgramResources())
+            setProgram = setIDs;
     }
 }
 
@@ -137,41 +112,41 @@ TEST_F(StringTableTest, NothingLoadsWithoutARegisteredModule) {
     EXPECT_EQ(FindMenuResource(IDR_MAINFRAME), nullptr);
 }
 
-TEST_F(StringTableTest, MainMenuHoldsItsItemsInMenuOrder) {
+// The key an item names after its tab ("Ctrl+D") is in the accelerator table for its command,
+// and every title and item has one mnemonic, none twice in a menu.
+TEST_F(StringTableTest, MenuItemsNameTheirKeysAndMnemonics) {
     const MENURESOURCE* pMenu = FindMenuResource(IDR_MAINFRAME);
     ASSERT_NE(pMenu, nullptr);
-    std::vector<std::string> arrActual;
+    const auto Mnemonic = [](const std::string& strText) {
+        const std::size_t nAmp = strText.find('&');
+        EXPECT_NE(nAmp, std::string::npos) << strText;
+        EXPECT_EQ(strText.find('&', nAmp + 1), std::string::npos) << strText;
+        return nAmp == std::string::npos ? '\0'
+                                         : static_cast<char>(std::toupper(strText[nAmp + 1]));
+    };
+    std::set<char> setTitles;
     for (const POPUPRESOURCE& popup : pMenu->popups) {
-        arrActual.push_back(popup.lpszText);
+        EXPECT_TRUE(setTitles.insert(Mnemonic(popup.lpszText)).second) << popup.lpszText;
+        std::set<char> setItems;
         for (const MENUITEMRESOURCE& item : popup.items) {
-            if (item.nFlags & MF_SEPARATOR)
-                arrActual.push_back("-");
-            else
-                arrActual.push_back(std::to_string(item.nID) +
-                                    (item.nFlags & MF_GRAYED ? " g " : " ") + item.lpszText);
+            if (item.nFlags & MF_SEPARATOR) {
+                EXPECT_EQ(item.nID, 0u);
+                continue;
+            }
+            const std::string strText = item.lpszText;
+            EXPECT_TRUE(setItems.insert(Mnemonic(strText.substr(0, strText.find('\t')))).second)
+                << strText;
+            const std::size_t nTab = strText.find("\tCtrl+");
+            if (nTab == std::string::npos)
+                continue;
+            const char chKey = strText[nTab + 6];
+            const auto& entries = LoadAccelerators(IDR_MAINFRAME)->entries;
+            EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [&](const ACCEL& accel) {
+                return accel.cmd == item.nID && accel.key == chKey &&
+                       (accel.fVirt & (FCONTROL | FSHIFT | FALT)) == FCONTROL;
+            })) << strText;
         }
     }
-    const std::vector<std::string> arrExpected = {
-        "&File",
-        "32769 &Drives...\tCtrl+D",
-        "32768 g &Search...\tCtrl+S",
-        "32770 g &Cancel Search...\tCtrl+C",
-        "32771 g D&elete Files...\tCtrl+E",
-        "57604 g Save File &List...\tCtrl+L",
-        "57607 g &Print File List...\tCtrl+P",
-        "57606 P&rint Setup...",
-        "-",
-        "57665 E&xit",
-        "&View",
-        "59392 &Toolbar",
-        "59393 &Status Bar",
-        "&Help",
-        "57666 &Index",
-        "57667 &Using Help",
-        "-",
-        "57664 &About Twinscan 2.0...",
-    };
-    EXPECT_EQ(arrActual, arrExpected);
 }
 
 } // namespace

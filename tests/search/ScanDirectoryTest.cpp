@@ -107,7 +107,7 @@ protected:
     HWND m_hWnd = nullptr;
 };
 
-const char* const kRoot = "Searching c:\\*.*...";
+const char* const ROOT = "Searching c:\\*.*...";
 
 TEST_F(ScanDirectoryTest, WalksDepthFirstWithTwoMessagesPerDirectory) {
     m_tree.MakeDir("EMPTY");
@@ -118,14 +118,14 @@ TEST_F(ScanDirectoryTest, WalksDepthFirstWithTwoMessagesPerDirectory) {
     m_tree.MakeFile(".git/CONFIG");
     EXPECT_TRUE(Walk("c:\\*.*"));
     EXPECT_EQ(m_log.m_arrEvents,
-              (Events{kRoot, "MSG", "Searching c:\\empty\\*.*...", "MSG",
+              (Events{ROOT, "MSG", "Searching c:\\empty\\*.*...", "MSG",
                       "Searching c:\\empty\\*.*...", "MSG", "Searching c:\\tools\\*.*...", "MSG",
                       "Searching c:\\tools\\sub\\*.*...", "MSG", "Searching c:\\tools\\sub\\*.*...",
-                      "MSG", "Searching c:\\tools\\*.*...", "MSG", kRoot, "MSG"}));
+                      "MSG", "Searching c:\\tools\\*.*...", "MSG", ROOT, "MSG"}));
     EXPECT_EQ(Recorded(), (std::vector<std::string>{"A.EXE c:\\tools\\", "README.TXT c:\\",
                                                     "README.TXT c:\\tools\\sub\\"}))
         << "hidden files are not found and hidden directories not entered";
-    EXPECT_EQ(m_bar.GetPaneText(0), kRoot);
+    EXPECT_EQ(m_bar.GetPaneText(0), ROOT);
 }
 
 TEST_F(ScanDirectoryTest, LowerCasesThePatternAndGivesTheDirectoryText) {
@@ -212,33 +212,36 @@ TEST_P(ScanDirectoryCancelTest, CancelIsNoticedWhereTheFlagIsTested) {
         << "the file is recorded before the flag is tested";
 }
 
-const char* const kA = "Searching c:\\a\\*.*...";
-const char* const kB = "Searching c:\\a\\b\\*.*...";
-const char* const kC = "Searching c:\\a\\b\\c\\*.*...";
-const char* const kE = "Searching c:\\e\\*.*...";
+const char* const SEARCHING_A = "Searching c:\\a\\*.*...";
+const char* const SEARCHING_B = "Searching c:\\a\\b\\*.*...";
+const char* const SEARCHING_C = "Searching c:\\a\\b\\c\\*.*...";
+const char* const SEARCHING_E = "Searching c:\\e\\*.*...";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScanDirectoryCancelTest,
-    ::testing::Values(CancelCase{"InTheDeepestDirectory",
-                                 4,
-                                 FALSE,
-                                 {kRoot, "MSG", kA, "MSG", kB, "MSG", kC, "MSG", "Search cancelled",
-                                  kB, "MSG", kA, "MSG", kRoot, "MSG"}},
-                      CancelCase{"WhileLeavingADirectory",
-                                 5,
-                                 FALSE,
-                                 {kRoot, "MSG", kA, "MSG", kB, "MSG", kC, "MSG", kC, "MSG",
-                                  "Search cancelled", kA, "MSG", kRoot, "MSG"}},
-                      CancelCase{"InAnEmptyDirectoryIsNoticedByItsParent",
-                                 8,
-                                 FALSE,
-                                 {kRoot, "MSG", kA, "MSG", kB, "MSG", kC, "MSG", kC, "MSG", kB,
-                                  "MSG", kA, "MSG", kE, "MSG", kE, "MSG", "Search cancelled"}},
-                      CancelCase{"WhileLeavingTheRootIsNotNoticed",
-                                 10,
-                                 TRUE,
-                                 {kRoot, "MSG", kA, "MSG", kB, "MSG", kC, "MSG", kC,    "MSG",
-                                  kB,    "MSG", kA, "MSG", kE, "MSG", kE, "MSG", kRoot, "MSG"}}),
+    ::testing::Values(
+        CancelCase{"InTheDeepestDirectory",
+                   4,
+                   FALSE,
+                   {ROOT, "MSG", SEARCHING_A, "MSG", SEARCHING_B, "MSG", SEARCHING_C, "MSG",
+                    "Search cancelled", SEARCHING_B, "MSG", SEARCHING_A, "MSG", ROOT, "MSG"}},
+        CancelCase{"WhileLeavingADirectory",
+                   5,
+                   FALSE,
+                   {ROOT, "MSG", SEARCHING_A, "MSG", SEARCHING_B, "MSG", SEARCHING_C, "MSG",
+                    SEARCHING_C, "MSG", "Search cancelled", SEARCHING_A, "MSG", ROOT, "MSG"}},
+        CancelCase{"InAnEmptyDirectoryIsNoticedByItsParent",
+                   8,
+                   FALSE,
+                   {ROOT, "MSG", SEARCHING_A, "MSG", SEARCHING_B, "MSG", SEARCHING_C, "MSG",
+                    SEARCHING_C, "MSG", SEARCHING_B, "MSG", SEARCHING_A, "MSG", SEARCHING_E, "MSG",
+                    SEARCHING_E, "MSG", "Search cancelled"}},
+        CancelCase{"WhileLeavingTheRootIsNotNoticed",
+                   10,
+                   TRUE,
+                   {ROOT,        "MSG", SEARCHING_A, "MSG", SEARCHING_B, "MSG", SEARCHING_C, "MSG",
+                    SEARCHING_C, "MSG", SEARCHING_B, "MSG", SEARCHING_A, "MSG", SEARCHING_E, "MSG",
+                    SEARCHING_E, "MSG", ROOT,        "MSG"}}),
     [](const auto& testInfo) { return std::string(testInfo.param.pszName); });
 
 } // namespace

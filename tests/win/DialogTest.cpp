@@ -20,31 +20,31 @@
 
 namespace {
 
-constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-constexpr DWORD kButton = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+constexpr DWORD DIALOG_STYLE = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+constexpr DWORD BUTTON_STYLE = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
 
 const DLGITEMTEMPLATE g_arrDrivesItems[] = {
     {"LISTBOX", "", 102,
-     kButton | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT | LBS_MULTIPLESEL |
+     BUTTON_STYLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT | LBS_MULTIPLESEL |
          LBS_NOINTEGRALHEIGHT,
      9, 9, 115, 30},
-    {"BUTTON", "OK", IDOK, kButton | BS_DEFPUSHBUTTON, 131, 9, 50, 14},
-    {"BUTTON", "Cancel", IDCANCEL, kButton, 131, 25, 50, 14},
+    {"BUTTON", "OK", IDOK, BUTTON_STYLE | BS_DEFPUSHBUTTON, 131, 9, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, BUTTON_STYLE, 131, 25, 50, 14},
 };
-const DLGTEMPLATE g_drives{kDialogStyle, "Select Drives", "MS Sans Serif", 8, 0, 0, 185,
+const DLGTEMPLATE g_drives{DIALOG_STYLE, "Select Drives", "MS Sans Serif", 8, 0, 0, 185,
                            44,           g_arrDrivesItems};
 
 const DLGITEMTEMPLATE g_arrDeleteItems[] = {
-    {"BUTTON", "&Yes", IDYES, kButton | BS_DEFPUSHBUTTON, 4, 38, 50, 14},
-    {"BUTTON", "&Cancel", IDCANCEL, kButton, 163, 38, 50, 14},
-    {"BUTTON", "&No", IDNO, kButton, 57, 38, 50, 14},
-    {"BUTTON", "Yes To &All", 4, kButton, 110, 38, 50, 14},
+    {"BUTTON", "&Yes", IDYES, BUTTON_STYLE | BS_DEFPUSHBUTTON, 4, 38, 50, 14},
+    {"BUTTON", "&Cancel", IDCANCEL, BUTTON_STYLE, 163, 38, 50, 14},
+    {"BUTTON", "&No", IDNO, BUTTON_STYLE, 57, 38, 50, 14},
+    {"BUTTON", "Yes To &All", 4, BUTTON_STYLE, 110, 38, 50, 14},
     {"STATIC", "Delete File:", IDC_STATIC, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 5, 10, 39,
      8},
     {"STATIC", "a&b", 103, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 11, 20, 204, 11},
     {"STATIC", "a&b", 104, WS_CHILD | WS_VISIBLE | SS_LEFT, 11, 30, 204, 8},
 };
-const DLGTEMPLATE g_delete{kDialogStyle, "Delete File",   "MS Sans Serif", 8, 0, 0, 217,
+const DLGTEMPLATE g_delete{DIALOG_STYLE, "Delete File",   "MS Sans Serif", 8, 0, 0, 217,
                            58,           g_arrDeleteItems};
 
 // The dialog the test procedure last initialised, and what it was told.
@@ -218,9 +218,9 @@ TEST_F(DialogTest, AnIconStaticTakesTheSizeOfItsImage) {
     RegisterImageResource(IMAGE_ICON, 9000, s_xpm);
     static const DLGITEMTEMPLATE s_arrItems[] = {
         {"STATIC", "#9000", IDC_STATIC, WS_CHILD | WS_VISIBLE | SS_ICON, 11, 17, 18, 20},
-        {"BUTTON", "OK", IDOK, kButton | BS_DEFPUSHBUTTON, 60, 6, 32, 14},
+        {"BUTTON", "OK", IDOK, BUTTON_STYLE | BS_DEFPUSHBUTTON, 60, 6, 32, 14},
     };
-    static const DLGTEMPLATE s_about{kDialogStyle, "About", "MS Sans Serif", 8, 0, 0,
+    static const DLGTEMPLATE s_about{DIALOG_STYLE, "About", "MS Sans Serif", 8, 0, 0,
                                      100,          40,      s_arrItems};
     RunDialog(s_about, {[] {
                   RECT rc{};

@@ -56,7 +56,6 @@ public:
     UINT m_nIDHelp = 0;
 
     CView* GetActiveView() const { return m_pViewActive; }
-    void SetActiveView(CView* pViewNew);
     CDocument* GetActiveDocument() const;
     const CString& GetTitle() const { return m_strTitle; }
 

@@ -20,18 +20,13 @@ public:
     int GetTextLen(int nIndex) const;
     int AddString(LPCSTR lpszItem);
     int InsertString(int nIndex, LPCSTR lpszItem);
-    int DeleteString(UINT nIndex);
     void ResetContent();
     int FindStringExact(int nIndexStart, LPCSTR lpszFind) const;
 
-    int GetSel(int nIndex) const;
     // nIndex -1: every entry.
     int SetSel(int nIndex, BOOL bSelect = TRUE);
     int GetSelCount() const;
     int GetSelItems(int nMaxItems, int* rgIndex) const;
-    int GetCurSel() const;
-    int SetCurSel(int nSelect);
-    int GetCaretIndex() const;
     int SetCaretIndex(int nIndex);
 
     // Adds drives or the entries matching lpszWildCard (LB_DIR).

@@ -60,7 +60,6 @@ public:
     // first zero).
     LPSTR GetBuffer(int nMinBufLength);
     void ReleaseBuffer(int nNewLength = -1);
-    LPSTR GetBufferSetLength(int nNewLength);
 
 private:
     struct CStringData {
@@ -92,3 +91,7 @@ bool operator!=(const CString& s1, const CString& s2);
 bool operator!=(const CString& s1, LPCSTR s2);
 bool operator!=(LPCSTR s1, const CString& s2);
 bool operator<(const CString& s1, const CString& s2);
+
+// Field nIndex (from 0) of a text whose fields are separated by newlines, as resource strings
+// ("prompt\ntip") and drive lists hold them; empty when the text has fewer fields.
+CString NewlineField(const CString& strText, int nIndex);

@@ -89,7 +89,6 @@ BOOL MapDialogRect(HWND hDlg, RECT* lpRect);
 // white. The defaults are light gray and black.
 void SetDialogColors(COLORREF crFace, COLORREF crText);
 COLORREF GetDialogFaceColor();
-COLORREF GetDialogTextColor();
 
 // Called for F1 in any dialog or message box, with the dialog; the framework installs one
 // that asks the help engine for the dialog's context. Returns the hook it replaces.
