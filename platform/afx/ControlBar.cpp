@@ -30,6 +30,9 @@ BOOL CControlBar::CreateBar(CWnd* pParentWnd, DWORD dwStyle, UINT nID, LPCSTR lp
     const DWORD dwWindowStyle = (dwStyle & ~BAR_STYLES) | WS_CLIPSIBLINGS;
     if (!CreateEx(nullptr, "", dwWindowStyle, 0, 0, 0, 0, pParentWnd->GetSafeHwnd(), nID))
         return FALSE;
+    // The border lines are the bar's own window showing beside its control, in the colour of
+    // window frames.
+    ::SetWindowBkColor(m_hWnd, RGB(0, 0, 0));
     ::RegisterControlClasses();
     m_hWndControl =
         ::CreateWindow(lpszControlClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, m_hWnd, 0, nullptr);
@@ -40,9 +43,16 @@ LRESULT CControlBar::SendToControl(UINT message, WPARAM wParam, LPARAM lParam) c
     return m_hWndControl ? ::SendMessage(m_hWndControl, message, wParam, lParam) : 0;
 }
 
+int CControlBar::BorderLinesHeight() const {
+    return ((m_dwBarStyle & CBRS_BORDER_TOP) ? 1 : 0) +
+           ((m_dwBarStyle & CBRS_BORDER_BOTTOM) ? 1 : 0);
+}
+
 LRESULT CControlBar::OnSizeMessage(WPARAM wParam, LPARAM lParam) {
     const auto dwSize = static_cast<DWORD>(lParam);
+    const int nTop = (m_dwBarStyle & CBRS_BORDER_TOP) ? 1 : 0;
     if (m_hWndControl)
-        ::MoveWindow(m_hWndControl, 0, 0, LOWORD(dwSize), HIWORD(dwSize), TRUE);
+        ::MoveWindow(m_hWndControl, 0, nTop, LOWORD(dwSize), HIWORD(dwSize) - BorderLinesHeight(),
+                     TRUE);
     return DefWindowProc(WM_SIZE, wParam, lParam);
 }

@@ -20,6 +20,7 @@ ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_MESSAGE(WM_SIZE, OnSizeMessage)
+ON_MESSAGE(WM_SETFOCUS, OnSetFocusMessage)
 ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
 ON_MESSAGE(WM_MENUSELECT, OnMenuSelect)
 ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopup)
@@ -160,6 +161,14 @@ LRESULT CFrameWnd::OnSizeMessage(WPARAM, LPARAM) {
     return 0;
 }
 
+// The frame keeps no focus of its own: whenever it gets it (activation, a dialog closing) it
+// hands it to its view, so the list's keys work at once.
+LRESULT CFrameWnd::OnSetFocusMessage(WPARAM, LPARAM) {
+    if (m_pViewActive)
+        ::SetFocus(m_pViewActive->m_hWnd);
+    return 0;
+}
+
 CDocument* CFrameWnd::GetActiveDocument() const {
     return m_pViewActive ? m_pViewActive->GetDocument() : nullptr;
 }
@@ -186,6 +195,9 @@ void CFrameWnd::RecalcLayout() {
         const LONG y = bTop ? nTop : nBottom - nHeight;
         ::MoveWindow(pBar->m_hWnd, 0, y, rcClient.right, nHeight, TRUE);
         (bTop ? nTop : nBottom) += bTop ? nHeight : -nHeight;
+        // The view's border lies under a bar's line along it, so the two make one line.
+        if (pBar->GetBarStyle() & (bTop ? CBRS_BORDER_BOTTOM : CBRS_BORDER_TOP))
+            (bTop ? nTop : nBottom) += bTop ? -1 : 1;
     }
     if (HWND hWndView = ::GetDescendantWindow(m_hWnd, AFX_IDW_PANE_FIRST))
         ::MoveWindow(hWndView, 0, nTop, rcClient.right, std::max<LONG>(0, nBottom - nTop), TRUE);

@@ -122,7 +122,7 @@ CString CStatusBar::GetPaneText(int nIndex) const {
 }
 
 int CStatusBar::CalcFixedHeight() const {
-    return static_cast<int>(SendToControl(SB_GETBARHEIGHT));
+    return static_cast<int>(SendToControl(SB_GETBARHEIGHT)) + BorderLinesHeight();
 }
 
 void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {

@@ -90,7 +90,7 @@ BOOL CToolBar::IsButtonEnabled(int nIndex) const {
 }
 
 int CToolBar::CalcFixedHeight() const {
-    return static_cast<int>(SendToControl(TB_GETBARHEIGHT));
+    return static_cast<int>(SendToControl(TB_GETBARHEIGHT)) + BorderLinesHeight();
 }
 
 void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {

@@ -259,6 +259,10 @@ int DialogBoxIndirectParam(const DLGTEMPLATE* lpTemplate, HWND hWndOwner, DLGPRO
     const int nResult = pRecord && pRecord->m_bEnded ? pRecord->m_nResult : -1;
     if (bDisableOwner)
         EnableWindow(hWndOwner, TRUE);
+    // The owner becomes the active window again, as when the active window of the original
+    // system goes, whatever a window manager would choose: its focus comes back with it.
+    if (QWidget* pOwner = HostWindowWidget(hWndOwner))
+        pOwner->activateWindow();
     DestroyWindow(hDlg);
     return nResult;
 }

@@ -7,6 +7,7 @@
 #include "win/MessageQueue.h"
 #include "win/Window.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -80,15 +81,108 @@ QString MenuText(const std::string& strText) {
     return QString::fromUtf8(strText.c_str());
 }
 
+// Menu mode as the window hears of it on the original system: WM_MENUSELECT for what becomes
+// selected (a title, an item, or nothing, as over a separator), each followed by WM_ENTERIDLE,
+// and WM_MENUSELECT with 0xFFFF and no menu as soon as the mode ends, however it ends: a
+// command chosen, a click elsewhere, Escape from the open menu and then from the bar, or Alt
+// pressed again after Alt alone had selected the bar.
+class CMenuMode : public QObject {
+public:
+    CMenuMode(HWND hWnd, HMENU hMenu, QMenuBar* pBar)
+        : QObject(pBar), m_hWnd(hWnd), m_hMenu(hMenu), m_pBar(pBar) {
+        pBar->installEventFilter(this);
+        QObject::connect(pBar, &QMenuBar::hovered, this,
+                         [this](QAction* pAction) { SelectTitle(pAction); });
+    }
+
+    void Select(UINT nItem, UINT nFlags, HMENU hMenu) {
+        m_bActive = true;
+        SendFromScreenEvent(m_hWnd, WM_MENUSELECT,
+                            MAKEWPARAM(static_cast<int>(nItem), static_cast<int>(nFlags)),
+                            reinterpret_cast<LPARAM>(hMenu));
+        PostMessage(m_hWnd, WM_ENTERIDLE, MSGF_MENU, 0);
+    }
+
+    void Watch(QMenu* pQMenu, HMENU hPopup) {
+        pQMenu->installEventFilter(this);
+        m_mapPopups[pQMenu] = hPopup;
+        QObject::connect(pQMenu, &QMenu::aboutToHide, this, [this] { CheckLater(); });
+    }
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override {
+        switch (pEvent->type()) {
+        case QEvent::FocusIn:
+            // Alt alone selects the bar's first title without opening its menu.
+            if (pObject == m_pBar && m_pBar->activeAction())
+                SelectTitle(m_pBar->activeAction());
+            break;
+        case QEvent::FocusOut:
+            if (pObject == m_pBar)
+                CheckLater();
+            break;
+        case QEvent::MouseMove:
+            if (auto* pQMenu = qobject_cast<QMenu*>(pObject))
+                QTimer::singleShot(0, pQMenu, [this, pQMenu] { CheckNothingSelected(pQMenu); });
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void SelectTitle(QAction* pAction) {
+        const QList<QAction*> arrTitles = m_pBar->actions();
+        const auto nPos = arrTitles.indexOf(pAction);
+        if (nPos >= 0 && Valid(m_hMenu))
+            Select(static_cast<UINT>(TitlePosition(static_cast<int>(nPos))), MF_POPUP, m_hMenu);
+    }
+
+    // The position in the menu of the bar's nth title (items that are no drop-down menus have
+    // no title).
+    int TitlePosition(int nTitle) const {
+        for (std::size_t nPos = 0; nPos < m_hMenu->m_arrItems.size(); ++nPos) {
+            if ((m_hMenu->m_arrItems[nPos].m_nFlags & MF_POPUP) && nTitle-- == 0)
+                return static_cast<int>(nPos);
+        }
+        return 0;
+    }
+
+    void CheckNothingSelected(QMenu* pQMenu) {
+        if (pQMenu->isVisible() && !pQMenu->activeAction())
+            Select(0, MF_SEPARATOR, m_mapPopups[pQMenu]);
+    }
+
+    // Moving from one drop-down menu to the next hides one and shows the other, and Escape
+    // from an open menu leaves its title selected: the mode ends only when nothing is open or
+    // selected once Qt has settled.
+    void CheckLater() {
+        QTimer::singleShot(0, this, [this] {
+            if (!m_bActive || m_pBar->activeAction() || QApplication::activePopupWidget())
+                return;
+            m_bActive = false;
+            SendFromScreenEvent(m_hWnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+        });
+    }
+
+    HWND m_hWnd;
+    HMENU m_hMenu;
+    QMenuBar* m_pBar;
+    std::unordered_map<QMenu*, HMENU> m_mapPopups;
+    bool m_bActive = false;
+};
+
 // The items of one drop-down menu as Qt actions that report to the window.
-void FillQMenu(HWND hWnd, HMENU hPopup, QMenu* pQMenu) {
+void FillQMenu(HWND hWnd, HMENU hPopup, QMenu* pQMenu, CMenuMode* pMode) {
+    pMode->Watch(pQMenu, hPopup);
     for (auto& item : hPopup->m_arrItems) {
         if (item.m_nFlags & MF_SEPARATOR) {
             pQMenu->addSeparator();
             continue;
         }
         if (item.m_nFlags & MF_POPUP) {
-            FillQMenu(hWnd, item.m_hSubMenu, pQMenu->addMenu(MenuText(item.m_strText)));
+            FillQMenu(hWnd, item.m_hSubMenu, pQMenu->addMenu(MenuText(item.m_strText)), pMode);
             continue;
         }
         QAction* pAction = pQMenu->addAction(MenuText(item.m_strText));
@@ -97,39 +191,26 @@ void FillQMenu(HWND hWnd, HMENU hPopup, QMenu* pQMenu) {
         const UINT nID = item.m_nID;
         QObject::connect(pAction, &QAction::triggered, pAction,
                          [hWnd, nID] { PostMessage(hWnd, WM_COMMAND, nID, 0); });
-        QObject::connect(pAction, &QAction::hovered, pAction, [hWnd, hPopup, nID] {
-            const UINT nState = GetMenuState(hPopup, nID, MF_BYCOMMAND);
-            SendFromScreenEvent(hWnd, WM_MENUSELECT,
-                                MAKEWPARAM(static_cast<int>(nID), static_cast<int>(nState)),
-                                reinterpret_cast<LPARAM>(hPopup));
-            PostMessage(hWnd, WM_ENTERIDLE, MSGF_MENU, 0);
+        QObject::connect(pAction, &QAction::hovered, pAction, [pMode, hPopup, nID] {
+            pMode->Select(nID, GetMenuState(hPopup, nID, MF_BYCOMMAND), hPopup);
         });
     }
 }
 
 void BuildMenuBar(HWND hWnd, HMENU hMenu, CQtWindow* pWindow) {
     auto* pBar = new QMenuBar(pWindow);
+    auto* pMode = new CMenuMode(hWnd, hMenu, pBar);
     for (std::size_t nPos = 0; nPos < hMenu->m_arrItems.size(); ++nPos) {
         const auto& item = hMenu->m_arrItems[nPos];
         if (!(item.m_nFlags & MF_POPUP))
             continue;
         QMenu* pQMenu = pBar->addMenu(MenuText(item.m_strText));
         const HMENU hPopup = item.m_hSubMenu;
-        FillQMenu(hWnd, hPopup, pQMenu);
-        QObject::connect(pQMenu, &QMenu::aboutToShow, pQMenu, [hWnd, hMenu, hPopup, nPos] {
-            SendFromScreenEvent(hWnd, WM_MENUSELECT, MAKEWPARAM(static_cast<int>(nPos), MF_POPUP),
-                                reinterpret_cast<LPARAM>(hMenu));
+        FillQMenu(hWnd, hPopup, pQMenu, pMode);
+        QObject::connect(pQMenu, &QMenu::aboutToShow, pQMenu, [hWnd, hMenu, hPopup, nPos, pMode] {
+            pMode->Select(static_cast<UINT>(nPos), MF_POPUP, hMenu);
             SendFromScreenEvent(hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hPopup),
                                 MAKELPARAM(static_cast<int>(nPos), 0));
-            PostMessage(hWnd, WM_ENTERIDLE, MSGF_MENU, 0);
-        });
-        // Moving from one drop-down menu to the next hides one and shows the other; the
-        // menu counts as closed only when none is open once Qt has settled.
-        QObject::connect(pQMenu, &QMenu::aboutToHide, pBar, [hWnd, pBar] {
-            QTimer::singleShot(0, pBar, [hWnd, pBar] {
-                if (pBar->activeAction() == nullptr)
-                    SendFromScreenEvent(hWnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
-            });
         });
     }
     pWindow->SetMenuBar(pBar);

@@ -53,8 +53,8 @@ void CreateListBoxWidget(HWND hWnd, DWORD dwStyle) {
     pList->setVerticalScrollBarPolicy((dwStyle & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
                                                              : Qt::ScrollBarAlwaysOff);
     pList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    if (!(dwStyle & WS_BORDER))
-        pList->setFrameShape(QFrame::NoFrame);
+    // WS_BORDER is the window's own line around the list.
+    pList->setFrameShape(QFrame::NoFrame);
     QPalette palette = pList->palette();
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <string>
@@ -138,7 +139,9 @@ CQtClientArea::CQtClientArea(HWND hWnd, QWidget* pParent)
         QAccessible::installFactory(ClientAccessibleFactory);
         return true;
     }();
-    setFocusPolicy(Qt::StrongFocus);
+    // A window gets the keyboard focus only through SetFocus, as on the original system: a
+    // click or Tab moves none, so a bar that is clicked never takes it from the view.
+    setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -201,6 +204,10 @@ void PostKeyMessage(HWND hWnd, UINT message, const QKeyEvent* pEvent) {
     PostMessage(hWnd, nMessage, static_cast<WPARAM>(nVirtKey), 1);
 }
 
+void CQtClientArea::focusInEvent(QFocusEvent*) {
+    SendFromScreenEvent(m_hWnd, WM_SETFOCUS, 0, 0);
+}
+
 void CQtClientArea::keyPressEvent(QKeyEvent* pEvent) {
     PostKeyMessage(m_hWnd, WM_KEYDOWN, pEvent);
 }
@@ -229,20 +236,25 @@ Qt::WindowFlags TopLevelFlags(DWORD dwStyle) {
 } // namespace
 
 CQtWindow::CQtWindow(HWND hWnd, QWidget* pParent, DWORD dwStyle)
-    : QWidget(pParent), m_hWnd(hWnd), m_dwStyle(dwStyle), m_pLayout(new QGridLayout(this)),
-      m_pClient(new CQtClientArea(hWnd, this)) {
+    : QWidget(pParent), m_hWnd(hWnd), m_dwStyle(dwStyle),
+      m_bBorder((dwStyle & WS_CHILD) && (dwStyle & WS_CAPTION) == WS_BORDER),
+      m_pLayout(new QGridLayout(this)), m_pClient(new CQtClientArea(hWnd, this)) {
     if (!pParent)
         setWindowFlags(TopLevelFlags(dwStyle));
-    m_pLayout->setContentsMargins(0, 0, 0, 0);
+    // A child window with WS_BORDER has a line around it, in the colour of window frames.
+    const int nBorder = m_bBorder ? 1 : 0;
+    m_pLayout->setContentsMargins(nBorder, nBorder, nBorder, nBorder);
     m_pLayout->setSpacing(0);
     m_pLayout->addWidget(m_pClient, 1, 0);
     if (dwStyle & WS_VSCROLL) {
         m_pVertBar = new QScrollBar(Qt::Vertical, this);
+        m_pVertBar->setFocusPolicy(Qt::NoFocus);
         m_pLayout->addWidget(m_pVertBar, 1, 1);
         ConnectScrollBar(m_pVertBar, WM_VSCROLL);
     }
     if (dwStyle & WS_HSCROLL) {
         m_pHorzBar = new QScrollBar(Qt::Horizontal, this);
+        m_pHorzBar->setFocusPolicy(Qt::NoFocus);
         m_pLayout->addWidget(m_pHorzBar, 2, 0);
         ConnectScrollBar(m_pHorzBar, WM_HSCROLL);
     }
@@ -298,6 +310,23 @@ void CQtWindow::closeEvent(QCloseEvent* pEvent) {
     // The window procedure decides whether and when the window goes.
     pEvent->ignore();
     PostMessage(m_hWnd, WM_CLOSE, 0, 0);
+}
+
+void CQtWindow::paintEvent(QPaintEvent*) {
+    if (!m_bBorder)
+        return;
+    QPainter painter(this);
+    painter.setPen(Qt::black);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+bool CQtWindow::event(QEvent* pEvent) {
+    const bool bHandled = QWidget::event(pEvent);
+    // An activated window whose focus Qt does not bring back takes the focus itself, which
+    // its procedure may pass on (a frame to its view).
+    if (pEvent->type() == QEvent::WindowActivate && isWindow() && !focusWidget())
+        m_pClient->setFocus(Qt::ActiveWindowFocusReason);
+    return bHandled;
 }
 
 void CQtWindow::changeEvent(QEvent* pEvent) {

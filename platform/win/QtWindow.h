@@ -34,6 +34,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     void keyReleaseEvent(QKeyEvent* pEvent) override;
+    void focusInEvent(QFocusEvent* pEvent) override;
 
 private:
     void PostMouse(UINT message, QMouseEvent* pEvent);
@@ -52,6 +53,8 @@ public:
 
 protected:
     void changeEvent(QEvent* pEvent) override;
+    void paintEvent(QPaintEvent* pEvent) override;
+    bool event(QEvent* pEvent) override;
     void closeEvent(QCloseEvent* pEvent) override;
 
 private:
@@ -59,6 +62,7 @@ private:
 
     HWND m_hWnd;
     DWORD m_dwStyle;
+    bool m_bBorder;
     QGridLayout* m_pLayout;
     CQtClientArea* m_pClient;
     QScrollBar* m_pHorzBar = nullptr;

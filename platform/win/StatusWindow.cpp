@@ -3,6 +3,7 @@
 #include "WindowHost.h"
 #include "win/Window.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -10,6 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -31,16 +33,20 @@ int TextWidth(LPCSTR lpszText) {
            2 * PANE_MARGIN + 4;
 }
 
-// The labels of one status window's client area.
-class CStatusPanes {
+// The labels of one status window's client area. They sit in a row that is never narrower
+// than the panes need: in a narrow window the stretching pane keeps its width and ends where
+// the next pane begins, and the panes that do not fit are cut at the window's right edge.
+class CStatusPanes : public QObject {
 public:
     explicit CStatusPanes(QWidget* pBar)
-        : m_pBar(pBar), m_pLayout(new QHBoxLayout(pBar)), m_pRefresh(new QTimer(pBar)) {
+        : m_pBar(pBar), m_pRow(new QWidget(pBar)), m_pLayout(new QHBoxLayout(m_pRow)),
+          m_pRefresh(new QTimer(pBar)) {
         m_pLayout->setContentsMargins(2, 2, 2, 1);
         m_pLayout->setSpacing(3);
         m_pRefresh->setSingleShot(true);
         m_pRefresh->setInterval(REFRESH_MS);
         QObject::connect(m_pRefresh, &QTimer::timeout, pBar, [this] { ShowPendingTexts(); });
+        pBar->installEventFilter(this);
     }
 
     void Build(const STATUSPANE* pPanes, int nPanes) {
@@ -52,7 +58,7 @@ public:
         const int nScreenWidth = pScreen ? pScreen->geometry().width() : 640;
         for (int i = 0; i < nPanes; ++i) {
             const STATUSPANE& pane = pPanes[i];
-            auto* pLabel = new QLabel(m_pBar);
+            auto* pLabel = new QLabel(m_pRow);
             pLabel->setFont(StatusFont());
             pLabel->setTextFormat(Qt::PlainText);
             pLabel->setFrameStyle(pane.bBorder ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
@@ -68,6 +74,7 @@ public:
             m_arrLabels.push_back(pLabel);
             SetText(i, pane.bShowText ? pane.lpszText : nullptr);
         }
+        PlaceRow();
     }
 
     void SetText(int nIndex, LPCSTR lpszText) {
@@ -80,7 +87,19 @@ public:
             m_pRefresh->start();
     }
 
+protected:
+    bool eventFilter(QObject*, QEvent* pEvent) override {
+        if (pEvent->type() == QEvent::Resize)
+            PlaceRow();
+        return false;
+    }
+
 private:
+    void PlaceRow() {
+        m_pRow->setGeometry(0, 0, std::max(m_pBar->width(), m_pLayout->minimumSize().width()),
+                            m_pBar->height());
+    }
+
     void ShowPendingTexts() {
         for (std::size_t i = 0; i < m_arrLabels.size(); ++i) {
             if (!m_arrPending[i])
@@ -93,6 +112,7 @@ private:
     }
 
     QWidget* m_pBar;
+    QWidget* m_pRow;
     QHBoxLayout* m_pLayout;
     QTimer* m_pRefresh;
     std::vector<QLabel*> m_arrLabels;

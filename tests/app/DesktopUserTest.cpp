@@ -2,8 +2,13 @@
 // sent to its top-level widget and its real Qt menus, not messages made up for the test.
 #include "support/MainWindowFixture.h"
 
+#include "afx/AfxRes.h"
+#include "afx/MessageBox.h"
+#include "afx/ScrollView.h"
+#include "dos/DriveTable.h"
 #include "res/Resource.h"
 #include "support/ModalDriver.h"
+#include "win/Dialog.h"
 #include "win/MessageQueue.h"
 #include "win/WindowDisplay.h"
 #include "win/WindowHost.h"
@@ -11,11 +16,17 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -94,11 +105,148 @@ TEST_F(DesktopUserTest, AFrameworkMessageBoxIsAsWideAsItsCaptionAndCarriesItsIco
             bIcon = bIcon || !pLabel->pixmap().isNull();
         Type(Qt::Key_Return);
     }});
-    Type(Qt::Key_F1);
-    Pump();
-    ASSERT_TRUE(help.StepsDone()) << "F1 reported that help could not be started";
+    // The framework's box when help cannot be started: a short text under the title.
+    EXPECT_EQ(AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP), IDOK);
+    ASSERT_TRUE(help.StepsDone());
     EXPECT_GT(cxBox, cxCaption + 40) << "room for the caption beside the system menu and close box";
     EXPECT_TRUE(bIcon) << "the exclamation mark of the framework's OK box";
+}
+
+TEST_F(DesktopUserTest, TheMenuPromptGivesWayToTheIdleMessageHoweverMenuModeEnds) {
+    const char* const pszIdle = "For Help, press F1";
+    const char* const pszDrives = "Display dialog box to select drive(s) to search";
+    Type(Qt::Key_F, Qt::AltModifier);
+    Pump();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "Alt+F opened the File menu";
+    Type(Qt::Key_Down);
+    Type(Qt::Key_Up);
+    Pump();
+    EXPECT_STREQ(Pane(0), pszDrives);
+    Type(Qt::Key_Escape);
+    Pump();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_STREQ(Pane(0), "") << "the File title is still selected";
+    Type(Qt::Key_Escape);
+    Pump();
+    EXPECT_STREQ(Pane(0), pszIdle) << "Escape from the bar ends menu mode";
+
+    // Alt alone selects the bar, and again leaves it.
+    m_pFrame->m_wndStatusBar.SetPaneText(0, "3 file names found, 4 duplicated files");
+    Type(Qt::Key_Alt);
+    Pump();
+    EXPECT_STREQ(Pane(0), "") << "Alt alone selects the File title";
+    Type(Qt::Key_Alt);
+    Pump();
+    EXPECT_STREQ(Pane(0), pszIdle);
+
+    // Choosing a command ends menu mode too.
+    CModalDriver about({[] { Type(Qt::Key_Escape); }});
+    Type(Qt::Key_H, Qt::AltModifier);
+    Type(Qt::Key_A);
+    Pump();
+    EXPECT_TRUE(about.StepsDone());
+    EXPECT_STREQ(Pane(0), pszIdle);
+}
+
+TEST_F(DesktopUserTest, HoveringASeparatorEmptiesThePane) {
+    auto* pMenuBar = Window()->findChild<QMenuBar*>();
+    ASSERT_NE(pMenuBar, nullptr);
+    QAction* pFileTitle = pMenuBar->actions().front();
+    QTest::mouseClick(pMenuBar, Qt::LeftButton, {}, pMenuBar->actionGeometry(pFileTitle).center());
+    Pump();
+    auto* pFile = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(pFile, nullptr) << "the click opened the File menu";
+    const QList<QAction*> arrItems = pFile->actions();
+    QTest::mouseMove(pFile, pFile->actionGeometry(arrItems.front()).center());
+    Pump();
+    EXPECT_STREQ(Pane(0), "Display dialog box to select drive(s) to search");
+    for (QAction* pItem : arrItems) {
+        if (pItem->isSeparator())
+            QTest::mouseMove(pFile, pFile->actionGeometry(pItem).center());
+    }
+    Pump();
+    EXPECT_STREQ(Pane(0), "");
+    QTest::mouseMove(pFile, pFile->actionGeometry(arrItems.back()).center());
+    Pump();
+    EXPECT_STREQ(Pane(0), "Quit the application; prompts to save documents");
+    pFile->close();
+    Pump();
+    EXPECT_STREQ(Pane(0), "For Help, press F1") << "a click elsewhere closes the menu";
+}
+
+TEST_F(DesktopUserTest, TheListHasTheKeyboardFocusAfterStartUpADialogAndASearch) {
+    const QWidget* pList = HostClientWidget(m_pFrame->GetActiveView()->GetSafeHwnd());
+    EXPECT_EQ(QApplication::focusWidget(), pList) << "at start-up";
+
+    for (int i = 0; i < 40; ++i) {
+        m_tree.MakeFile("c/DIR" + std::to_string(i) + "/SAME.TXT", 1);
+        m_tree.MakeFile("c/OTHER" + std::to_string(i) + "/SAME.TXT", 1);
+    }
+    DosSetDriveTable(("c=" + m_tree.Path("c")).c_str());
+    m_pDoc->m_strDrives = "c\n";
+    m_pDoc->m_bDrivesSelected = TRUE;
+    Pump();
+    QTest::mouseClick(ToolButton("Search..."), Qt::LeftButton);
+    Pump();
+    DosReloadDriveTable();
+    ASSERT_EQ(m_pDoc->m_listDuplicates.GetCount(), 80) << "the search ran";
+    EXPECT_EQ(QApplication::focusWidget(), pList)
+        << "after a click on a toolbar button and a search";
+
+    QTest::mouseClick(HostClientWidget(m_pFrame->m_wndStatusBar.GetSafeHwnd()), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(QApplication::focusWidget(), pList) << "a click on the status bar leaves it";
+
+    CModalDriver about({[] { Type(Qt::Key_Escape); }});
+    QTest::mouseClick(ToolButton("About Twinscan 2.0..."), Qt::LeftButton);
+    Pump();
+    ASSERT_TRUE(about.StepsDone());
+    EXPECT_EQ(QApplication::activeWindow(), Window()) << "the owner is active again";
+    EXPECT_EQ(QApplication::focusWidget(), pList) << "after a dialog";
+
+    Type(Qt::Key_PageDown);
+    Pump();
+    EXPECT_GT(static_cast<CScrollView*>(m_pFrame->GetActiveView())->GetScrollPosition().y, 0)
+        << "Page Down scrolls the list at once";
+}
+
+// The window as it is drawn: one black line between the toolbar and the list, one between the
+// list and the status bar, and the view's border along its sides.
+TEST_F(DesktopUserTest, TheViewsBorderAndTheBarsLinesAreDrawn) {
+    const QImage image = Window()->grab().toImage();
+    const QWidget* pList = HostClientWidget(m_pFrame->GetActiveView()->GetSafeHwnd());
+    const QRect rcList(pList->mapTo(Window(), QPoint(0, 0)), pList->size());
+    const int x = rcList.center().x();
+    const int y = rcList.center().y();
+    const QColor black(Qt::black);
+    const QColor face(192, 192, 192);
+    EXPECT_EQ(image.pixelColor(x, rcList.top()), QColor(Qt::white)) << "the list's first line";
+    EXPECT_EQ(image.pixelColor(x, rcList.top() - 1), black) << "the toolbar's bottom line";
+    EXPECT_EQ(image.pixelColor(x, rcList.top() - 2), face) << "one line, not two";
+    EXPECT_EQ(image.pixelColor(x, rcList.bottom() + 1), black) << "the status bar's top line";
+    EXPECT_EQ(image.pixelColor(x, rcList.bottom() + 2), face);
+    EXPECT_EQ(image.pixelColor(rcList.left() - 1, y), black) << "the view's border";
+    EXPECT_EQ(image.pixelColor(rcList.right() + 1, y), black);
+}
+
+TEST_F(DesktopUserTest, InANarrowWindowTheMessagePaneEndsWhereTheIndicatorsBegin) {
+    m_pFrame->m_wndStatusBar.SetPaneText(0, "3 file names found, 4 duplicated files");
+    QWidget* pBar = HostClientWidget(m_pFrame->m_wndStatusBar.GetSafeHwnd());
+    for (const int cxWindow : {800, 200}) {
+        SCOPED_TRACE(cxWindow);
+        Window()->resize(cxWindow, 300);
+        Pump();
+        std::vector<QRect> arrPanes;
+        for (const QLabel* pLabel : pBar->findChildren<QLabel*>())
+            arrPanes.emplace_back(pLabel->mapTo(pBar, QPoint(0, 0)), pLabel->size());
+        std::sort(arrPanes.begin(), arrPanes.end(),
+                  [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+        ASSERT_EQ(arrPanes.size(), 4u);
+        EXPECT_GE(arrPanes[0].width(), Window()->screen()->geometry().width() / 4)
+            << "a quarter of the screen at least";
+        for (std::size_t i = 1; i < arrPanes.size(); ++i)
+            EXPECT_LT(arrPanes[i - 1].right(), arrPanes[i].left()) << "pane " << i;
+    }
 }
 
 } // namespace

@@ -37,6 +37,8 @@ protected:
     // 0 while the bar has no control.
     LRESULT SendToControl(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     HWND GetControl() const { return m_hWndControl; }
+    // The lines CBRS_BORDER_TOP and CBRS_BORDER_BOTTOM draw, one pixel each, beside the control.
+    int BorderLinesHeight() const;
 
     LRESULT OnSizeMessage(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()

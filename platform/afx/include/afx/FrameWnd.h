@@ -82,6 +82,7 @@ protected:
     void OnClose();
     void OnDestroy();
     LRESULT OnSizeMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetFocusMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
     LRESULT OnMenuSelect(WPARAM wParam, LPARAM lParam);
     LRESULT OnInitMenuPopup(WPARAM wParam, LPARAM lParam);

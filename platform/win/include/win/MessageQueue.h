@@ -14,6 +14,7 @@
 //   WM_SIZE            the client area's resize event, also while a modal loop runs
 //   WM_MENUSELECT      a menu opening, an item becoming highlighted, the menu closing
 //   WM_INITMENUPOPUP   a drop-down menu about to open
+//   WM_SETFOCUS        a window's client area getting Qt's focus (activation, SetFocus)
 //   WM_COMMAND         with TBN_PRESSED, TBN_RELEASED and TBN_CLICKED from toolbar buttons,
 //                      and what their handlers send on (the frame's WM_SETMESSAGESTRING)
 // and every message that a handler of these sends in turn. Their handlers run inside Qt's
