@@ -31,6 +31,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,16 +40,16 @@ namespace {
 
 using CClock = std::chrono::steady_clock;
 
-constexpr int kDefaultRuns = 5;
-constexpr double kGoalOneThreadRatio = 1.10;
-constexpr double kGoalParallelRatio = 1.0;
-constexpr double kGoalBytesPerFile = 90;
-constexpr double kGoalEmptyAboveMs = 3;
+constexpr int DEFAULT_RUNS = 5;
+constexpr double GOAL_ONE_THREAD_RATIO = 1.10;
+constexpr double GOAL_PARALLEL_RATIO = 1.0;
+constexpr double GOAL_BYTES_PER_FILE = 90;
+constexpr double GOAL_EMPTY_ABOVE_MS = 3;
 // "Well under a second" for a million records.
-constexpr double kGoalBuildSeconds = 0.5;
-constexpr std::uint64_t kSyntheticSeed = 1;
+constexpr double GOAL_BUILD_SECONDS = 0.5;
+constexpr std::uint64_t SYNTHETIC_SEED = 1;
 // Short runs vary more; the empty run takes this many times the runs asked for.
-constexpr int kEmptyRunsFactor = 5;
+constexpr int EMPTY_RUNS_FACTOR = 5;
 
 double SecondsSince(CClock::time_point start) {
     return std::chrono::duration<double>(CClock::now() - start).count();
@@ -152,7 +153,7 @@ void PrintMemory(const char* pszWhat, const CContender& cli, long nEmptyKiB, std
     const double dGrowth = (cli.MedianPeakKiB() - static_cast<double>(nEmptyKiB)) * 1024.0;
     const double dPerFile = nFiles ? dGrowth / static_cast<double>(nFiles) : 0.0;
     std::printf("  %-34s %7.1f bytes per file found   goal <= %.0f  %s\n", pszWhat, dPerFile,
-                kGoalBytesPerFile, Verdict(dPerFile <= kGoalBytesPerFile));
+                GOAL_BYTES_PER_FILE, Verdict(dPerFile <= GOAL_BYTES_PER_FILE));
 }
 
 int RunTreeBench(const std::string& strTree, int nRuns) {
@@ -190,13 +191,13 @@ int RunTreeBench(const std::string& strTree, int nRuns) {
     std::printf("  %-34s %10s %10s %10s %12s\n", "", "best", "median", "CPU", "peak RSS");
     for (const CContender& contender : arrContenders)
         PrintContender(contender);
-    PrintRatio("(a1)/(b) on one thread", arrContenders[1], arrContenders[2], kGoalOneThreadRatio);
-    PrintRatio("(a)/(b)", arrContenders[0], arrContenders[2], kGoalOneThreadRatio);
+    PrintRatio("(a1)/(b) on one thread", arrContenders[1], arrContenders[2], GOAL_ONE_THREAD_RATIO);
+    PrintRatio("(a)/(b)", arrContenders[0], arrContenders[2], GOAL_ONE_THREAD_RATIO);
     if (strFd.empty())
         std::printf("  (c) fdfind is not installed: tools/install-deps --bench installs it\n");
     else
         PrintRatio("(a)/(c) against all cores", arrContenders[0], arrContenders[3],
-                   kGoalParallelRatio);
+                   GOAL_PARALLEL_RATIO);
     std::printf("  peak memory above the companion's empty run (%ld KiB):\n", nEmptyKiB);
     PrintMemory("(a)", arrContenders[0], nEmptyKiB, nFiles);
     PrintMemory("(a1)", arrContenders[1], nEmptyKiB, nFiles);
@@ -210,25 +211,26 @@ int RunEmptyBench(int nRuns) {
     CContender bare("(b) bare walk of an empty directory", {BareWalkPath(), empty.string()});
     cli.RunOnce();
     bare.RunOnce();
-    for (int i = 0; i < nRuns * kEmptyRunsFactor; ++i) {
+    for (int i = 0; i < nRuns * EMPTY_RUNS_FACTOR; ++i) {
         cli.RunTimed();
         bare.RunTimed();
     }
     std::filesystem::remove(empty);
-    std::printf("empty drive: %d runs of each, load %s\n", nRuns * kEmptyRunsFactor,
+    std::printf("empty drive: %d runs of each, load %s\n", nRuns * EMPTY_RUNS_FACTOR,
                 LoadAverage().c_str());
     std::printf("  %-34s %10s %10s %10s %12s\n", "", "best", "median", "CPU", "peak RSS");
     PrintContender(cli);
     PrintContender(bare);
     const double dAboveMs = (cli.MedianWall() - bare.MedianWall()) * 1000;
     std::printf("  %-34s %7.1f ms (%.1fx)   goal <= %.0f ms  %s\n", "(a) - (b)", dAboveMs,
-                cli.MedianWall() / bare.MedianWall(), kGoalEmptyAboveMs,
-                Verdict(dAboveMs <= kGoalEmptyAboveMs));
+                cli.MedianWall() / bare.MedianWall(), GOAL_EMPTY_ABOVE_MS,
+                Verdict(dAboveMs <= GOAL_EMPTY_ABOVE_MS));
     return 0;
 }
 
 int RunBuildOnly(std::uint64_t nRecords, int nRuns) {
-    CTwinlyDoc doc;
+    auto pDoc = std::make_unique<CTwinlyDoc>();
+    CTwinlyDoc& doc = *pDoc;
     const CClock::time_point start = CClock::now();
     CSyntheticIndex::Fill(doc, nRecords, SYNTHETIC_SEED);
     const double dFillSeconds = SecondsSince(start);
@@ -246,7 +248,17 @@ int RunBuildOnly(std::uint64_t nRecords, int nRuns) {
     const double dBest = *std::min_element(arrBuild.begin(), arrBuild.end());
     std::printf("  %-22s %9.1f ms (best) %9.1f ms (median)   goal < %.0f ms  %s\n",
                 "BuildDuplicateList", dBest * 1000, Median(arrBuild) * 1000,
-                kGoalBuildSeconds * 1000, Verdict(Median(arrBuild) < kGoalBuildSeconds));
+                GOAL_BUILD_SECONDS * 1000, Verdict(Median(arrBuild) < GOAL_BUILD_SECONDS));
+    // What a new search in the window waits for before its first message step, and the
+    // release of the records, which the next search's AddFile calls then take in small steps.
+    CClock::time_point startClear = CClock::now();
+    doc.ClearIndex();
+    const double dClearSeconds = SecondsSince(startClear);
+    startClear = CClock::now();
+    pDoc.reset();
+    const double dReleaseSeconds = SecondsSince(startClear);
+    std::printf("  %-22s %9.1f ms, then releasing the records put aside %.1f ms\n", "ClearIndex",
+                dClearSeconds * 1000, dReleaseSeconds * 1000);
     return 0;
 }
 

@@ -42,6 +42,22 @@ void OnNoDescriptor(const char* pszDirectory) {
     std::fprintf(stderr, "twinscan-cli: %s\\: not read, no file descriptor left\n", pszDirectory);
 }
 
+// The document is not destroyed at exit: the process's memory goes back to the system at no
+// cost, while releasing a million records one by one takes a tenth of a second. Under the
+// address sanitizer it is, because the leak checker cannot follow the name index's tagged
+// slots and would report every record.
+struct CDocumentAtExit {
+    CDocumentAtExit() = default;
+    CDocumentAtExit(const CDocumentAtExit&) = delete;
+    CDocumentAtExit& operator=(const CDocumentAtExit&) = delete;
+    ~CDocumentAtExit() {
+#if defined(__SANITIZE_ADDRESS__)
+        delete m_pDoc;
+#endif
+    }
+    CTwinlyDoc* m_pDoc = new CTwinlyDoc;
+};
+
 int Usage(const std::string& strWhy) {
     std::fprintf(stderr, "twinscan-cli: %s\n%.*sTry 'twinscan-cli --help' for more.\n",
                  strWhy.c_str(), static_cast<int>(std::strchr(CLI_USAGE, '\n') - CLI_USAGE + 1),
@@ -131,10 +147,8 @@ int main(int argc, char** argv) {
     }
     DosSetDriveTable(TableText(options.m_mapRoots).c_str());
 
-    // Never destroyed: the process's memory goes back to the system at exit at no cost, while
-    // releasing a million records one by one would take a tenth of a second.
-    static CTwinlyDoc* const pDoc = new CTwinlyDoc;
-    CTwinlyDoc& doc = *pDoc;
+    CDocumentAtExit docHolder;
+    CTwinlyDoc& doc = *docHolder.m_pDoc;
     // In drive-letter order, as the Select Drives dialog gives them.
     for (const auto& [chDrive, strRoot] : options.m_mapRoots) {
         if (options.m_mapChosen.empty() || options.m_mapChosen.count(chDrive))

@@ -2,28 +2,58 @@
 
 #include "core/Archive.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <cstring>
 
 IMPLEMENT_SERIAL(CFileInfo, CObject, 1)
 
 namespace {
 
-// The texts must read the same under every locale: the process runs under Qt, which adopts
-// the user's locale, so no printf-family call may format the fraction.
-CString FormatKilobytes(DWORD lSize) {
+constexpr int NAME_COLUMNS = 12;
+constexpr int DATE_TIME_LENGTH = 17; // "1994.05.17  13:45"
+constexpr int MAX_SIZE_LENGTH = 16;  // "4194303.999KB" and room to spare
+
+char* PutTwoDigits(char* p, unsigned n) {
+    *p++ = static_cast<char>('0' + n / 10);
+    *p++ = static_cast<char>('0' + n % 10);
+    return p;
+}
+
+// "%4d.%02d.%02d  %02d:%02d" of the packed fields, without printf: a list of a million lines
+// is written in a fraction of the time. Every field fits its width (years 1980-2107, the
+// others below 100).
+char* PutDateTime(char* p, WORD wDate, WORD wTime) {
+    const unsigned nYear = (wDate >> 9) + 1980u;
+    p = PutTwoDigits(p, nYear / 100);
+    p = PutTwoDigits(p, nYear % 100);
+    *p++ = '.';
+    p = PutTwoDigits(p, (wDate >> 5) & 0x0Fu);
+    *p++ = '.';
+    p = PutTwoDigits(p, wDate & 0x1Fu);
+    *p++ = ' ';
+    *p++ = ' ';
+    p = PutTwoDigits(p, wTime >> 11);
+    *p++ = ':';
+    return PutTwoDigits(p, (wTime >> 5) & 0x3Fu);
+}
+
+// "%7.3fKB" of the size in kilobytes. The texts must read the same under every locale: the
+// process runs under Qt, which adopts the user's locale, so no printf-family call may format
+// the fraction.
+char* PutKilobytes(char* p, DWORD lSize) {
     const double dKilobytes = static_cast<double>(lSize) * (1.0 / 1024.0);
     char szDigits[32];
-    auto result = std::to_chars(szDigits, szDigits + sizeof szDigits, dKilobytes,
-                                std::chars_format::fixed, 3);
-    const int nDigits = static_cast<int>(result.ptr - szDigits);
-    CString strText;
-    if (nDigits < 7)
-        strText = CString(' ', 7 - nDigits);
-    strText += CString(szDigits, nDigits);
-    strText += "KB";
-    return strText;
+    const auto result = std::to_chars(szDigits, szDigits + sizeof szDigits, dKilobytes,
+                                      std::chars_format::fixed, 3);
+    const auto nDigits = static_cast<std::size_t>(result.ptr - szDigits);
+    for (std::size_t n = nDigits; n < 7; ++n)
+        *p++ = ' ';
+    std::memcpy(p, szDigits, nDigits);
+    p += nDigits;
+    *p++ = 'K';
+    *p++ = 'B';
+    return p;
 }
 
 } // namespace
@@ -50,29 +80,36 @@ void CFileInfo::Serialize(CArchive& ar) {
 }
 
 CString CFileInfo::GetDateTimeText() const {
-    char szText[32];
-    std::snprintf(szText, sizeof szText, "%4d.%02d.%02d  %02d:%02d", (m_wDate >> 9) + 1980,
-                  (m_wDate >> 5) & 0x0F, m_wDate & 0x1F, m_wTime >> 11, (m_wTime >> 5) & 0x3F);
-    return CString(szText);
+    char achText[DATE_TIME_LENGTH];
+    return CString(achText, static_cast<int>(PutDateTime(achText, m_wDate, m_wTime) - achText));
 }
 
 CString CFileInfo::GetSizeText() const {
-    return FormatKilobytes(m_lSize);
+    char achText[MAX_SIZE_LENGTH];
+    return CString(achText, static_cast<int>(PutKilobytes(achText, m_lSize) - achText));
 }
 
 CString CFileInfo::GetTextLine() const {
-    // The directory can be longer than any fixed buffer on this host, so the line is put
-    // together piece by piece instead of being formatted into one.
-    const int nNameColumns = 12;
-    CString strLine = m_strName.Left(nNameColumns);
-    if (strLine.GetLength() < nNameColumns)
-        strLine += CString(' ', nNameColumns - strLine.GetLength());
-    strLine += '\t';
-    strLine += GetDateTimeText();
-    strLine += '\t';
-    strLine += GetSizeText();
-    strLine += '\t';
-    strLine += m_strPath;
-    strLine += '\n';
+    // Everything but the directory has a bounded length; the directory can be longer than any
+    // fixed buffer on this host, so the line is sized to it and filled in one pass.
+    char achFixed[NAME_COLUMNS + 1 + DATE_TIME_LENGTH + 1 + MAX_SIZE_LENGTH + 1];
+    const int nName = std::min(m_strName.GetLength(), NAME_COLUMNS);
+    std::memcpy(achFixed, static_cast<LPCSTR>(m_strName), static_cast<std::size_t>(nName));
+    char* p = achFixed + nName;
+    for (int n = nName; n < NAME_COLUMNS; ++n)
+        *p++ = ' ';
+    *p++ = '\t';
+    p = PutDateTime(p, m_wDate, m_wTime);
+    *p++ = '\t';
+    p = PutKilobytes(p, m_lSize);
+    *p++ = '\t';
+    const int nFixed = static_cast<int>(p - achFixed);
+    const int nPath = m_strPath.GetLength();
+    CString strLine;
+    char* pLine = strLine.GetBuffer(nFixed + nPath + 1);
+    std::memcpy(pLine, achFixed, static_cast<std::size_t>(nFixed));
+    std::memcpy(pLine + nFixed, static_cast<LPCSTR>(m_strPath), static_cast<std::size_t>(nPath));
+    pLine[nFixed + nPath] = '\n';
+    strLine.ReleaseBuffer(nFixed + nPath + 1);
     return strLine;
 }

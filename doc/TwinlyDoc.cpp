@@ -19,6 +19,7 @@ CTwinlyDoc::CTwinlyDoc()
 
 CTwinlyDoc::~CTwinlyDoc() {
     ClearIndex();
+    ReleaseRetired(-1);
 }
 
 void CTwinlyDoc::Serialize(CArchive& ar) {
@@ -47,21 +48,26 @@ void CTwinlyDoc::ReleaseGroup(CObject* pGroup) {
     delete pList;
 }
 
-void CTwinlyDoc::ClearIndex() {
-    POSITION pos = m_mapNames.GetStartPosition();
-    while (pos) {
-        LPCSTR lpszName = nullptr;
-        CObject* pGroup = nullptr;
-        m_mapNames.GetNextAssoc(pos, lpszName, pGroup);
+void CTwinlyDoc::ReleaseRetired(int nNames) {
+    CObject* pGroup = nullptr;
+    for (int n = 0; (nNames < 0 || n < nNames) && m_mapRetired.RemoveFirst(pGroup); ++n)
         ReleaseGroup(pGroup);
-    }
-    m_mapNames.RemoveAll();
+}
+
+// A million records take most of a second to release one by one; a new search must not wait
+// for that before its first message step. The old index is put aside whole, and AddFile
+// releases a few of its names for every file it adds, so the blocks freed are the ones the new
+// records take and the memory does not grow. What is left when the list is built goes then.
+void CTwinlyDoc::ClearIndex() {
+    ReleaseRetired(-1);
+    m_mapRetired.Swap(m_mapNames);
     m_arrDuplicateGroups.clear();
     m_listDuplicates.RemoveAll();
     m_nHighlighted = 0;
 }
 
 void CTwinlyDoc::AddFile(const _find_t& entry, const CString& strDir) {
+    ReleaseRetired(RETIRED_PER_FILE);
     // Every record of a group shares the name text of the index's key.
     const CString* pName = nullptr;
     CObject*& rpGroup = m_mapNames.FindOrAdd(entry.name, pName);
@@ -87,6 +93,7 @@ void CTwinlyDoc::AddFile(const _find_t& entry, const CString& strDir) {
 
 void CTwinlyDoc::BuildDuplicateList() {
     assert(m_listDuplicates.IsEmpty() && "the duplicate list is built only after ClearIndex");
+    ReleaseRetired(-1);
     // Inserting every group by a walk from the head of the list would be quadratic in the
     // number of duplicated names; sorting the groups once gives the same list.
     std::sort(m_arrDuplicateGroups.begin(), m_arrDuplicateGroups.end(),

@@ -22,8 +22,9 @@ public:
     void Serialize(CArchive& ar) override;
     BOOL OnNewDocument() override;
 
-    // Releases every group list and record, empties the duplicate list, clears the count of
-    // highlighted entries.
+    // Empties the index and the duplicate list and clears the count of highlighted entries. The
+    // records and group lists are released while the next search files its own (AddFile) and
+    // at the latest when it builds its list.
     void ClearIndex();
     // Files a new record for one directory-search entry at the head of its name's group.
     void AddFile(const _find_t& entry, const CString& strDir);
@@ -55,7 +56,11 @@ public:
     static CObList* GroupList(CObject* pGroup);
 
 private:
+    static constexpr int RETIRED_PER_FILE = 4;
+
     static void ReleaseGroup(CObject* pGroup);
+    // Releases nNames names of the index ClearIndex put aside, or all of them for -1.
+    void ReleaseRetired(int nNames);
 
     BOOL m_bSearchRunning = FALSE;
     HWND m_hWndCloseAfterSearch = nullptr; // the frame that asked to close during the search
@@ -67,4 +72,5 @@ private:
         CObList* m_pList;
     };
     std::vector<CDuplicateGroup> m_arrDuplicateGroups;
+    CMapStringToOb m_mapRetired; // the index before the last ClearIndex, not yet released
 };

@@ -2,6 +2,7 @@
 
 #include "core/SmallBlockPool.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
@@ -89,6 +90,7 @@ CMapStringToOb::CAssoc* CMapStringToOb::Insert(UINT nSlot, const CString& key, U
     auto* pAssoc = new (pBlock) CAssoc{key, nullptr};
     m_pSlots[nSlot] = MakeSlot(pAssoc, nHash);
     ++m_nCount;
+    m_nLowestUsed = std::min(m_nLowestUsed, nSlot);
     return pAssoc;
 }
 
@@ -110,20 +112,45 @@ void CMapStringToOb::GrowTable() {
     std::free(m_pSlots);
     m_pSlots = pNewSlots;
     m_nHashTableSize = nNewSize;
+    m_nLowestUsed = 0;
 }
 
 BOOL CMapStringToOb::RemoveKey(LPCSTR key) {
     if (!m_pSlots)
         return FALSE;
-    UINT nHole = FindSlot(key, HashKey(key));
-    if (!m_pSlots[nHole])
+    const UINT nSlot = FindSlot(key, HashKey(key));
+    if (!m_pSlots[nSlot])
         return FALSE;
+    RemoveSlot(nSlot);
+    return TRUE;
+}
+
+BOOL CMapStringToOb::RemoveFirst(CObject*& rValue) {
+    if (m_nCount == 0)
+        return FALSE;
+    while (!m_pSlots[m_nLowestUsed])
+        ++m_nLowestUsed;
+    rValue = SlotAssoc(m_pSlots[m_nLowestUsed])->m_value;
+    RemoveSlot(m_nLowestUsed);
+    return TRUE;
+}
+
+void CMapStringToOb::Swap(CMapStringToOb& other) noexcept {
+    std::swap(m_pSlots, other.m_pSlots);
+    std::swap(m_nHashTableSize, other.m_nHashTableSize);
+    std::swap(m_nCount, other.m_nCount);
+    std::swap(m_nLowestUsed, other.m_nLowestUsed);
+}
+
+void CMapStringToOb::RemoveSlot(UINT nHole) {
     CAssoc* pAssoc = SlotAssoc(m_pSlots[nHole]);
     pAssoc->~CAssoc();
     SmallBlockPool::Free(pAssoc, sizeof(CAssoc));
     --m_nCount;
     // Entries further along the run move back into the hole when their own slot does not lie
-    // between the hole and where they are, so every key stays reachable from its slot.
+    // between the hole and where they are, so every key stays reachable from its slot. An
+    // entry only ever moves into a slot that held one, so none comes to lie below
+    // m_nLowestUsed.
     const UINT nMask = m_nHashTableSize - 1;
     for (UINT nNext = (nHole + 1) & nMask; m_pSlots[nNext]; nNext = (nNext + 1) & nMask) {
         const UINT nHome = HashKey(SlotAssoc(m_pSlots[nNext])->m_key) & nMask;
@@ -134,7 +161,6 @@ BOOL CMapStringToOb::RemoveKey(LPCSTR key) {
         nHole = nNext;
     }
     m_pSlots[nHole] = 0;
-    return TRUE;
 }
 
 void CMapStringToOb::RemoveAll() {
@@ -149,6 +175,7 @@ void CMapStringToOb::RemoveAll() {
     m_pSlots = nullptr;
     m_nHashTableSize = 0;
     m_nCount = 0;
+    m_nLowestUsed = 0;
 }
 
 POSITION CMapStringToOb::FirstAssocFrom(UINT nSlot) const {

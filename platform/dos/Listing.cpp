@@ -2,6 +2,7 @@
 
 #include "AliasRegistry.h"
 #include "ListingCache.h"
+#include "ReadAhead.h"
 #include "Volumes.h"
 #include "dos/DosDate.h"
 #include "dos/Find.h"
@@ -53,45 +54,65 @@ CDosListing::~CDosListing() {
 
 CDosListing* CDosListing::Read(int fdDir, std::shared_ptr<const CDriveContext> pContext,
                                std::string strKey, bool bRoot) {
-    auto* pListing = new CDosListing(fdDir, std::move(pContext), std::move(strKey));
-    pListing->ReadEntries(bRoot);
+    CDosListing* pListing =
+        ReadUnfinished(fdDir, std::move(pContext), std::move(strKey), bRoot, nullptr);
+    pListing->Finish();
     return pListing;
+}
+
+CDosListing* CDosListing::ReadUnfinished(int fdDir, std::shared_ptr<const CDriveContext> pContext,
+                                         std::string strKey, bool bRoot,
+                                         const std::atomic<bool>* pbStop) {
+    auto* pListing = new CDosListing(fdDir, std::move(pContext), std::move(strKey));
+    pListing->ReadEntries(bRoot, pbStop);
+    return pListing;
+}
+
+void CDosListing::Finish() {
+    // The local-time conversion takes the C library's time-zone lock; done here, readers do
+    // not queue for it.
+    CLocalTimeCache localTime;
+    for (CEntry& entry : m_arrEntries) {
+        entry.m_fileId.m_wVolume = CVolumes::NumberOf(entry.m_nDevice);
+        const CDosDateTime dt = localTime.FromUnixTime(entry.m_nModified);
+        entry.m_wTime = dt.m_wTime;
+        entry.m_wDate = dt.m_wDate;
+    }
+    AssignShortNames();
 }
 
 void CDosListing::Release() {
     if (--m_nRefs != 0)
         return;
     CListingCache::Forget(this);
+    CReadAhead::Forget(this);
     delete this;
 }
 
-void CDosListing::AddEntry(std::string_view strName, const struct stat& st, BYTE nAttrib,
-                           CLocalTimeCache& localTime) {
+void CDosListing::AddEntry(std::string_view strName, const struct stat& st, BYTE nAttrib) {
     CEntry entry;
     entry.m_nName = static_cast<std::uint32_t>(m_arrNames.size());
     m_arrNames.insert(m_arrNames.end(), strName.begin(), strName.end());
     m_arrNames.push_back('\0');
     entry.m_nAttrib = nAttrib;
-    const CDosDateTime dt = localTime.FromUnixTime(st.st_mtime);
-    entry.m_wTime = dt.m_wTime;
-    entry.m_wDate = dt.m_wDate;
+    entry.m_nModified = st.st_mtime;
     entry.m_lSize = DosSize(st);
-    entry.m_fileId = {st.st_ino, CVolumes::NumberOf(st.st_dev)};
+    entry.m_fileId.m_nInode = st.st_ino;
+    entry.m_nDevice = st.st_dev;
     m_arrEntries.push_back(entry);
 }
 
-void CDosListing::ReadEntries(bool bRoot) {
-    CLocalTimeCache localTime;
+void CDosListing::ReadEntries(bool bRoot, const std::atomic<bool>* pbStop) {
     if (!bRoot) {
         struct stat st {};
         fstat(m_fdDir, &st);
-        AddEntry(".", st, _A_SUBDIR, localTime);
-        AddEntry("..", st, _A_SUBDIR, localTime);
+        AddEntry(".", st, _A_SUBDIR);
+        AddEntry("..", st, _A_SUBDIR);
     }
     const std::size_t nFirstHost = m_arrEntries.size();
     alignas(dirent64) char achBuffer[READ_BUFFER_SIZE];
     // A read error ends the listing where it happened, like its last entry.
-    for (;;) {
+    while (!pbStop || !pbStop->load(std::memory_order_relaxed)) {
         const ssize_t nRead = getdents64(m_fdDir, achBuffer, sizeof achBuffer);
         if (nRead <= 0)
             break;
@@ -105,11 +126,10 @@ void CDosListing::ReadEntries(bool bRoot) {
             bool bOtherMount = false;
             if (!m_pContext->StatAt(m_fdDir, pszName, st, bOtherMount))
                 continue;
-            AddEntry(pszName, st, m_pContext->AttributesOf(pszName, st, bOtherMount), localTime);
+            AddEntry(pszName, st, m_pContext->AttributesOf(pszName, st, bOtherMount));
         }
     }
     SortByHostName(nFirstHost);
-    AssignShortNames();
 }
 
 void CDosListing::SortByHostName(std::size_t nFirst) {

@@ -6,13 +6,13 @@
 #include "core/Types.h"
 #include "dos/Find.h"
 
+#include <atomic>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-class CLocalTimeCache;
 
 class CDosListing {
 public:
@@ -24,6 +24,9 @@ public:
         DWORD m_lSize = 0;
         char m_szShort[13] = {};
         CDosFileId m_fileId;
+        // What Finish turns into the volume number and the DOS date and time.
+        dev_t m_nDevice = 0;
+        std::time_t m_nModified = 0;
     };
 
     // Reads the directory behind fdDir, which the listing then owns and closes. strKey is
@@ -31,6 +34,15 @@ public:
     // directories list "." and ".." first; both carry this directory's own date.
     static CDosListing* Read(int fdDir, std::shared_ptr<const CDriveContext> pContext,
                              std::string strKey, bool bRoot);
+    // The part of Read that any thread may do: every entry with its status, date and
+    // attributes, sorted by host name. A set *pbStop ends the reading early. Finish, on the
+    // program's thread, must follow before anything else uses the listing.
+    static CDosListing* ReadUnfinished(int fdDir, std::shared_ptr<const CDriveContext> pContext,
+                                       std::string strKey, bool bRoot,
+                                       const std::atomic<bool>* pbStop);
+    // Numbers the volumes and gives the short names, which depend on the listings finished
+    // before this one.
+    void Finish();
 
     CDosListing(const CDosListing&) = delete;
     CDosListing& operator=(const CDosListing&) = delete;
@@ -48,13 +60,15 @@ public:
     // The entry whose short name is pszShort (upper case), or nullptr.
     const CEntry* FindShort(const char* pszShort) const;
 
+    // For a listing that was never finished nor shown to the cache; any thread.
+    void Discard() { delete this; }
+
 private:
     CDosListing(int fdDir, std::shared_ptr<const CDriveContext> pContext, std::string strKey);
     ~CDosListing();
 
-    void ReadEntries(bool bRoot);
-    void AddEntry(std::string_view strName, const struct stat& st, BYTE nAttrib,
-                  CLocalTimeCache& localTime);
+    void ReadEntries(bool bRoot, const std::atomic<bool>* pbStop);
+    void AddEntry(std::string_view strName, const struct stat& st, BYTE nAttrib);
     void SortByHostName(std::size_t nFirst);
     void AssignShortNames();
     // Index slot where pszShort is or would go.

@@ -2,6 +2,7 @@
 
 #include "DriveRoot.h"
 #include "ListingCache.h"
+#include "ReadAhead.h"
 #include "dos/Find.h"
 #include "dos/ShortName.h"
 
@@ -70,9 +71,16 @@ CListingRef OpenRoot(char chDrive, const CKeys& keys) {
 }
 
 // The subdirectory pszShort of parent, which must be a directory on the drive's device.
-CListingRef OpenChild(const CDosListing& parent, const char* pszShort, std::string strKey) {
+// bReadAhead takes it from the readers when they have read it.
+CListingRef OpenChild(const CDosListing& parent, const char* pszShort, std::string strKey,
+                      bool bReadAhead) {
     const CDosListing::CEntry* pEntry = parent.FindShort(pszShort);
     if (!pEntry || (pEntry->m_nAttrib & _A_SUBDIR) == 0 || (pEntry->m_nAttrib & _A_SYSTEM) != 0)
+        return {};
+    bool bRejected = false;
+    if (CDosListing* pRead = bReadAhead ? CReadAhead::Take(parent, strKey, bRejected) : nullptr)
+        return CListingRef(pRead);
+    if (bRejected)
         return {};
     const int fdChild = OpenDirectoryAt(parent.GetFd(), parent.HostName(*pEntry), strKey);
     if (fdChild < 0)
@@ -133,10 +141,12 @@ unsigned CPathResolver::OpenDirectory(const CDosPath& path, CListingRef& listing
     if (!current)
         current = OpenRoot(path.m_chDrive, keys);
     for (; current && nDepth < nTarget; ++nDepth)
-        current = OpenChild(*current.Get(), keys.m_arrShort[nDepth].data(), keys.KeyAt(nDepth + 1));
+        current = OpenChild(*current.Get(), keys.m_arrShort[nDepth].data(), keys.KeyAt(nDepth + 1),
+                            true);
     if (!current)
         return DOS_ERROR_PATH_NOT_FOUND;
     CListingCache::Insert(current.Get());
+    CReadAhead::Submit(*current.Get());
     listing = std::move(current);
     return 0;
 }
@@ -161,7 +171,7 @@ unsigned CPathResolver::OpenChain(const CDosPath& path, std::vector<CListingRef>
     }
     for (std::size_t nDepth = arrChain.size() - 1; nDepth < nTarget; ++nDepth) {
         CListingRef child = OpenChild(*arrChain.back().Get(), keys.m_arrShort[nDepth].data(),
-                                      keys.KeyAt(nDepth + 1));
+                                      keys.KeyAt(nDepth + 1), false);
         if (!child)
             return DOS_ERROR_PATH_NOT_FOUND;
         arrChain.push_back(std::move(child));

@@ -141,6 +141,38 @@ TEST(MapStringToObTest, FindsEveryKeyAsTheTableGrows) {
     EXPECT_TRUE(map.IsEmpty());
 }
 
+// Emptying a map piece by piece: every value comes out once, and the keys still in it stay
+// found all along, also after other removals and growth.
+TEST(MapStringToObTest, RemoveFirstEmptiesTheMapOneEntryAtATime) {
+    std::vector<CItem> arrItems;
+    for (int i = 0; i < 3000; ++i)
+        arrItems.emplace_back(i);
+    CMapStringToOb map;
+    for (CItem& item : arrItems)
+        map.SetAt(CString(std::to_string(item.m_n).c_str()), &item);
+    for (int i = 0; i < 3000; i += 7)
+        EXPECT_TRUE(map.RemoveKey(std::to_string(i).c_str()));
+    CMapStringToOb swapped;
+    swapped.Swap(map);
+    EXPECT_TRUE(map.IsEmpty());
+    std::set<int> setOut;
+    for (CObject* pValue = nullptr; swapped.RemoveFirst(pValue);) {
+        EXPECT_TRUE(setOut.insert(static_cast<CItem*>(pValue)->m_n).second) << "given twice";
+        if (setOut.size() % 500 == 0) {
+            for (int i = 1; i < 3000; i += 7) {
+                CObject* pFound = nullptr;
+                EXPECT_EQ(swapped.Lookup(std::to_string(i).c_str(), pFound), !setOut.count(i)) << i;
+            }
+            swapped.SetAt("late", &arrItems[0]);
+            EXPECT_TRUE(swapped.RemoveKey("late"));
+        }
+    }
+    EXPECT_EQ(swapped.GetCount(), 0);
+    EXPECT_EQ(setOut.size(), 3000u - 429u);
+    CObject* pNone = nullptr;
+    EXPECT_FALSE(swapped.RemoveFirst(pNone));
+}
+
 TEST(MapStringToObTest, KeyTextIsSharedWithTheCaller) {
     const CString strName("README.TXT");
     CMapStringToOb map;

@@ -31,6 +31,11 @@ public:
     CObject*& FindOrAdd(LPCSTR key, const CString*& rpKey);
     BOOL RemoveKey(LPCSTR key);
     void RemoveAll();
+    // Takes out the entry GetStartPosition would yield first and gives its value: for emptying
+    // a large map a few entries at a time between other work. FALSE when the map is empty.
+    BOOL RemoveFirst(CObject*& rValue);
+    // Exchanges the whole contents with other's; no entry is copied.
+    void Swap(CMapStringToOb& other) noexcept;
 
     POSITION GetStartPosition() const;
     void GetNextAssoc(POSITION& rNextPosition, CString& rKey, CObject*& rValue) const;
@@ -57,6 +62,7 @@ private:
     // The slot holding key, or the empty slot where it would go.
     UINT FindSlot(LPCSTR key, UINT nHash) const;
     CAssoc* Insert(UINT nSlot, const CString& key, UINT nHash);
+    void RemoveSlot(UINT nSlot);
     void GrowTable();
     POSITION FirstAssocFrom(UINT nSlot) const;
     const CAssoc* StepAssoc(POSITION& rNextPosition) const;
@@ -64,4 +70,5 @@ private:
     SLOT* m_pSlots = nullptr;
     UINT m_nHashTableSize = 0; // a power of two once allocated
     int m_nCount = 0;
+    UINT m_nLowestUsed = 0; // no slot below it is in use
 };
