@@ -88,7 +88,7 @@ std::string FindInPath(const char* pszProgram) {
         std::size_t nEnd = strPath.find(':', nStart);
         if (nEnd == std::string::npos)
             nEnd = strPath.size();
-        const std::string strCandidate = strPath.substr(nStart, nEnd - nStart) + "/" + pszProgram;
+        std::string strCandidate = strPath.substr(nStart, nEnd - nStart) + "/" + pszProgram;
         if (nEnd > nStart && access(strCandidate.c_str(), X_OK) == 0)
             return strCandidate;
         nStart = nEnd + 1;

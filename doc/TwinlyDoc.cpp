@@ -86,7 +86,7 @@ void CTwinlyDoc::AddFile(const _find_t& entry, const CString& strDir) {
     auto pList = std::make_unique<CObList>(10);
     pList->AddHead(rpGroup);
     pList->AddHead(pInfo.get());
-    pInfo.release();
+    static_cast<void>(pInfo.release()); // the list owns it now
     rpGroup = pList.release();
     m_arrDuplicateGroups.push_back(CDuplicateGroup{*pName, static_cast<CObList*>(rpGroup)});
 }

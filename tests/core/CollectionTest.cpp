@@ -67,6 +67,7 @@ TEST(ObListTest, KeepsOrderAndPositionsThroughEveryEdit) {
 // index, whatever was found before and whatever edit came between.
 TEST(ObListTest, FindIndexFromAnyEarlierPlaceAndAfterEdits) {
     std::vector<CItem> arrItems;
+    arrItems.reserve(40);
     for (int i = 0; i < 40; ++i)
         arrItems.emplace_back(i);
     CObList list;
@@ -145,6 +146,7 @@ TEST(MapStringToObTest, FindsEveryKeyAsTheTableGrows) {
 // found all along, also after other removals and growth.
 TEST(MapStringToObTest, RemoveFirstEmptiesTheMapOneEntryAtATime) {
     std::vector<CItem> arrItems;
+    arrItems.reserve(3000);
     for (int i = 0; i < 3000; ++i)
         arrItems.emplace_back(i);
     CMapStringToOb map;

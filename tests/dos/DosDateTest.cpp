@@ -200,7 +200,7 @@ TEST(LocalTimeCacheTest, AgreesWithLocaltimeAroundEveryChangeInEveryZone) {
     ASSERT_GT(arrZones.size(), 300u) << "tzdata is missing (tools/install-deps installs it)";
     constexpr std::time_t FIRST = 315532800; // 1980-01-01
     constexpr std::time_t LAST = 2145916800; // 2038-01-01
-    constexpr std::time_t STEP = 3 * 86400;
+    constexpr std::time_t STEP = std::time_t{3} * 86400;
     std::size_t nChanges = 0;
     for (const std::string& strZone : arrZones) {
         const CZoneScope zone(strZone);

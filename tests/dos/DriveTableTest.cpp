@@ -56,7 +56,7 @@ TEST_F(DriveTableTest, ParsesEntriesAndIgnoresBadOnes) {
     CTempTree tree;
     for (const char* pszDir : {"srv/data", "mnt/usb", "x", "z", "ok", "a", "b", "a b/c d"})
         tree.MakeDir(pszDir);
-    const std::string R = tree.Root();
+    const std::string& R = tree.Root();
     const std::vector<std::pair<std::string, std::string>> arrRows = {
         {"c=@/srv/data;d=@/mnt/usb|BACKUP_2024", "c=@/srv/data;d=@/mnt/usb|BACKUP_2024"},
         {"C=@/x;Z=@/z", "c=@/x;z=@/z"},
