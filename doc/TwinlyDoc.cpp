@@ -85,8 +85,7 @@ void CTwinlyDoc::AddFile(const _find_t& entry, const CString& strDir) {
     // The second record of a name: only now does it need a group list.
     auto pList = std::make_unique<CObList>(10);
     pList->AddHead(rpGroup);
-    pList->AddHead(pInfo.get());
-    static_cast<void>(pInfo.release()); // the list owns it now
+    pList->AddHead(pInfo.release());
     rpGroup = pList.release();
     m_arrDuplicateGroups.push_back(CDuplicateGroup{*pName, static_cast<CObList*>(rpGroup)});
 }
