@@ -1,3 +1,4 @@
+#include "CliRun.h"
 #include "doc/FileInfo.h"
 #include "doc/TwinlyDoc.h"
 #include "dos/DriveTable.h"
@@ -8,16 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <pty.h>
-#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,32 +21,6 @@
 #include <vector>
 
 namespace {
-
-struct CRun {
-    int m_nExit;
-    std::string m_strOut;
-};
-
-std::string ReadFile(const std::string& strPath) {
-    std::ifstream in(strPath, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// Runs the companion in UTC with the drive table given and the arguments (already quoted),
-// after the shell commands strBefore; standard error goes to strErrors.
-CRun RunCli(const std::string& strTable, const std::string& strArgs,
-            const std::string& strBefore = "", const std::string& strErrors = "/dev/null") {
-    const std::string strCommand = strBefore + " TZ=UTC0 TWINSCAN_DRIVES='" + strTable + "' '" +
-                                   TWINSCAN_CLI "' " + strArgs + " 2>'" + strErrors + "'";
-    FILE* pPipe = popen(strCommand.c_str(), "r");
-    CRun run{-1, {}};
-    char achBuffer[4096];
-    for (std::size_t n; (n = std::fread(achBuffer, 1, sizeof achBuffer, pPipe)) > 0;)
-        run.m_strOut.append(achBuffer, n);
-    const int nStatus = pclose(pPipe);
-    run.m_nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
-    return run;
-}
 
 struct CLastText : CSearchProgress {
     void SetStatusText(LPCSTR lpszText) override { m_strText = lpszText; }
@@ -295,70 +265,6 @@ TEST_F(CliTest, ProgressOnATerminalIsOneLineRewrittenInPlace) {
     EXPECT_TRUE(strShown.ends_with("\r\x1b[K3 file names found, 5 duplicated files\r\n"))
         << strShown;
     EXPECT_EQ(strShown.find('\n'), strShown.size() - 1) << "one line, ended by the outcome";
-}
-
-std::vector<std::string> Split(const std::string& strText, char chEnd) {
-    std::vector<std::string> arrParts;
-    std::size_t nStart = 0;
-    for (std::size_t nEnd; (nEnd = strText.find(chEnd, nStart)) != std::string::npos;
-         nStart = nEnd + 1)
-        arrParts.push_back(strText.substr(nStart, nEnd - nStart));
-    EXPECT_EQ(nStart, strText.size()) << "every record ended";
-    return arrParts;
-}
-
-// Names that break naive parsers, in directories that do too: each file twice, so that every
-// one is listed, and each with a size of its own, which ties a record to its file.
-TEST(CliRecordTest, TheFifthFieldIsTheHostPathOfEveryFile) {
-    CTempTree tree;
-    const std::vector<std::string> arrNames = {
-        "with\nnewline", "back\\slash", "star*",      "  spaces  ", "\xff\xfe bytes",
-        "Case.txt",      "CASE.TXT",    "readme.txt", "a.b.c.d",    "Document one.txt",
-        "tab\there",     "question?",   "x"};
-    std::map<long long, std::string> mapBySize;
-    long long nSize = 0;
-    for (const char* pszDir : {"c/plain", "c/Long dir name", "c/new\nline\tdir"}) {
-        for (const std::string& strName : arrNames) {
-            const std::string strRelative = std::string(pszDir) + "/" + strName;
-            nSize += 1024;
-            tree.MakeFile(strRelative, nSize);
-            mapBySize[nSize] = tree.Path(strRelative);
-        }
-    }
-    const std::string strTable = "c=" + tree.Path("c");
-    const CRun plain = RunCli(strTable, "");
-    const CRun null = RunCli(strTable, "-0");
-    const CRun host = RunCli(strTable, "--host-paths --null");
-    ASSERT_EQ(plain.m_nExit, 0);
-    ASSERT_EQ(null.m_nExit, 0);
-    ASSERT_EQ(host.m_nExit, 0);
-    const std::vector<std::string> arrLines = Split(plain.m_strOut, '\n');
-    EXPECT_EQ(arrLines.size(), mapBySize.size());
-    EXPECT_EQ(Split(null.m_strOut, '\0'), arrLines) << "the same records, ended by zero bytes";
-    const std::vector<std::string> arrRecords = Split(host.m_strOut, '\0');
-    ASSERT_EQ(arrRecords.size(), arrLines.size());
-    std::set<std::string> setSeen;
-    for (std::size_t i = 0; i < arrRecords.size(); ++i) {
-        // Four fields, then the host path, which may hold tabs of its own.
-        std::size_t nTab = 0;
-        for (int nField = 0; nField < 4 && nTab != std::string::npos; ++nField)
-            nTab = arrRecords[i].find('\t', nTab + (nField > 0 ? 1 : 0));
-        ASSERT_NE(nTab, std::string::npos) << arrRecords[i];
-        EXPECT_EQ(arrRecords[i].substr(0, nTab), arrLines[i]) << "the four fields unchanged";
-        const std::string strHost = arrRecords[i].substr(nTab + 1);
-        const std::string strSizeField = arrLines[i].substr(31, 10);
-        const auto nBytes = std::llround(std::stod(strSizeField) * 1024);
-        EXPECT_EQ(strHost, mapBySize[nBytes]) << arrLines[i];
-        setSeen.insert(strHost);
-    }
-    EXPECT_EQ(setSeen.size(), mapBySize.size());
-}
-
-TEST(CliRecordTest, HelpSaysEveryOption) {
-    const CRun help = RunCli("c=/", "--help");
-    EXPECT_EQ(help.m_nExit, 0);
-    for (const char* pszOption : {"--host-paths", "--null", "-0,", "--save FILE", "DRIVE"})
-        EXPECT_NE(help.m_strOut.find(pszOption), std::string::npos) << pszOption;
 }
 
 TEST(CliLinkTest, NeedsNoDisplayLibraries) {
