@@ -5,7 +5,7 @@ ASAN   ?= build-asan
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTWINSCAN_WERROR=ON
 PREFIX ?= /usr/local
 
-.PHONY: run test build check-asan deps bench fresh-check clean install deb
+.PHONY: run test build check-asan deps bench fuzz fresh-check clean install deb
 
 deps:
 	@tools/install-deps
@@ -48,9 +48,21 @@ bench: build
 	@tools/install-deps --bench
 	bench/run-search-bench $(BUILD)
 
+# The archive reader's fuzz target for FUZZ_SECONDS (default 600), new inputs kept in
+# build-fuzz/corpus beside the checked-in seeds.
+FUZZ ?= build-fuzz
+FUZZ_SECONDS ?= 600
+fuzz:
+	@tools/install-deps --fuzz
+	CXX=clang++ cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTWINSCAN_FUZZ=ON
+	cmake --build $(FUZZ) -j $(JOBS) --target archive-reader-fuzz
+	mkdir -p $(FUZZ)/corpus
+	$(FUZZ)/tests/fuzz/archive-reader-fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	    $(FUZZ)/corpus tests/fuzz/corpus
+
 # ./test and ./run on a minimal Debian 12 made for the purpose (as root).
 fresh-check:
 	tools/fresh-machine-check
 
 clean:
-	rm -rf $(BUILD) $(ASAN)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ)

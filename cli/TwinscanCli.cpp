@@ -9,12 +9,13 @@
 #include "CliOptions.h"
 #include "ListRecords.h"
 #include "TerminalProgress.h"
-#include "core/Archive.h"
+#include "afx/FrameworkResources.h"
+#include "afx/SaveLoadMessage.h"
 #include "core/Exception.h"
-#include "core/File.h"
 #include "doc/TwinlyDoc.h"
 #include "dos/DriveTable.h"
 #include "dos/Find.h"
+#include "res/ProgramResources.h"
 #include "search/DriveSearch.h"
 
 #include <cerrno>
@@ -42,22 +43,6 @@ void OnNoDescriptor(const char* pszDirectory) {
     std::fprintf(stderr, "twinscan-cli: %s\\: not read, no file descriptor left\n", pszDirectory);
 }
 
-// The document is not destroyed at exit: the process's memory goes back to the system at no
-// cost, while releasing a million records one by one takes a tenth of a second. Under the
-// address sanitizer it is, because the leak checker cannot follow the name index's tagged
-// slots and would report every record.
-struct CDocumentAtExit {
-    CDocumentAtExit() = default;
-    CDocumentAtExit(const CDocumentAtExit&) = delete;
-    CDocumentAtExit& operator=(const CDocumentAtExit&) = delete;
-    ~CDocumentAtExit() {
-#if defined(__SANITIZE_ADDRESS__)
-        delete m_pDoc;
-#endif
-    }
-    CTwinlyDoc* m_pDoc = new CTwinlyDoc;
-};
-
 int Usage(const std::string& strWhy) {
     std::fprintf(stderr, "twinscan-cli: %s\n%.*sTry 'twinscan-cli --help' for more.\n",
                  strWhy.c_str(), static_cast<int>(std::strchr(CLI_USAGE, '\n') - CLI_USAGE + 1),
@@ -78,59 +63,54 @@ std::string TableText(const std::map<char, std::string>& mapRoots) {
     return strTable;
 }
 
-bool WriteList(CTwinlyDoc& doc, const char* pszPath, const char* pszShownPath) {
-    CFile file;
-    CFileException error;
-    if (!file.Open(pszPath, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive,
-                   &error)) {
-        std::fprintf(stderr, "twinscan-cli: cannot create %s: %s\n", pszShownPath,
-                     std::strerror(static_cast<int>(error.m_lOsError)));
-        return false;
+// The document saves as the program's does: the new list takes the target's place only
+// once it is whole, so a failed or cancelled save leaves no file behind and an old one as it
+// was. Its one message goes to standard error instead of a message box; a Ctrl+C that came
+// while the list was written cancels the save without one.
+class CCliDoc : public CTwinlyDoc {
+public:
+    void Serialize(CArchive& ar) override {
+        CTwinlyDoc::Serialize(ar);
+        if (g_bInterrupted)
+            throw CArchiveException(CArchiveException::generic);
     }
-    try {
-        CArchive ar(&file, CArchive::store);
-        doc.Serialize(ar);
-        ar.Close();
-        file.Close();
-    } catch (const CFileException& e) {
-        std::fprintf(stderr, "twinscan-cli: writing %s failed: %s\n", pszShownPath,
-                     std::strerror(static_cast<int>(e.m_lOsError)));
-        return false;
-    } catch (const CArchiveException&) {
-        std::fprintf(stderr, "twinscan-cli: the list is too long for the saved-list format\n");
-        return false;
+    void ReportSaveLoadException(LPCSTR lpszPathName, const CException* pException, BOOL bSaving,
+                                 UINT nIDPDefault) override {
+        if (g_bInterrupted)
+            return;
+        const CSaveLoadMessage message =
+            AfxGetSaveLoadMessage(pException, bSaving, lpszPathName, nIDPDefault);
+        std::fprintf(stderr, "twinscan-cli: %s\n", static_cast<LPCSTR>(message.m_strText));
     }
-    return true;
-}
+};
 
-// The list goes to a new file beside the target, which takes its place only once it is
-// whole and no Ctrl+C has come: a cancelled or failed save leaves the target as it was.
-int Save(CTwinlyDoc& doc, const char* pszPath) {
-    std::string strTemporary = std::string(pszPath) + ".twinscan-XXXXXX";
-    const int fd = mkstemp(strTemporary.data());
-    if (fd < 0) {
-        std::fprintf(stderr, "twinscan-cli: cannot create %s: %s\n", pszPath, std::strerror(errno));
-        return 1;
+// The document is not destroyed at exit: the process's memory goes back to the system at no
+// cost, while releasing a million records one by one takes a tenth of a second. Under the
+// address sanitizer it is, because the leak checker cannot follow the name index's tagged
+// slots and would report every record.
+struct CDocumentAtExit {
+    CDocumentAtExit() = default;
+    CDocumentAtExit(const CDocumentAtExit&) = delete;
+    CDocumentAtExit& operator=(const CDocumentAtExit&) = delete;
+    ~CDocumentAtExit() {
+#if defined(__SANITIZE_ADDRESS__)
+        delete m_pDoc;
+#endif
     }
-    const mode_t nMask = umask(0);
-    umask(nMask);
-    fchmod(fd, 0666 & ~nMask);
-    close(fd);
-    if (!WriteList(doc, strTemporary.c_str(), pszPath) || g_bInterrupted) {
-        unlink(strTemporary.c_str());
-        return g_bInterrupted ? EXIT_CANCELLED : 1;
-    }
-    if (rename(strTemporary.c_str(), pszPath) != 0) {
-        std::fprintf(stderr, "twinscan-cli: cannot create %s: %s\n", pszPath, std::strerror(errno));
-        unlink(strTemporary.c_str());
-        return 1;
-    }
-    return 0;
+    CCliDoc* m_pDoc = new CCliDoc;
+};
+
+int Save(CCliDoc& doc, const char* pszPath) {
+    if (doc.OnSaveDocument(pszPath))
+        return 0;
+    return g_bInterrupted ? EXIT_CANCELLED : 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    RegisterResourceModule(&ProgramResources());
+    RegisterFrameworkResourceModule(&AfxFrameworkResources());
     std::signal(SIGINT, OnInterrupt);
     // A caller may have handed Ctrl+C down blocked; the companion always answers it.
     sigset_t setInterrupt;
@@ -148,7 +128,7 @@ int main(int argc, char** argv) {
     DosSetDriveTable(TableText(options.m_mapRoots).c_str());
 
     CDocumentAtExit docHolder;
-    CTwinlyDoc& doc = *docHolder.m_pDoc;
+    CCliDoc& doc = *docHolder.m_pDoc;
     // In drive-letter order, as the Select Drives dialog gives them.
     for (const auto& [chDrive, strRoot] : options.m_mapRoots) {
         if (options.m_mapChosen.empty() || options.m_mapChosen.count(chDrive))

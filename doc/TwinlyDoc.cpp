@@ -3,6 +3,7 @@
 #include "afx/FrameWnd.h"
 #include "core/AnsiString.h"
 #include "core/Archive.h"
+#include "core/Exception.h"
 #include "doc/FileInfo.h"
 #include "dos/Find.h"
 
@@ -23,7 +24,21 @@ CTwinlyDoc::~CTwinlyDoc() {
 }
 
 void CTwinlyDoc::Serialize(CArchive& ar) {
-    m_listDuplicates.Serialize(ar);
+    if (ar.IsStoring()) {
+        m_listDuplicates.Serialize(ar);
+        return;
+    }
+    // A record reads nothing back, so a saved list cannot be restored and its entries never
+    // enter the list: only an empty saved list opens; any record, even the one of a list of
+    // one entry, makes the file one of an unexpected format.
+    ar.SetLoadClasses({RUNTIME_CLASS(CFileInfo)});
+    CObList listRead;
+    listRead.Serialize(ar);
+    if (listRead.IsEmpty())
+        return;
+    for (POSITION pos = listRead.GetHeadPosition(); pos;)
+        delete listRead.GetNext(pos);
+    throw CArchiveException(CArchiveException::badClass);
 }
 
 BOOL CTwinlyDoc::OnNewDocument() {

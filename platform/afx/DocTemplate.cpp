@@ -56,18 +56,29 @@ CSingleDocTemplate::~CSingleDocTemplate() {
     delete m_pOnlyDoc;
 }
 
+CDocument* CSingleDocTemplate::StartOver(CDocument* pDoc) {
+    SetDefaultTitle(pDoc);
+    return pDoc->OnNewDocument() ? pDoc : nullptr;
+}
+
 CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible) {
-    if (lpszPathName)
-        return nullptr; // reading a file into the document comes with File Open
     if (m_pOnlyDoc) {
-        SetDefaultTitle(m_pOnlyDoc);
-        if (!m_pOnlyDoc->OnNewDocument())
+        if (lpszPathName && !m_pOnlyDoc->OnOpenDocument(lpszPathName)) {
+            if (m_pOnlyDoc->IsModified())
+                StartOver(m_pOnlyDoc);
+            return nullptr;
+        }
+        if (lpszPathName)
+            m_pOnlyDoc->SetPathName(lpszPathName);
+        else if (!StartOver(m_pOnlyDoc))
             return nullptr;
         // The frame may have gone with its window already.
         if (auto* pFrame = static_cast<CFrameWnd*>(CWnd::FromHandlePermanent(m_hWndFrame)))
             pFrame->InitialUpdateFrame(m_pOnlyDoc, FALSE, SW_SHOW);
         return m_pOnlyDoc;
     }
+    if (lpszPathName)
+        return nullptr; // a file is read into the document that start-up made
     auto* pDoc = static_cast<CDocument*>(m_pDocClass->CreateObject());
     if (!pDoc) {
         AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);

@@ -1,9 +1,34 @@
 #include "afx/Document.h"
 
+#include "afx/AfxRes.h"
 #include "afx/DocTemplate.h"
+#include "afx/MessageBox.h"
+#include "afx/SaveLoadMessage.h"
 #include "afx/View.h"
+#include "afx/WinApp.h"
+#include "core/AnsiString.h"
+#include "core/Archive.h"
+#include "core/File.h"
+#include "core/SaveFile.h"
+#include "win/CommonDialogs.h"
+
+#include <new>
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
+ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+END_MESSAGE_MAP()
+
+namespace {
+
+// The characters a proposed name stops before: they cannot stand in a DOS file name.
+constexpr LPCSTR NAME_STOPS = " #%;/\\";
+constexpr int PROPOSED_NAME_LENGTH = 8;
+constexpr int SAVE_BUFFER_SIZE = 64 * 1024;
+
+} // namespace
 
 CDocument::CDocument() : m_bModified(FALSE) {}
 
@@ -18,6 +43,15 @@ void CDocument::SetTitle(LPCSTR lpszTitle) {
 
 void CDocument::SetPathName(LPCSTR lpszPathName) {
     m_strPathName = lpszPathName;
+    CString strTitle;
+    const int nLength = ::GetFileTitle(lpszPathName, nullptr, 0);
+    ::GetFileTitle(lpszPathName, strTitle.GetBuffer(nLength), static_cast<WORD>(nLength));
+    strTitle.ReleaseBuffer();
+    AnsiUpper(strTitle.GetBuffer(strTitle.GetLength()));
+    strTitle.ReleaseBuffer();
+    SetTitle(strTitle);
+    if (CWinApp* pApp = AfxGetApp())
+        pApp->AddToRecentFileList(lpszPathName);
 }
 
 void CDocument::DeleteContents() {}
@@ -27,6 +61,114 @@ BOOL CDocument::OnNewDocument() {
     m_strPathName.Empty();
     SetModifiedFlag(FALSE);
     return TRUE;
+}
+
+CString CDocument::GetProposedFileName() const {
+    CString strName = m_strTitle.Left(PROPOSED_NAME_LENGTH);
+    for (int i = 0; i < strName.GetLength(); ++i) {
+        for (LPCSTR p = NAME_STOPS; *p; ++p) {
+            if (strName[i] == *p)
+                return strName.Left(i);
+        }
+    }
+    CString strExt;
+    if (m_pDocTemplate && m_pDocTemplate->GetDocString(strExt, CDocTemplate::filterExt))
+        strName += strExt;
+    return strName;
+}
+
+BOOL CDocument::DoSave(LPCSTR lpszPathName, BOOL bReplace) {
+    CString strNewName = lpszPathName ? lpszPathName : "";
+    if (strNewName.IsEmpty()) {
+        strNewName = m_strPathName.IsEmpty() ? GetProposedFileName() : m_strPathName;
+        CWinApp* pApp = AfxGetApp();
+        if (!pApp ||
+            !pApp->DoPromptFileName(strNewName, AFX_IDS_SAVEFILE,
+                                    OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT,
+                                    FALSE, m_pDocTemplate))
+            return FALSE;
+    }
+    if (!OnSaveDocument(strNewName))
+        return FALSE;
+    if (bReplace)
+        SetPathName(strNewName);
+    return TRUE;
+}
+
+void CDocument::OnFileSave() {
+    CFileStatus status;
+    const bool bUsablePath = !m_strPathName.IsEmpty() && CFile::GetStatus(m_strPathName, status) &&
+                             !(status.m_attribute & (CFile::readOnly | CFile::directory));
+    DoSave(bUsablePath ? static_cast<LPCSTR>(m_strPathName) : nullptr);
+}
+
+void CDocument::OnFileSaveAs() {
+    DoSave(nullptr);
+}
+
+BOOL CDocument::OnSaveDocument(LPCSTR lpszPathName) {
+    CWaitCursor wait;
+    CSaveFile file;
+    CFileException fileError;
+    if (!file.OpenTarget(lpszPathName, &fileError)) {
+        ReportSaveLoadException(lpszPathName, &fileError, TRUE, AFX_IDP_INVALID_FILENAME);
+        return FALSE;
+    }
+    const auto Fail = [&](const CException* pException) {
+        file.Abort();
+        ReportSaveLoadException(lpszPathName, pException, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+        return FALSE;
+    };
+    try {
+        // A larger buffer than the archive's 512 bytes: the bytes are the same, the writes fewer.
+        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete, SAVE_BUFFER_SIZE);
+        Serialize(ar);
+        ar.Close();
+        file.Commit();
+    } catch (const CException& e) {
+        return Fail(&e);
+    } catch (const std::bad_alloc&) {
+        return Fail(nullptr);
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CDocument::OnOpenDocument(LPCSTR lpszPathName) {
+    CWaitCursor wait;
+    CFile file;
+    CFileException fileError;
+    if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyWrite, &fileError)) {
+        ReportSaveLoadException(lpszPathName, &fileError, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        return FALSE;
+    }
+    DeleteContents();
+    SetModifiedFlag(TRUE); // until the whole file has been read
+    const auto Fail = [&](const CException* pException) {
+        file.Abort();
+        DeleteContents();
+        ReportSaveLoadException(lpszPathName, pException, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        return FALSE;
+    };
+    try {
+        CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
+        Serialize(ar);
+        ar.Close();
+        file.Close();
+    } catch (const CException& e) {
+        return Fail(&e);
+    } catch (const std::bad_alloc&) {
+        return Fail(nullptr);
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+void CDocument::ReportSaveLoadException(LPCSTR lpszPathName, const CException* pException,
+                                        BOOL bSaving, UINT nIDPDefault) {
+    const CSaveLoadMessage message =
+        AfxGetSaveLoadMessage(pException, bSaving, lpszPathName, nIDPDefault);
+    AfxMessageBox(message.m_strText, MB_OK | MB_ICONEXCLAMATION, message.m_nIDP);
 }
 
 BOOL CDocument::SaveModified() {

@@ -12,3 +12,11 @@ void CCmdTarget::BeginWaitCursor() {
 void CCmdTarget::EndWaitCursor() {
     EndWaitCursorShape();
 }
+
+CWaitCursor::CWaitCursor() {
+    BeginWaitCursorShape();
+}
+
+CWaitCursor::~CWaitCursor() {
+    EndWaitCursorShape();
+}

@@ -32,18 +32,12 @@ constexpr LPCSTR RECENT_SECTION = "Recent File List";
 constexpr LPCSTR RECENT_ENTRY = "File%d";
 constexpr LPCSTR SETTINGS_SECTION = "Settings";
 constexpr LPCSTR PREVIEW_ENTRY = "PreviewPages";
-constexpr int RECENT_BUFFER = 260;
+constexpr int PROFILE_BUFFER = 260;
 
 CString ModulePath() {
     char szPath[PATH_MAX];
     const ssize_t nLength = ::readlink("/proc/self/exe", szPath, sizeof szPath - 1);
     return nLength > 0 ? CString(szPath, static_cast<int>(nLength)) : CString("twinscan");
-}
-
-CString RecentEntry(int nIndex) {
-    CString strEntry;
-    strEntry.Format(RECENT_ENTRY, nIndex + 1);
-    return strEntry;
 }
 
 } // namespace
@@ -58,6 +52,7 @@ CWnd* AfxGetMainWnd() {
 
 CWinApp::CWinApp(LPCSTR lpszAppName)
     : m_nCmdShow(SW_SHOWNORMAL), m_crDialogBack(RGB(192, 192, 192)), m_crDialogText(RGB(0, 0, 0)),
+      m_recentFileList(RECENT_SECTION, RECENT_ENTRY, MAX_RECENT_FILES),
       m_lpszAppNameGiven(lpszAppName) {
     g_pApp = this;
     RegisterFrameworkResourceModule(&AfxFrameworkResources());
@@ -93,7 +88,7 @@ void CWinApp::SetDialogBkColor(COLORREF clrCtlBk, COLORREF clrCtlText) {
 }
 
 CString CWinApp::GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault) const {
-    char szValue[RECENT_BUFFER];
+    char szValue[PROFILE_BUFFER];
     ::GetPrivateProfileString(lpszSection, lpszEntry, lpszDefault ? lpszDefault : "", szValue,
                               sizeof szValue, m_strProfileName);
     return szValue;
@@ -108,14 +103,12 @@ BOOL CWinApp::WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lp
 }
 
 void CWinApp::LoadStdProfileSettings() {
-    for (int i = 0; i < MAX_RECENT_FILES; ++i)
-        m_arrRecentFiles[i] = GetProfileString(RECENT_SECTION, RecentEntry(i), "");
+    m_recentFileList.ReadList(m_strProfileName);
     m_nNumPreviewPages = static_cast<int>(GetProfileInt(SETTINGS_SECTION, PREVIEW_ENTRY, 0));
 }
 
 void CWinApp::SaveStdProfileSettings() const {
-    for (int i = 0; i < MAX_RECENT_FILES && !m_arrRecentFiles[i].IsEmpty(); ++i)
-        WriteProfileString(RECENT_SECTION, RecentEntry(i), m_arrRecentFiles[i]);
+    m_recentFileList.WriteList(m_strProfileName);
     if (m_nNumPreviewPages != 0) {
         CString strPages;
         strPages.Format("%d", m_nNumPreviewPages);
@@ -124,17 +117,7 @@ void CWinApp::SaveStdProfileSettings() const {
 }
 
 void CWinApp::AddToRecentFileList(LPCSTR lpszPathName) {
-    const CString strPath(lpszPathName);
-    int nFound = MAX_RECENT_FILES - 1;
-    for (int i = 0; i < MAX_RECENT_FILES; ++i) {
-        if (m_arrRecentFiles[i] == strPath) {
-            nFound = i;
-            break;
-        }
-    }
-    for (int i = nFound; i > 0; --i)
-        m_arrRecentFiles[i] = m_arrRecentFiles[i - 1];
-    m_arrRecentFiles[0] = strPath;
+    m_recentFileList.Add(lpszPathName);
 }
 
 void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) {

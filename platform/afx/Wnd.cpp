@@ -1,8 +1,12 @@
 #include "afx/Wnd.h"
 
+#include "afx/AfxRes.h"
+#include "afx/MessageBox.h"
+#include "core/Exception.h"
 #include "win/MessageQueue.h"
 
 #include <cassert>
+#include <new>
 #include <unordered_map>
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
@@ -41,6 +45,14 @@ void RegisterFrameworkClass() {
     assert(bRegistered && "the framework's window class name is taken");
 }
 
+// A failure no handler below took care of ends here, as one message, and the message counts
+// as handled: nothing thrown may pass back into the window system's event handling.
+LRESULT ReportWndProcException(UINT message, BOOL bMemory) {
+    AfxMessageBox(bMemory ? AFX_IDP_FAILED_MEMORY_ALLOC : AFX_IDP_INTERNAL_FAILURE,
+                  MB_OK | MB_ICONEXCLAMATION);
+    return message == WM_CREATE ? -1 : 0;
+}
+
 CPoint PointFromLParam(LPARAM lParam) {
     const auto dw = static_cast<DWORD>(lParam);
     return CPoint(static_cast<SHORT>(LOWORD(dw)), static_cast<SHORT>(HIWORD(dw)));
@@ -60,7 +72,14 @@ LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     const CCurrentMessage current{message, wParam, lParam};
     const CCurrentMessage* pOuter = g_pCurrentMessage;
     g_pCurrentMessage = &current;
-    const LRESULT lResult = pWnd->WindowProc(message, wParam, lParam);
+    LRESULT lResult = 0;
+    try {
+        lResult = pWnd->WindowProc(message, wParam, lParam);
+    } catch (const CException&) {
+        lResult = ReportWndProcException(message, FALSE);
+    } catch (const std::bad_alloc&) {
+        lResult = ReportWndProcException(message, TRUE);
+    }
     g_pCurrentMessage = pOuter;
     if (message == WM_DESTROY && pWnd->m_hWnd == hWnd) {
         pWnd->Detach();

@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cstring>
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -181,8 +182,8 @@ CArchive& CArchive::operator>>(CString& string) {
         if (wLength == 0xFFFF)
             *this >> nLength;
     }
-    if (nLength > 0x7FFFFFFF)
-        ThrowArchive(CArchiveException::badIndex);
+    if (nLength > BytesLeft())
+        ThrowArchive(CArchiveException::endOfFile);
     CString strRead;
     ReadExactly(strRead.GetBuffer(static_cast<int>(nLength)), nLength);
     strRead.ReleaseBuffer(static_cast<int>(nLength));
@@ -237,15 +238,32 @@ void CArchive::WriteObject(const CObject* pOb) {
     const_cast<CObject*>(pOb)->Serialize(*this);
 }
 
+DWORD CArchive::BytesLeft() const {
+    const DWORD dwLength = m_pFile->GetLength();
+    const long lPosition = m_pFile->Seek(0, CFile::current);
+    const DWORD dwFileLeft =
+        static_cast<DWORD>(lPosition) < dwLength ? dwLength - static_cast<DWORD>(lPosition) : 0;
+    return dwFileLeft + (m_nBufMax - m_nBufPos);
+}
+
+void CArchive::SetLoadClasses(std::vector<const CRuntimeClass*> arrClasses) {
+    m_arrLoadClasses = std::move(arrClasses);
+}
+
 CRuntimeClass* CArchive::ReadClassDescription() {
     WORD wSchema = 0;
     WORD wLength = 0;
     *this >> wSchema >> wLength;
+    if (wLength > BytesLeft())
+        ThrowArchive(CArchiveException::endOfFile);
     CString strName;
     ReadExactly(strName.GetBuffer(wLength), wLength);
     strName.ReleaseBuffer(wLength);
     CRuntimeClass* pClass = CRuntimeClass::FromName(strName);
-    if (!pClass || !pClass->m_pfnCreateObject)
+    // A class without a schema (merely creatable, like a document) never comes from a stream.
+    if (!pClass || !pClass->m_pfnCreateObject || pClass->m_wSchema == 0xFFFF ||
+        (!m_arrLoadClasses.empty() && std::find(m_arrLoadClasses.begin(), m_arrLoadClasses.end(),
+                                                pClass) == m_arrLoadClasses.end()))
         ThrowArchive(CArchiveException::badClass);
     if (pClass->m_wSchema != wSchema)
         ThrowArchive(CArchiveException::badSchema);
@@ -269,27 +287,29 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
             ThrowArchive(CArchiveException::badIndex);
         pClass = static_cast<CRuntimeClass*>(m_arrLoaded[nClass].m_pItem);
     } else {
-        if (wTag >= m_arrLoaded.size() || m_arrLoaded[wTag].m_bClass)
+        // The object a reference names has its owner already.
+        if (wTag != NULL_TAG)
             ThrowArchive(CArchiveException::badIndex);
-        auto* pOb = static_cast<CObject*>(m_arrLoaded[wTag].m_pItem);
-        if (pOb && pClassRefRequested && !pOb->IsKindOf(pClassRefRequested))
-            ThrowArchive(CArchiveException::badClass);
-        return pOb;
+        return nullptr;
     }
     if (pClassRefRequested && !pClass->IsDerivedFrom(pClassRefRequested))
         ThrowArchive(CArchiveException::badClass);
+    if (m_nLoadDepth == MAX_LOAD_DEPTH)
+        ThrowArchive(CArchiveException::badIndex);
     NextNumber(1);
-    CObject* pOb = pClass->CreateObject();
-    m_arrLoaded.push_back({pOb, false});
+    std::unique_ptr<CObject> pOb(pClass->CreateObject());
+    // Only the number is kept: nothing may refer to the object.
+    m_arrLoaded.push_back({nullptr, false});
     ++m_nMapCount;
+    ++m_nLoadDepth;
     try {
         pOb->Serialize(*this);
     } catch (...) {
-        m_arrLoaded.back().m_pItem = nullptr;
-        delete pOb;
+        --m_nLoadDepth;
         throw;
     }
-    return pOb;
+    --m_nLoadDepth;
+    return pOb.release();
 }
 
 CArchive& CArchive::operator<<(const CObject* pOb) {

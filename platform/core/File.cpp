@@ -37,6 +37,17 @@ int LockFor(UINT nOpenFlags) {
 
 } // namespace
 
+BOOL CFile::GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus) {
+    struct stat st {};
+    if (::stat(lpszFileName, &st) != 0)
+        return FALSE;
+    rStatus.m_attribute = S_ISDIR(st.st_mode) ? directory : archive;
+    if ((st.st_mode & 0222) == 0 || ::access(lpszFileName, W_OK) != 0)
+        rStatus.m_attribute |= readOnly;
+    rStatus.m_size = st.st_size > off_t(UINT32_MAX) ? UINT32_MAX : static_cast<DWORD>(st.st_size);
+    return TRUE;
+}
+
 CFile::CFile() = default;
 
 CFile::~CFile() {
@@ -74,6 +85,12 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
     m_hFile = hFile;
     m_strFileName = lpszFileName;
     return TRUE;
+}
+
+void CFile::AttachHandle(int hFile, LPCSTR lpszFileName) {
+    CFile::Abort();
+    m_hFile = hFile;
+    m_strFileName = lpszFileName;
 }
 
 void CFile::ThrowOsError(int nError) const {

@@ -2,6 +2,9 @@
 
 #include "core/Archive.h"
 
+#include <memory>
+#include <vector>
+
 IMPLEMENT_SERIAL(CObList, CObject, 0)
 
 CObList::CObList(int nBlockSize) : CListCore<CObject*>(nBlockSize) {}
@@ -15,6 +18,10 @@ void CObList::Serialize(CArchive& ar) {
             ar.WriteObject(GetNext(pos));
         return;
     }
+    // A load that fails leaves the list as it was and deletes what it had read.
+    std::vector<std::unique_ptr<CObject>> arrRead;
     for (DWORD nCount = ar.ReadCount(); nCount > 0; --nCount)
-        AddTail(ar.ReadObject(nullptr));
+        arrRead.emplace_back(ar.ReadObject(nullptr));
+    for (std::unique_ptr<CObject>& pOb : arrRead)
+        AddTail(pOb.release());
 }

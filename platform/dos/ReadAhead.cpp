@@ -22,6 +22,15 @@ namespace {
 constexpr int DIRECTORY_FLAGS = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 constexpr int SPIN_LOOKS = 20000; // some 100 microseconds
 
+// A moment's pause in a loop that waits for another thread, easy on the core's sibling.
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
 struct CTask {
     std::string m_strKey;
     const CDosListing* m_pParent; // only compared, never followed, off the program's thread
@@ -115,6 +124,7 @@ public:
         // In front of what is queued, first subdirectory first: the order the walk enters them.
         for (auto it = arrNew.rbegin(); it != arrNew.rend(); ++it)
             m_queue.push_front(it->get());
+        m_nQueued = m_queue.size();
         for (auto& pTask : arrNew)
             m_arrTasks.push_back(std::move(pTask));
         if (arrNew.size() == 1)
@@ -134,6 +144,7 @@ public:
         if (!task.m_bStarted) {
             // Not begun: reading it here costs no more than waiting for a reader.
             m_queue.erase(std::find(m_queue.begin(), m_queue.end(), &task));
+            m_nQueued = m_queue.size();
             task.m_bStarted = true;
             lock.unlock();
             ReadTask(task);
@@ -146,7 +157,7 @@ public:
             lock.unlock();
             for (int nLook = 0; nLook < SPIN_LOOKS && !task.m_bDone.load(std::memory_order_acquire);
                  ++nLook)
-                __builtin_ia32_pause();
+                CpuRelax();
             lock.lock();
             m_cvDone.wait(lock, [&task] { return task.m_bDone.load(); });
         }
@@ -175,6 +186,7 @@ public:
             }
             if (!task.m_bStarted)
                 m_queue.erase(std::find(m_queue.begin(), m_queue.end(), &task));
+            m_nQueued = m_queue.size();
             DropResult(task);
             it = m_arrTasks.erase(it);
         }
@@ -201,9 +213,19 @@ private:
     void Work() {
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_cvWork.wait(lock, [this] { return !m_queue.empty(); });
+            if (m_queue.empty()) {
+                // The walk hands over a directory every few tens of microseconds: a reader
+                // that looks for work a while before it sleeps spares both sides a wake-up.
+                lock.unlock();
+                for (int nLook = 0;
+                     nLook < SPIN_LOOKS && m_nQueued.load(std::memory_order_relaxed) == 0; ++nLook)
+                    CpuRelax();
+                lock.lock();
+                m_cvWork.wait(lock, [this] { return !m_queue.empty(); });
+            }
             CTask* pTask = m_queue.front();
             m_queue.pop_front();
+            m_nQueued = m_queue.size();
             pTask->m_bStarted = true;
             lock.unlock();
             ReadTask(*pTask);
@@ -225,7 +247,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_cvWork;
     std::condition_variable m_cvDone;
-    std::deque<CTask*> m_queue;                       // not yet started, next first
+    std::deque<CTask*> m_queue;            // not yet started, next first
+    std::atomic<std::size_t> m_nQueued{0}; // its size, for readers looking without the lock
     std::vector<std::unique_ptr<CTask>> m_arrTasks;   // of live parents
     std::vector<std::unique_ptr<CTask>> m_arrOrphans; // being read for a parent that went
 };

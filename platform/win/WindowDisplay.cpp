@@ -58,6 +58,10 @@ void HostCreateWindow(HWND hWnd, HWND hWndParent, DWORD dwStyle, LPCSTR lpszName
     if (HostHasGui()) {
         QWidget* pParent = bChild ? HostClientWidget(hWndParent) : nullptr;
         auto* pWidget = new CQtWindow(hWnd, pParent, dwStyle);
+        // A window made while one of Qt's own modal dialogs is up (a file dialog asking for
+        // help) would be blocked below it; it takes its place above instead.
+        if (!bChild && QApplication::activeModalWidget())
+            pWidget->setWindowModality(Qt::ApplicationModal);
         pWidget->setGeometry(ToQRect(pState->m_rcWindow));
         // Qt shows a child with its parent unless it was hidden on purpose.
         if (!pState->m_bVisible)
@@ -152,6 +156,15 @@ BOOL IsWindowVisible(HWND hWnd) {
         if (!pState || !pState->m_bVisible)
             return FALSE;
     }
+    return TRUE;
+}
+
+BOOL BringWindowToTop(HWND hWnd) {
+    QWidget* pWidget = HostWindowWidget(hWnd);
+    if (!pWidget)
+        return DisplayState(hWnd) != nullptr;
+    pWidget->raise();
+    pWidget->activateWindow();
     return TRUE;
 }
 

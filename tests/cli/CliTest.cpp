@@ -13,6 +13,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <pty.h>
 #include <string>
 #include <sys/stat.h>
@@ -131,6 +134,32 @@ TEST_F(CliTest, SavesTheListStreamAndRefusesBadArguments) {
 
     for (const char* pszArgs : {"q", "--save", "--bogus", "cd", "1=/tmp"})
         EXPECT_EQ(RunCli(m_strTable, pszArgs).m_nExit, 2) << pszArgs;
+}
+
+// A save that fails says why as the window would, exits with 1 and leaves the file of that
+// name as it was: an old one unchanged, none where there was none.
+TEST_F(CliTest, AFailedSaveSaysWhyAndLeavesTheFileAsItWas) {
+    const std::string strReadOnly = m_tree.Path("ro.lst");
+    std::ofstream(strReadOnly) << "old list";
+    chmod(strReadOnly.c_str(), 0444);
+    const std::string strErrors = m_tree.Path("errors");
+    const struct {
+        std::string strTarget;
+        std::string strSaid;
+    } arrRows[] = {
+        {strReadOnly,
+         "Unable to write to " + strReadOnly + ", it is read-only or opened by someone else."},
+        {m_tree.Path("none/x.lst"), m_tree.Path("none/x.lst") + "\nCannot find this file."},
+        {"/dev/full", "Destination disk drive is full."},
+    };
+    for (const auto& row : arrRows) {
+        EXPECT_EQ(RunCli(m_strTable, "--save '" + row.strTarget + "'", "", strErrors).m_nExit, 1)
+            << row.strTarget;
+        EXPECT_NE(ReadFile(strErrors).find("twinscan-cli: " + row.strSaid), std::string::npos)
+            << ReadFile(strErrors);
+    }
+    EXPECT_EQ(ReadFile(strReadOnly), "old list");
+    EXPECT_FALSE(std::filesystem::exists(m_tree.Path("none")));
 }
 
 void SetModified(const std::string& strPath, time_t nTime) {

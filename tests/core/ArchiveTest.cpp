@@ -82,16 +82,46 @@ TEST_F(ArchiveTest, WritesTagsClassesAndReferences) {
                                     "\x00\x00",        // no object
                                     27));
 
+    // Read back, the reference would give object 2 a second owner: the load fails and the
+    // list keeps nothing of it.
     CObList listRead;
-    EXPECT_EQ(LoadCause(strBytes, [&](CArchive& ar) { listRead.Serialize(ar); }), -1);
-    ASSERT_EQ(listRead.GetCount(), 4);
-    auto* pFirst = static_cast<CWordItem*>(listRead.GetHead());
-    EXPECT_EQ(pFirst->m_w, 0x1234);
-    EXPECT_EQ(static_cast<CWordItem*>(listRead.GetAt(listRead.FindIndex(1)))->m_w, 0x5678);
-    EXPECT_EQ(listRead.GetAt(listRead.FindIndex(2)), pFirst);
+    EXPECT_EQ(LoadCause(strBytes, [&](CArchive& ar) { listRead.Serialize(ar); }),
+              CArchiveException::badIndex);
+    EXPECT_TRUE(listRead.IsEmpty());
+    const std::string strNoReference = strBytes.substr(0, 23) + std::string("\x00\x00", 2);
+    EXPECT_EQ(LoadCause(std::string("\x03\x00", 2) + strNoReference.substr(2),
+                        [&](CArchive& ar) { listRead.Serialize(ar); }),
+              -1);
+    ASSERT_EQ(listRead.GetCount(), 3);
+    EXPECT_EQ(static_cast<CWordItem*>(listRead.GetHead())->m_w, 0x1234);
     EXPECT_EQ(listRead.GetTail(), nullptr);
     delete listRead.GetAt(listRead.FindIndex(1));
-    delete pFirst;
+    delete listRead.GetHead();
+}
+
+TEST_F(ArchiveTest, UntrustedBytesAllocateNothingBigAndNestOnlySoDeep) {
+    // A length beyond the bytes left fails before anything is allocated for it.
+    CString str;
+    EXPECT_EQ(LoadCause(std::string("\xFF\xFF\xFF\xFF\xFF\xFF\x7F", 7) + "abc",
+                        [&](CArchive& ar) { ar >> str; }),
+              CArchiveException::endOfFile);
+    EXPECT_EQ(LoadCause(std::string("\xFF\xFF\x03\x00\xFF\xFF", 6) + "CWordItem",
+                        [](CArchive& ar) { delete ar.ReadObject(nullptr); }),
+              CArchiveException::endOfFile);
+    // Lists in lists: the bound, not the stack, ends the load.
+    std::string strNested = std::string("\xFF\xFF\x00\x00\x07\x00", 6) + "CObList";
+    for (int i = 0; i < 1000; ++i)
+        strNested += std::string("\x01\x00\x01\x80", 4);
+    EXPECT_EQ(LoadCause(strNested, [](CArchive& ar) { delete ar.ReadObject(nullptr); }),
+              CArchiveException::badIndex);
+    // Only the classes the reader allows are made.
+    EXPECT_EQ(
+        LoadCause(std::string("\xFF\xFF\x03\x00\x09\x00", 6) + std::string("CWordItem\x01\x00", 11),
+                  [](CArchive& ar) {
+                      ar.SetLoadClasses({RUNTIME_CLASS(CObList)});
+                      delete ar.ReadObject(nullptr);
+                  }),
+        CArchiveException::badClass);
 }
 
 TEST_F(ArchiveTest, TheNumberingEndsBefore0x7FFE) {

@@ -3,6 +3,7 @@
 #include "win/MessageQueue.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -66,4 +67,36 @@ void ClickButton(const QString& strText) {
 
 void ClickAt(QWidget* pWidget, QPoint pt) {
     QTest::mouseClick(pWidget, Qt::LeftButton, Qt::NoModifier, pt);
+}
+
+namespace {
+
+QWidget* WindowWithButton(const QString& strText) {
+    for (QWidget* pWidget : QApplication::allWidgets()) {
+        auto* pButton = qobject_cast<QPushButton*>(pWidget);
+        if (pButton && pButton->isVisible() && pButton->text() == strText)
+            return pButton->window();
+    }
+    return nullptr;
+}
+
+void AnswerWhenShown(QString* pText, const QString& strButton, int nTurnsLeft) {
+    QWidget* pBox = WindowWithButton(strButton);
+    if (!pBox && nTurnsLeft > 0) {
+        QTimer::singleShot(0, [=] { AnswerWhenShown(pText, strButton, nTurnsLeft - 1); });
+        return;
+    }
+    for (QWidget* pWidget : QApplication::allWidgets()) {
+        auto* pLabel = qobject_cast<QLabel*>(pWidget);
+        if (pLabel && pLabel->isVisible() && !pLabel->text().isEmpty() &&
+            pLabel->pixmap().isNull() && pLabel->window() == pBox)
+            *pText += pLabel->text() + "|";
+    }
+    ClickButton(strButton);
+}
+
+} // namespace
+
+CModalDriver::Step AnswerBoxStep(QString* pText, const QString& strButton) {
+    return [pText, strButton] { AnswerWhenShown(pText, strButton, 200); };
 }

@@ -44,5 +44,9 @@ private:
 void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Clicks the visible push button showing that text ("&Yes"); a failure when there is none.
 void ClickButton(const QString& strText);
+// A step that waits (a few idle turns at most) for the box that has a visible push button of
+// that text, adds the texts of the box's labels to *pText, each followed by "|", and clicks
+// the button. For boxes that open only after the step before has returned.
+CModalDriver::Step AnswerBoxStep(QString* pText, const QString& strButton);
 // Clicks the left mouse button at a point of a widget.
 void ClickAt(QWidget* pWidget, QPoint pt);

@@ -66,14 +66,37 @@ enum : UINT {
     AFX_IDS_SCRESTORE = 0xEF12,
     AFX_IDS_SCTASKLIST = 0xEF13,
 
+    // The file dialogs' titles and their one file type.
+    AFX_IDS_OPENFILE = 0xF000,
+    AFX_IDS_SAVEFILE = 0xF001,
+    AFX_IDS_ALLFILTER = 0xF002,
     AFX_IDS_UNTITLED = 0xF003,
     // The printing status dialog's port line, "on %1" over the port's name, and its page
     // line, "Page %u" over the page number.
     AFX_IDS_PRINTONPORT = 0xF040,
     AFX_IDS_PRINTPAGENUM = 0xF041,
+    AFX_IDP_INVALID_FILENAME = 0xF100,
+    AFX_IDP_FAILED_TO_OPEN_DOC = 0xF101,
+    AFX_IDP_FAILED_TO_SAVE_DOC = 0xF102,
     AFX_IDP_FAILED_TO_CREATE_DOC = 0xF104,
     AFX_IDP_FAILED_TO_LAUNCH_HELP = 0xF107,
     AFX_IDP_FAILED_TO_START_PRINT = 0xF108,
+    AFX_IDP_INTERNAL_FAILURE = 0xF109,
+    AFX_IDP_FAILED_MEMORY_ALLOC = 0xF10A,
+    // A failed save or open; "%1" stands for the file's path.
+    AFX_IDP_FAILED_INVALID_FORMAT = 0xF120,
+    AFX_IDP_FAILED_INVALID_PATH = 0xF121,
+    AFX_IDP_FAILED_DISK_FULL = 0xF122,
+    AFX_IDP_FAILED_ACCESS_READ = 0xF123,
+    AFX_IDP_FAILED_ACCESS_WRITE = 0xF124,
+    AFX_IDP_FAILED_IO_ERROR_READ = 0xF125,
+    AFX_IDP_FAILED_IO_ERROR_WRITE = 0xF126,
+};
+
+// The common file dialogs; their help contexts are HID_BASE_RESOURCE plus these.
+enum : UINT {
+    AFX_IDD_FILEOPEN = 28676,
+    AFX_IDD_FILESAVE = 28677,
 };
 
 // The printing status dialog and its controls.

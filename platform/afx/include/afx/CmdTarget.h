@@ -52,3 +52,12 @@ protected:
         return nullptr;
     }
 };
+
+// The hourglass cursor for as long as the object lives.
+class CWaitCursor {
+public:
+    CWaitCursor();
+    ~CWaitCursor();
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};

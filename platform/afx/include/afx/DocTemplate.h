@@ -29,8 +29,11 @@ public:
 
     // FALSE (and an empty string) when the field is missing or empty.
     BOOL GetDocString(CString& rString, DocStringIndex index) const;
-    // nullptr opens a new, empty document. nullptr back when it could not be made.
+    // nullptr opens a new, empty document; a path reads that file into the document. nullptr
+    // back when it could not be made or read.
     virtual CDocument* OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible = TRUE) = 0;
+    // The template's document when it holds exactly one; nullptr otherwise.
+    virtual CDocument* GetOnlyDocument() const = 0;
     // The document name field, or the framework's "Untitled" when that is empty.
     virtual void SetDefaultTitle(CDocument* pDocument);
 
@@ -52,9 +55,14 @@ public:
                        CRuntimeClass* pViewClass);
     ~CSingleDocTemplate() override;
 
+    // A file read into the document replaces nothing when it cannot even be opened; one that
+    // began to be read and failed leaves a new document (its title and path forgotten).
     CDocument* OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible = TRUE) override;
+    CDocument* GetOnlyDocument() const override { return m_pOnlyDoc; }
 
 private:
+    CDocument* StartOver(CDocument* pDoc);
+
     CDocument* m_pOnlyDoc = nullptr;
     HWND m_hWndFrame = nullptr;
 };

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "afx/CmdTarget.h"
+#include "afx/RecentFileList.h"
 #include "core/String.h"
 #include "win/Gdi.h"
 #include "win/Help.h"
@@ -16,6 +17,7 @@
 #include <vector>
 
 class CDocTemplate;
+class CDocument;
 class CPrintDialog;
 class CWnd;
 
@@ -46,7 +48,15 @@ public:
     CDocTemplate* GetFirstDocTemplate() const;
     // Puts the path first in the recent-file list, moving an equal entry up.
     void AddToRecentFileList(LPCSTR lpszPathName);
-    const CString& GetRecentFile(int nIndex) const { return m_arrRecentFiles[nIndex]; }
+    const CString& GetRecentFile(int nIndex) const { return m_recentFileList[nIndex]; }
+
+    // Reads the file into the document: the path is made a full one first, and a document
+    // that has that path already is only activated. nullptr when it could not be read.
+    virtual CDocument* OpenDocumentFile(LPCSTR lpszFileName);
+    // Runs the Open (bOpenFileDialog) or Save As dialog under the title of string nIDSTitle,
+    // starting from fileName and leaving the chosen full path there; FALSE for Cancel.
+    BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                          CDocTemplate* pTemplate);
 
     CString GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry,
                              LPCSTR lpszDefault = nullptr) const;
@@ -67,6 +77,7 @@ public:
 
     // The framework's command handlers, for the program's message map to name.
     void OnFileNew();
+    void OnFileOpen();
     void OnAppExit();
     void OnHelpIndex();
     void OnHelpUsing();
@@ -86,7 +97,7 @@ protected:
     void SaveStdProfileSettings() const;
 
     std::vector<std::unique_ptr<CDocTemplate>> m_arrTemplates;
-    CString m_arrRecentFiles[MAX_RECENT_FILES];
+    CRecentFileList m_recentFileList;
     LPCSTR m_lpszAppNameGiven;
 };
 

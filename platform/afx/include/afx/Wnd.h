@@ -5,7 +5,8 @@
 // the command route (OnCmdMsg), every other message to the first entry for it in the message
 // map chain, and what no entry takes to DefWindowProc. The object is attached before its
 // window's first message (WM_CREATE) and detached after WM_DESTROY, then PostNcDestroy runs;
-// a class whose objects own themselves deletes itself there.
+// a class whose objects own themselves deletes itself there. A framework exception that no
+// handler caught ends in AfxWndProc as one message box; none passes back into the window system.
 #pragma once
 
 #include "afx/CmdTarget.h"

@@ -14,6 +14,12 @@
 // Storing passes the buffer to the file when the next piece does not fit and on Close; a
 // storing archive must be closed, or aborted on a path that is already failing. Errors come
 // as CArchiveException (stream rules) or CFileException (the file).
+//
+// Loading takes untrusted bytes: any file can be opened. Only serializable classes are
+// created, and only those of SetLoadClasses when it was called; no length read from the
+// stream allocates more than the bytes left in the file; objects nest at most
+// MAX_LOAD_DEPTH deep; and a reference to an object read earlier fails with badIndex, since
+// every object a load creates has exactly one owner (a reference to no object is fine).
 #pragma once
 
 #include "core/Object.h"
@@ -49,6 +55,8 @@ public:
     // Reads one object (or reference) whose class must derive from pClassRefRequested when it
     // is given. A new object belongs to the caller.
     CObject* ReadObject(const CRuntimeClass* pClassRefRequested);
+    // The classes a load may create; the archive does not own the records.
+    void SetLoadClasses(std::vector<const CRuntimeClass*> arrClasses);
     void WriteCount(DWORD dwCount);
     DWORD ReadCount();
 
@@ -65,11 +73,15 @@ public:
     CArchive& operator>>(CString& string);
     CArchive& operator>>(CObject*& pOb);
 
+    static constexpr int MAX_LOAD_DEPTH = 32;
+
 private:
     void FillBuffer(UINT nBytesNeeded);
     void ReadExactly(void* lpBuf, UINT nCount);
     WORD NextNumber(UINT nNumbersNeeded) const;
     CRuntimeClass* ReadClassDescription();
+    // The bytes a load can still read: what the buffer holds and what the file has left.
+    DWORD BytesLeft() const;
 
     CFile* m_pFile;
     UINT m_nMode;
@@ -85,5 +97,7 @@ private:
         bool m_bClass;
     };
     std::vector<CLoaded> m_arrLoaded;
+    std::vector<const CRuntimeClass*> m_arrLoadClasses;
     UINT m_nMapCount = 1;
+    int m_nLoadDepth = 0;
 };

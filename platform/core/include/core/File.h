@@ -7,6 +7,11 @@
 #include "core/Object.h"
 #include "core/String.h"
 
+struct CFileStatus {
+    BYTE m_attribute = 0; // CFile::Attribute bits
+    DWORD m_size = 0;     // 4294967295 for 4 GiB and more
+};
+
 class CFile : public CObject {
     DECLARE_DYNAMIC(CFile)
 public:
@@ -24,6 +29,12 @@ public:
         modeNoTruncate = 0x2000,
     };
     enum SeekPosition { begin = 0, current = 1, end = 2 };
+    // As on DOS, a file is read-only when its mode has no write bit or the user may not
+    // write it, so root sees a file without write bits as read-only too.
+    enum Attribute : BYTE { normal = 0x00, readOnly = 0x01, directory = 0x10, archive = 0x20 };
+
+    // FALSE when the file cannot be examined (it does not exist).
+    static BOOL GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus);
 
     CFile();
     ~CFile() override; // closes the file, ignoring errors
@@ -44,9 +55,13 @@ public:
     BOOL IsOpen() const { return m_hFile >= 0; }
     const CString& GetFilePath() const { return m_strFileName; }
 
-private:
+protected:
+    // Takes over an open descriptor, closing the file held before.
+    void AttachHandle(int hFile, LPCSTR lpszFileName);
     [[noreturn]] void ThrowOsError(int nError) const;
+    int GetHandle() const { return m_hFile; }
 
+private:
     int m_hFile = -1;
     CString m_strFileName;
 };

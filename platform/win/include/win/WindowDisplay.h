@@ -78,6 +78,8 @@ BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL bRepaint)
 BOOL ShowWindow(HWND hWnd, int nCmdShow);
 BOOL IsWindowVisible(HWND hWnd);
 BOOL IsIconic(HWND hWnd);
+// Raises a top-level window above the others and makes it the active one.
+BOOL BringWindowToTop(HWND hWnd);
 BOOL SetWindowText(HWND hWnd, LPCSTR lpszString);
 int GetWindowText(HWND hWnd, LPSTR lpszStringBuf, int nMaxCount);
 int GetWindowTextLength(HWND hWnd);
