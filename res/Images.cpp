@@ -6,6 +6,7 @@
 namespace {
 
 // clang-format off
+#include "res/HelpCursor.xpm"
 #include "res/Toolbar.xpm"
 #include "res/Twinscan.xpm"
 // clang-format on
@@ -15,4 +16,5 @@ namespace {
 void RegisterProgramImages() {
     RegisterImageResource(IMAGE_BITMAP, IDR_MAINFRAME, g_xpmToolbar);
     RegisterImageResource(IMAGE_ICON, IDR_MAINFRAME, g_xpmIcon);
+    RegisterImageResource(IMAGE_CURSOR, AFX_IDC_CONTEXTHELP, g_xpmHelpCursor);
 }

@@ -1,5 +1,6 @@
 #include "afx/Dialog.h"
 
+#include "afx/MessageBox.h"
 #include "afx/WinApp.h"
 #include "win/ResourceModule.h"
 
@@ -33,6 +34,24 @@ BOOL AfxDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     // The object's message map and its defaults (DefDlgProc) answer everything.
     const LRESULT lResult = AfxWndProc(hDlg, message, wParam, lParam);
     return message == DM_GETDEFID ? static_cast<BOOL>(lResult) : TRUE;
+}
+
+void AfxDialogHelp(UINT nIDHelp) {
+    if (CWinApp* pApp = AfxGetApp())
+        pApp->WinHelp(HID_BASE_RESOURCE + nIDHelp);
+}
+
+void AfxDialogHelpHook(HWND hDlg) {
+    CWinApp* pApp = AfxGetApp();
+    if (!pApp)
+        return;
+    const CWnd* pWnd = CWnd::FromHandlePermanent(hDlg);
+    if (pWnd && pWnd->IsKindOf(RUNTIME_CLASS(CDialog)))
+        AfxDialogHelp(static_cast<const CDialog*>(pWnd)->m_nIDHelp);
+    else if (const UINT nIDHelp = AfxGetMessageBoxHelpId())
+        pApp->WinHelp(HID_BASE_PROMPT + nIDHelp);
+    else
+        pApp->WinHelp(0, HELP_INDEX);
 }
 
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {

@@ -20,11 +20,6 @@ CDocTemplate::CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeC
 
 CDocTemplate::~CDocTemplate() = default;
 
-BOOL CDocTemplate::GetDocString(CString& rString, DocStringIndex index) const {
-    rString = NewlineField(m_strDocStrings, index);
-    return !rString.IsEmpty();
-}
-
 void CDocTemplate::SetDefaultTitle(CDocument* pDocument) {
     CString strTitle;
     if (!GetDocString(strTitle, docName))

@@ -12,6 +12,7 @@
 #include "core/SaveFile.h"
 #include "win/CommonDialogs.h"
 
+#include <cstdio>
 #include <new>
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
@@ -168,7 +169,13 @@ void CDocument::ReportSaveLoadException(LPCSTR lpszPathName, const CException* p
                                         BOOL bSaving, UINT nIDPDefault) {
     const CSaveLoadMessage message =
         AfxGetSaveLoadMessage(pException, bSaving, lpszPathName, nIDPDefault);
-    AfxMessageBox(message.m_strText, MB_OK | MB_ICONEXCLAMATION, message.m_nIDP);
+    if (CWinApp* pApp = AfxGetApp()) {
+        pApp->DoMessageBox(message.m_strText, MB_OK | MB_ICONEXCLAMATION, message.m_nIDP);
+        return;
+    }
+    // A program without an application object and without an override of its own still says
+    // what went wrong.
+    std::fprintf(stderr, "%s\n", static_cast<LPCSTR>(message.m_strText));
 }
 
 BOOL CDocument::SaveModified() {

@@ -19,6 +19,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
 ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_DESTROY()
+ON_WM_LBUTTONDOWN()
 ON_MESSAGE(WM_SIZE, OnSizeMessage)
 ON_MESSAGE(WM_SETFOCUS, OnSetFocusMessage)
 ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
@@ -146,6 +147,9 @@ void CFrameWnd::OnClose() {
 void CFrameWnd::OnDestroy() {
     CWinApp* pApp = AfxGetApp();
     if (pApp && pApp->m_pMainWnd == this) {
+        if (m_bHelpMode)
+            ExitHelpMode();
+        pApp->WinHelp(0, HELP_QUIT);
         pApp->m_pMainWnd = nullptr;
         PostQuitMessage(0);
     }
@@ -227,18 +231,21 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
 LRESULT CFrameWnd::OnMenuSelect(WPARAM wParam, LPARAM lParam) {
     const UINT nItemID = LOWORD(static_cast<DWORD>(wParam));
     const UINT nFlags = HIWORD(static_cast<DWORD>(wParam));
+    m_nIDMenuItem = 0;
     if (nFlags == 0xFFFF && lParam == 0) {
         // The menu has closed: the idle message at once.
-        m_nIDTracking = AFX_IDS_IDLEMESSAGE;
+        m_nIDTracking = m_bHelpMode ? AFX_IDS_HELPMODEMESSAGE : AFX_IDS_IDLEMESSAGE;
         SetMessageText(m_nIDTracking);
         return 0;
     }
-    if (nItemID == 0 || (nFlags & (MF_SEPARATOR | MF_POPUP)))
+    if (nItemID == 0 || (nFlags & (MF_SEPARATOR | MF_POPUP))) {
         m_nIDTracking = 0;
-    else if (nItemID >= SYSTEM_COMMAND_FIRST)
+    } else if (nItemID >= SYSTEM_COMMAND_FIRST) {
         m_nIDTracking = AFX_IDS_SCFIRST + (nItemID - SYSTEM_COMMAND_FIRST) / 16;
-    else
+    } else {
         m_nIDTracking = nItemID;
+        m_nIDMenuItem = nItemID;
+    }
     return 0;
 }
 
@@ -311,9 +318,15 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
 }
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {
-    if (!IsKeyMessage(pMsg->message) || !m_hAccelTable || !IsSelfOrDescendant(m_hWnd, pMsg->hwnd))
+    if (!IsKeyMessage(pMsg->message) || !IsSelfOrDescendant(m_hWnd, pMsg->hwnd))
         return FALSE;
-    return TranslateAccelerator(m_hWnd, m_hAccelTable, pMsg);
+    // Keys do nothing in help mode, except Escape, which leaves it.
+    if (m_bHelpMode) {
+        if (pMsg->wParam == VK_ESCAPE)
+            ExitHelpMode();
+        return TRUE;
+    }
+    return m_hAccelTable && TranslateAccelerator(m_hWnd, m_hAccelTable, pMsg);
 }
 
 void CFrameWnd::OnIdleUpdateCmdUI() {

@@ -1,5 +1,6 @@
 #include "afx/PrintDialog.h"
 
+#include "afx/Dialog.h"
 #include "afx/PrintInfo.h"
 #include "afx/WinApp.h"
 #include "afx/Wnd.h"
@@ -9,7 +10,15 @@
 
 CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd)
     : m_pParentWnd(pParentWnd) {
-    m_pd.Flags = dwFlags | (bPrintSetupOnly ? DWORD{PD_PRINTSETUP} : 0);
+    m_pd.Flags =
+        dwFlags | PD_SHOWHELP | PD_ENABLEPRINTHOOK | (bPrintSetupOnly ? DWORD{PD_PRINTSETUP} : 0);
+    m_pd.lCustData = bPrintSetupOnly ? AFX_IDD_PRINTSETUP : AFX_IDD_PRINT;
+    m_pd.lpfnHook = [](HWND, UINT message, WPARAM, LPARAM lParam) -> UINT {
+        if (message != HELPMSG)
+            return 0;
+        AfxDialogHelp(static_cast<UINT>(reinterpret_cast<const PRINTDLG*>(lParam)->lCustData));
+        return 1;
+    };
 }
 
 CPrintDialog::~CPrintDialog() {

@@ -8,6 +8,10 @@
 
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 
+BEGIN_MESSAGE_MAP(CToolBar, CControlBar)
+ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
+END_MESSAGE_MAP()
+
 namespace {
 
 class CToolCmdUI : public CCmdUI {
@@ -123,4 +127,13 @@ BOOL CToolBar::OnCommand(WPARAM wParam, LPARAM lParam) {
     default:
         return FALSE;
     }
+}
+
+LRESULT CToolBar::OnHelpHitTest(WPARAM, LPARAM lParam) {
+    const auto dwPoint = static_cast<DWORD>(lParam);
+    POINT pt{static_cast<SHORT>(LOWORD(dwPoint)), static_cast<SHORT>(HIWORD(dwPoint))};
+    const int nIndex =
+        static_cast<int>(SendToControl(TB_HITTEST, 0, reinterpret_cast<LPARAM>(&pt)));
+    const UINT nID = GetItemID(nIndex);
+    return nID != ID_SEPARATOR ? static_cast<LRESULT>(HID_BASE_COMMAND + nID) : 0;
 }

@@ -1,22 +1,30 @@
-// Apart from the rest of CCmdTarget: the wait cursor is the only part of it that needs the
-// window system, and a program that uses command targets without a window (the command-line
-// companion's document) must not link it.
+// The wait cursor, which the window system shows: the command target and CWaitCursor ask the
+// application for it, as the framework does, so that a program that uses documents without an
+// application object (the command-line companion) links no window. Without one there is none.
 #include "afx/CmdTarget.h"
+#include "afx/WinApp.h"
 
-#include "win/Cursor.h"
+namespace {
+
+void DoWaitCursor(int nCode) {
+    if (CWinApp* pApp = AfxGetApp())
+        pApp->DoWaitCursor(nCode);
+}
+
+} // namespace
 
 void CCmdTarget::BeginWaitCursor() {
-    BeginWaitCursorShape();
+    DoWaitCursor(1);
 }
 
 void CCmdTarget::EndWaitCursor() {
-    EndWaitCursorShape();
+    DoWaitCursor(-1);
 }
 
 CWaitCursor::CWaitCursor() {
-    BeginWaitCursorShape();
+    DoWaitCursor(1);
 }
 
 CWaitCursor::~CWaitCursor() {
-    EndWaitCursorShape();
+    DoWaitCursor(-1);
 }

@@ -1,5 +1,6 @@
 #include "afx/WinApp.h"
 
+#include "AppObject.h"
 #include "afx/AfxRes.h"
 #include "afx/Dialog.h"
 #include "afx/DocTemplate.h"
@@ -9,6 +10,7 @@
 #include "afx/MessageBox.h"
 #include "afx/PrintDialog.h"
 #include "afx/ResourceLoad.h"
+#include "win/Cursor.h"
 #include "win/Dialog.h"
 #include "win/MessageQueue.h"
 #include "win/Profile.h"
@@ -26,8 +28,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-CWinApp* g_pApp = nullptr;
-
 constexpr LPCSTR RECENT_SECTION = "Recent File List";
 constexpr LPCSTR RECENT_ENTRY = "File%d";
 constexpr LPCSTR SETTINGS_SECTION = "Settings";
@@ -42,25 +42,20 @@ CString ModulePath() {
 
 } // namespace
 
-CWinApp* AfxGetApp() {
-    return g_pApp;
-}
-
-CWnd* AfxGetMainWnd() {
-    return g_pApp ? g_pApp->m_pMainWnd : nullptr;
-}
-
 CWinApp::CWinApp(LPCSTR lpszAppName)
     : m_nCmdShow(SW_SHOWNORMAL), m_crDialogBack(RGB(192, 192, 192)), m_crDialogText(RGB(0, 0, 0)),
       m_recentFileList(RECENT_SECTION, RECENT_ENTRY, MAX_RECENT_FILES),
       m_lpszAppNameGiven(lpszAppName) {
-    g_pApp = this;
+    AfxSetAppObject(this);
+    SetDialogHelpHook(AfxDialogHelpHook);
     RegisterFrameworkResourceModule(&AfxFrameworkResources());
 }
 
 CWinApp::~CWinApp() {
-    if (g_pApp == this)
-        g_pApp = nullptr;
+    if (AfxGetApp() != this)
+        return;
+    AfxSetAppObject(nullptr);
+    SetDialogHelpHook(nullptr);
 }
 
 void CWinApp::SetNamesFromModule(LPCSTR lpszModulePath) {
@@ -134,8 +129,16 @@ void CWinApp::OnFileNew() {
 }
 
 void CWinApp::WinHelp(DWORD dwData, UINT nCmd) {
-    if (!::WinHelp(m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr, m_strHelpFilePath, nCmd,
-                   dwData))
+    const HWND hWndMain = m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr;
+    if (nCmd == HELP_QUIT) {
+        if (m_bHelpUsed)
+            ::WinHelp(hWndMain, m_strHelpFilePath, HELP_QUIT, 0);
+        m_bHelpUsed = FALSE;
+        return;
+    }
+    if (::WinHelp(hWndMain, m_strHelpFilePath, nCmd, dwData))
+        m_bHelpUsed = TRUE;
+    else
         AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP);
 }
 
@@ -156,17 +159,22 @@ void CWinApp::OnHelpUsing() {
     WinHelp(0, HELP_HELPONHELP);
 }
 
-// F1 outside a menu and a dialog asks for the main window's topic.
-void CWinApp::OnHelp() {
-    const auto* pFrame = static_cast<const CFrameWnd*>(m_pMainWnd);
-    const bool bFrame = pFrame && pFrame->IsKindOf(RUNTIME_CLASS(CFrameWnd));
-    WinHelp(HID_BASE_RESOURCE + (bFrame ? pFrame->m_nIDHelp : 0));
+CFrameWnd* CWinApp::GetMainFrame() const {
+    auto* pFrame = static_cast<CFrameWnd*>(m_pMainWnd);
+    return pFrame && pFrame->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? pFrame : nullptr;
 }
 
-// Help mode (choosing the object to get help on) comes with the help engine; until then the
-// request goes to the engine as it is, which reports that it cannot start.
+// F1 in a dialog or a message box never gets here: the dialog manager takes it (AfxDlgProc).
+void CWinApp::OnHelp() {
+    if (CFrameWnd* pFrame = GetMainFrame())
+        pFrame->OnHelp();
+    else
+        WinHelp(0, HELP_INDEX);
+}
+
 void CWinApp::OnContextHelp() {
-    OnHelp();
+    if (CFrameWnd* pFrame = GetMainFrame())
+        pFrame->OnContextHelp();
 }
 
 void CWinApp::OnAppExit() {
@@ -175,9 +183,8 @@ void CWinApp::OnAppExit() {
 }
 
 BOOL CWinApp::PreTranslateMessage(MSG* pMsg) {
-    auto* pFrame = static_cast<CFrameWnd*>(m_pMainWnd);
-    return pFrame && pFrame->IsKindOf(RUNTIME_CLASS(CFrameWnd)) &&
-           pFrame->PreTranslateMessage(pMsg);
+    CFrameWnd* pFrame = GetMainFrame();
+    return pFrame && pFrame->PreTranslateMessage(pMsg);
 }
 
 BOOL CWinApp::PumpMessage() {
@@ -193,8 +200,7 @@ BOOL CWinApp::PumpMessage() {
 
 BOOL CWinApp::OnIdle(LONG lCount) {
     if (lCount == 0) {
-        auto* pFrame = static_cast<CFrameWnd*>(m_pMainWnd);
-        if (pFrame && pFrame->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+        if (CFrameWnd* pFrame = GetMainFrame())
             pFrame->OnIdleUpdateCmdUI();
         return TRUE;
     }
@@ -232,4 +238,15 @@ int AfxWinMain(int argc, char** argv) {
             return pApp->ExitInstance();
         return pApp->Run();
     });
+}
+
+void CWinApp::DoWaitCursor(int nCode) {
+    if (nCode > 0)
+        BeginWaitCursorShape();
+    else
+        EndCursorShape();
+}
+
+int CWinApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt) {
+    return AfxMessageBox(lpszPrompt, nType, nIDPrompt);
 }

@@ -19,13 +19,10 @@ constexpr int PATH_BUFFER = PATH_MAX;
 
 // The Help button asks for the dialog's own topic, as F1 in the framework's dialogs does.
 UINT AskForDialogHelp(HWND, UINT message, WPARAM, LPARAM lParam) {
-    if (message == HELPMSG) {
-        if (CWinApp* pApp = AfxGetApp())
-            pApp->WinHelp(HID_BASE_RESOURCE +
-                          static_cast<DWORD>(reinterpret_cast<OPENFILENAME*>(lParam)->lCustData));
-        return 1;
-    }
-    return 0;
+    if (message != HELPMSG)
+        return 0;
+    AfxDialogHelp(static_cast<UINT>(reinterpret_cast<const OPENFILENAME*>(lParam)->lCustData));
+    return 1;
 }
 
 // The host's full path of a file that exists: links and "." resolved, so one file has one

@@ -1,5 +1,6 @@
 #include "win/Cursor.h"
 
+#include "QtImage.h"
 #include "WindowHost.h"
 
 #include <QApplication>
@@ -10,7 +11,15 @@ void BeginWaitCursorShape() {
         QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 }
 
-void EndWaitCursorShape() {
+void BeginCursorShape(UINT nIDCursor) {
+    if (!HostHasGui())
+        return;
+    const QPixmap pixmap = LoadImagePixmap(IMAGE_CURSOR, nIDCursor);
+    QApplication::setOverrideCursor(pixmap.isNull() ? QCursor(Qt::ArrowCursor)
+                                                    : QCursor(pixmap, 0, 0));
+}
+
+void EndCursorShape() {
     if (HostHasGui())
         QApplication::restoreOverrideCursor();
 }

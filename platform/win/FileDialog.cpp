@@ -1,16 +1,14 @@
 #include "win/CommonDialogs.h"
 
+#include "QtDialogHelp.h"
 #include "WindowHost.h"
 
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QShortcut>
 #include <QSplitter>
 #include <QTreeView>
 
@@ -95,14 +93,7 @@ private:
     }
 
     void AddHelp() {
-        auto* pButtons = findChild<QDialogButtonBox*>();
-        if (!pButtons)
-            return;
-        QPushButton* pHelp = pButtons->addButton(QDialogButtonBox::Help);
-        pHelp->setText(QStringLiteral("&Help"));
-        connect(pButtons, &QDialogButtonBox::helpRequested, this, [this] { AskForHelp(); });
-        auto* pF1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-        connect(pF1, &QShortcut::activated, this, [this] { AskForHelp(); });
+        AddDialogHelp(this, [this] { AskForHelp(); });
     }
 
     void AskForHelp() {
@@ -139,14 +130,4 @@ BOOL GetOpenFileName(OPENFILENAME* lpofn) {
 
 BOOL GetSaveFileName(OPENFILENAME* lpofn) {
     return RunFileDialog(lpofn, true);
-}
-
-short GetFileTitle(LPCSTR lpszFile, LPSTR lpszTitle, WORD cbBuf) {
-    LPCSTR lpszName = std::strrchr(lpszFile, '/');
-    lpszName = lpszName ? lpszName + 1 : lpszFile;
-    const std::size_t nNeeded = std::strlen(lpszName) + 1;
-    if (nNeeded > cbBuf)
-        return static_cast<short>(nNeeded);
-    std::memcpy(lpszTitle, lpszName, nNeeded);
-    return 0;
 }

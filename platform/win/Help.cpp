@@ -1,7 +1,125 @@
 #include "win/Help.h"
 
-// This system has no help engine yet: every request reports that none could be started, so
-// the caller tells the user instead of pretending that help appeared.
-BOOL WinHelp(HWND, LPCSTR, UINT, DWORD) {
-    return FALSE;
+#include "WindowHost.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <map>
+#include <string>
+#include <utility>
+
+namespace {
+
+WINHELPHOOK g_pfnHook = nullptr;
+
+// The running Assistant of each help file. A process leaves the map when it ends (the user
+// closed its window, or HELP_QUIT), so the next request starts a new one.
+std::map<std::string, QPointer<QProcess>>& Engines() {
+    static std::map<std::string, QPointer<QProcess>> engines;
+    return engines;
+}
+
+// Debian installs Assistant among Qt's own tools, which are not on PATH.
+QString FindAssistant() {
+    const QString strName = QStringLiteral("assistant");
+    QString strOnPath = QStandardPaths::findExecutable(strName);
+    if (!strOnPath.isEmpty())
+        return strOnPath;
+    return QStandardPaths::findExecutable(strName,
+                                          {QLibraryInfo::path(QLibraryInfo::BinariesPath)});
+}
+
+// What Assistant says when it refuses to start: the first paragraph of its error output (the
+// rest repeats its usage).
+QString EngineMessage(QProcess* pProcess) {
+    const QString strError = QString::fromLocal8Bit(pProcess->readAllStandardError()).trimmed();
+    return strError.left(strError.indexOf(QStringLiteral("\n\n"))).trimmed();
+}
+
+void OnEngineFinished(const std::string& strHelp, QProcess* pProcess) {
+    const bool bRefused =
+        pProcess->exitStatus() == QProcess::NormalExit && pProcess->exitCode() != 0;
+    const QString strMessage = bRefused ? EngineMessage(pProcess) : QString();
+    auto it = Engines().find(strHelp);
+    if (it != Engines().end() && it->second == pProcess)
+        Engines().erase(it);
+    pProcess->deleteLater();
+    if (strMessage.isEmpty())
+        return;
+    // The engine's own box, beside the program's windows: it does not hold up the program.
+    auto* pBox = new QMessageBox(QMessageBox::Warning, QStringLiteral("Qt Assistant"), strMessage);
+    pBox->setAttribute(Qt::WA_DeleteOnClose);
+    pBox->show();
+}
+
+QProcess* StartEngine(const std::string& strHelp) {
+    const QString strAssistant = FindAssistant();
+    if (strAssistant.isEmpty())
+        return nullptr;
+    auto* pProcess = new QProcess(qApp);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Qt's own warnings would bury Assistant's message about the help file.
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.warning=false"));
+    pProcess->setProcessEnvironment(environment);
+    pProcess->setStandardOutputFile(QProcess::nullDevice());
+    QObject::connect(pProcess, &QProcess::finished, pProcess,
+                     [strHelp, pProcess] { OnEngineFinished(strHelp, pProcess); });
+    pProcess->start(strAssistant,
+                    {QStringLiteral("-collectionFile"), QString::fromStdString(strHelp),
+                     QStringLiteral("-enableRemoteControl")});
+    if (!pProcess->waitForStarted()) {
+        delete pProcess;
+        return nullptr;
+    }
+    Engines()[strHelp] = pProcess;
+    return pProcess;
+}
+
+QByteArray RemoteCommand(UINT uCommand, DWORD dwData) {
+    switch (uCommand) {
+    case HELP_CONTEXT:
+        return "activateIdentifier 0x" +
+               QByteArray::number(dwData, 16).toUpper().rightJustified(5, '0') + '\n';
+    case HELP_INDEX:
+        return "activateIdentifier contents\n";
+    case HELP_HELPONHELP:
+        return "activateIdentifier helponhelp\n";
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+BOOL WinHelp(HWND, LPCSTR lpszHelp, UINT uCommand, DWORD dwData) {
+    if (g_pfnHook)
+        return g_pfnHook(lpszHelp, uCommand, dwData);
+    const std::string strHelp = lpszHelp ? lpszHelp : "";
+    auto it = Engines().find(strHelp);
+    QProcess* pProcess = it != Engines().end() ? it->second.data() : nullptr;
+    if (uCommand == HELP_QUIT) {
+        if (pProcess) {
+            Engines().erase(it);
+            pProcess->terminate();
+        }
+        return TRUE;
+    }
+    const QByteArray command = RemoteCommand(uCommand, dwData);
+    if (command.isEmpty() || !HostHasGui())
+        return FALSE;
+    if (!pProcess || pProcess->state() != QProcess::Running)
+        pProcess = StartEngine(strHelp);
+    if (!pProcess)
+        return FALSE;
+    pProcess->write(command);
+    return TRUE;
+}
+
+WINHELPHOOK SetWinHelpHook(WINHELPHOOK pfnHook) {
+    return std::exchange(g_pfnHook, pfnHook);
 }

@@ -8,6 +8,7 @@
 #include "win/Window.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -173,9 +174,31 @@ private:
     bool m_bActive = false;
 };
 
+// An open menu keeps every key to itself; F1 asks for help on its selected item, so it goes on
+// to the window.
+class CMenuHelpKeyFilter : public QObject {
+public:
+    CMenuHelpKeyFilter(HWND hWnd, QObject* pParent) : QObject(pParent), m_hWnd(hWnd) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* pEvent) override {
+        if (pEvent->type() != QEvent::KeyPress)
+            return false;
+        const auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        if (pKey->key() != Qt::Key_F1 || pKey->modifiers() != Qt::NoModifier)
+            return false;
+        PostKeyMessage(m_hWnd, WM_KEYDOWN, pKey);
+        return true;
+    }
+
+private:
+    HWND m_hWnd;
+};
+
 // The items of one drop-down menu as Qt actions that report to the window.
 void FillQMenu(HWND hWnd, HMENU hPopup, QMenu* pQMenu, CMenuMode* pMode) {
     pMode->Watch(pQMenu, hPopup);
+    pQMenu->installEventFilter(new CMenuHelpKeyFilter(hWnd, pQMenu));
     for (auto& item : hPopup->m_arrItems) {
         if (item.m_nFlags & MF_SEPARATOR) {
             pQMenu->addSeparator();
@@ -303,6 +326,13 @@ BOOL SetMenu(HWND hWnd, HMENU hMenu) {
 HMENU GetMenu(HWND hWnd) {
     auto it = WindowMenus().find(hWnd);
     return it == WindowMenus().end() ? nullptr : Valid(it->second);
+}
+
+BOOL EndMenu() {
+    QWidget* pPopup = HostHasGui() ? QApplication::activePopupWidget() : nullptr;
+    if (pPopup)
+        pPopup->close();
+    return TRUE;
 }
 
 HMENU FindMenuOfCommand(HMENU hMenu, UINT nID) {

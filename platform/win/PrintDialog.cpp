@@ -1,5 +1,6 @@
 #include "win/PrintDialog.h"
 
+#include "QtDialogHelp.h"
 #include "QtPrintSetupDialog.h"
 #include "QtPrinterDevice.h"
 #include "WindowHost.h"
@@ -9,6 +10,14 @@
 #include <memory>
 
 namespace {
+
+void OfferHelp(PRINTDLG* lppd, QDialog* pDialog) {
+    const DWORD dwHelp = PD_SHOWHELP | PD_ENABLEPRINTHOOK;
+    if ((lppd->Flags & dwHelp) != dwHelp || !lppd->lpfnHook)
+        return;
+    AddDialogHelp(pDialog,
+                  [lppd] { lppd->lpfnHook(nullptr, HELPMSG, 0, reinterpret_cast<LPARAM>(lppd)); });
+}
 
 // Offers the page range and the printers, the PDF file among them; never a selection.
 bool RunPrintDialog(PRINTDLG* lppd, QPrinter& printer, QWidget* pParent) {
@@ -20,6 +29,7 @@ bool RunPrintDialog(PRINTDLG* lppd, QPrinter& printer, QWidget* pParent) {
     if (!(lppd->Flags & PD_NOSELECTION))
         options |= QAbstractPrintDialog::PrintSelection;
     dialog.setOptions(options);
+    OfferHelp(lppd, &dialog);
     dialog.setMinMax(static_cast<int>(lppd->nMinPage), static_cast<int>(lppd->nMaxPage));
     printer.setFromTo(static_cast<int>(lppd->nFromPage), static_cast<int>(lppd->nToPage));
     printer.setPrintRange(lppd->Flags & PD_PAGENUMS ? QPrinter::PageRange : QPrinter::AllPages);
@@ -44,7 +54,9 @@ BOOL PrintDlg(PRINTDLG* lppd) {
     if (!(lppd->Flags & PD_RETURNDEFAULT)) {
         QWidget* pParent = lppd->hwndOwner ? HostWindowWidget(lppd->hwndOwner) : nullptr;
         if (lppd->Flags & PD_PRINTSETUP) {
-            if (CQtPrintSetupDialog(&printer, pParent).exec() != QDialog::Accepted)
+            CQtPrintSetupDialog dialog(&printer, pParent);
+            OfferHelp(lppd, &dialog);
+            if (dialog.exec() != QDialog::Accepted)
                 return FALSE;
         } else if (!RunPrintDialog(lppd, printer, pParent)) {
             return FALSE;

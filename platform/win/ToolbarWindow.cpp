@@ -124,6 +124,14 @@ public:
         m_pLayout->addStretch(1);
     }
 
+    int ButtonAt(QPoint pt) const {
+        for (std::size_t i = 0; i < m_arrItems.size(); ++i) {
+            if (m_arrItems[i] && m_arrItems[i]->geometry().contains(pt))
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
     void SetEnabled(int nIndex, bool bEnabled) {
         if (nIndex < 0 || nIndex >= static_cast<int>(m_arrItems.size()))
             return;
@@ -182,6 +190,13 @@ LRESULT ToolbarWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case TB_GETBARHEIGHT:
         return BUTTON_HEIGHT + 2 * BAR_MARGIN_Y;
+    case TB_HITTEST: {
+        const auto& pButtons = Toolbars()[hWnd].m_pButtons;
+        const auto* pPoint = reinterpret_cast<const POINT*>(lParam);
+        return pButtons && pPoint ? pButtons->ButtonAt(QPoint(static_cast<int>(pPoint->x),
+                                                              static_cast<int>(pPoint->y)))
+                                  : -1;
+    }
     default:
         return DefWindowProc(hWnd, message, wParam, lParam);
     }

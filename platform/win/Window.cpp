@@ -1,5 +1,7 @@
 #include "win/Window.h"
 
+#include "win/Capture.h"
+
 #include "WindowHost.h"
 
 #include <cassert>
@@ -140,6 +142,9 @@ LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return HostCopyWindowText(hWnd, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
     case WM_GETTEXTLENGTH:
         return HostWindowTextLength(hWnd);
+    case WM_NCHITTEST:
+        return HostHitTest(hWnd, POINT{static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam))),
+                                       static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam)))});
     default:
         return 0;
     }

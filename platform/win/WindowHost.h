@@ -30,5 +30,7 @@ void HostPaint(HWND hWnd, QWidget* pClient, const QRect& rcUpdate);
 void HostStoreWindowText(HWND hWnd, LPCSTR lpszString);
 int HostCopyWindowText(HWND hWnd, LPSTR lpszStringBuf, int nMaxCount);
 int HostWindowTextLength(HWND hWnd);
+// What DefWindowProc answers to WM_NCHITTEST: the part of the window at a point of the screen.
+LRESULT HostHitTest(HWND hWnd, POINT ptScreen);
 // Destroys the menu set on a window that goes.
 void HostDestroyWindowMenu(HWND hWnd);

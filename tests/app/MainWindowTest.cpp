@@ -14,6 +14,7 @@
 #include "support/ModalDriver.h"
 #include "support/TempTree.h"
 #include "view/TwinlyView.h"
+#include "win/Help.h"
 #include "win/Keyboard.h"
 #include "win/Menu.h"
 #include "win/MessageQueue.h"
@@ -221,6 +222,8 @@ TEST_F(MainWindowTest, AboutBoxAndHelpRunModallyOverTheWindow) {
     EXPECT_FALSE(about.WatchdogFired());
     EXPECT_TRUE(strAboutText.contains("RARUDUR Version 2.0")) << strAboutText.toStdString();
 
+    // A help engine that cannot be started.
+    const WINHELPHOOK pfnOldHook = SetWinHelpHook([](LPCSTR, UINT, DWORD) { return FALSE; });
     QString strMessage;
     CModalDriver help({[&] {
                            for (QWidget* pWidget : QApplication::allWidgets()) {
@@ -235,6 +238,7 @@ TEST_F(MainWindowTest, AboutBoxAndHelpRunModallyOverTheWindow) {
     EXPECT_TRUE(m_app.PreTranslateMessage(&msg)) << "F1 is an accelerator";
     EXPECT_TRUE(help.StepsDone());
     EXPECT_EQ(strMessage, "Failed to launch help.");
+    SetWinHelpHook(pfnOldHook);
 }
 
 // A search over a real tree, then Delete Files answered Yes, No, Yes.

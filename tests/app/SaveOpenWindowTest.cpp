@@ -4,6 +4,7 @@
 #include "dos/DriveTable.h"
 #include "res/Resource.h"
 #include "support/ModalDriver.h"
+#include "win/Help.h"
 #include "win/MessageQueue.h"
 #include "win/WindowDisplay.h"
 
@@ -194,7 +195,14 @@ TEST_F(SaveOpenWindowTest, OpenTakesOnlyAnEmptyListAndNeverChangesTheList) {
     EXPECT_TRUE(m_pDoc->GetPathName().IsEmpty());
 }
 
+// The dialog's Help asks for the Open dialog's topic; here the engine cannot be started.
+DWORD g_dwHelpAsked = 0;
+
 TEST_F(SaveOpenWindowTest, HelpInTheDialogReportsAsTheOtherHelpCommands) {
+    const WINHELPHOOK pfnOldHook = SetWinHelpHook([](LPCSTR, UINT, DWORD dwData) {
+        g_dwHelpAsked = dwData;
+        return FALSE;
+    });
     CSeen seen;
     QString strMessage;
     Run(ID_FILE_OPEN, {[] {
@@ -202,7 +210,9 @@ TEST_F(SaveOpenWindowTest, HelpInTheDialogReportsAsTheOtherHelpCommands) {
                            QTimer::singleShot(0, [] { ClickButton("&Help"); });
                        },
                        AnswerBoxStep(&strMessage, "OK"), Answer(&seen, "")});
+    SetWinHelpHook(pfnOldHook);
     EXPECT_EQ(strMessage, "Failed to launch help.|");
+    EXPECT_EQ(g_dwHelpAsked, HID_BASE_RESOURCE + AFX_IDD_FILEOPEN);
 }
 
 } // namespace

@@ -99,6 +99,10 @@ enum : UINT {
     AFX_IDD_FILESAVE = 28677,
 };
 
+// The system's Print and Print Setup dialogs; their help contexts are HID_BASE_RESOURCE
+// plus these.
+enum : UINT { AFX_IDD_PRINT = 28678, AFX_IDD_PRINTSETUP = 28679 };
+
 // The printing status dialog and its controls.
 enum : UINT {
     AFX_IDD_PRINTDLG = 30722,
@@ -107,3 +111,16 @@ enum : UINT {
     AFX_IDC_PRINT_PORTNAME = 0xE042,
     AFX_IDC_PRINT_PAGENUM = 0xE043,
 };
+
+// The help cursor, an arrow with a question mark, among the cursor images.
+enum : UINT { AFX_IDC_CONTEXTHELP = 0x7901 };
+
+// Help contexts: the base of each kind plus its id. A command's id goes on HID_BASE_COMMAND,
+// a dialog's template id (and the main frame's resource id) on HID_BASE_RESOURCE, a message
+// box's string id on HID_BASE_PROMPT, a bar's control id on HID_BASE_CONTROL, and a
+// non-client part's hit-test code on HID_BASE_NCAREAS.
+inline constexpr DWORD HID_BASE_COMMAND = 0x10000;
+inline constexpr DWORD HID_BASE_RESOURCE = 0x20000;
+inline constexpr DWORD HID_BASE_PROMPT = 0x30000;
+inline constexpr DWORD HID_BASE_NCAREAS = 0x40000;
+inline constexpr DWORD HID_BASE_CONTROL = 0x50000;

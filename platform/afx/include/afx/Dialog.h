@@ -8,6 +8,7 @@
 // dialog; OnOK first takes the controls' data back through DoDataExchange.
 #pragma once
 
+#include "afx/AfxRes.h"
 #include "afx/Wnd.h"
 #include "win/Controls.h"
 #include "win/Dialog.h"
@@ -70,7 +71,12 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-inline constexpr DWORD HID_BASE_RESOURCE = 0x20000;
+// Asks the help engine for the topic of a dialog, HID_BASE_RESOURCE + nIDHelp: what F1 in the
+// program's dialogs does, and the Help button of a common dialog.
+void AfxDialogHelp(UINT nIDHelp);
+// What F1 in a dialog or a message box does: the dialog's topic, the message box's string's
+// topic, or for a box without one the help index.
+void AfxDialogHelpHook(HWND hDlg);
 
 // The dialog procedure of every CDialog.
 BOOL AfxDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);

@@ -7,6 +7,13 @@
 // at idle time. The message pane (pane 0 of the status bar) follows two ids: the tracked id,
 // what should be shown, and the shown id; menu selection moves the tracked id and idle time
 // shows it. Texts the program writes straight to the pane change neither id.
+//
+// Help: F1 asks for the topic of the item selected in an open menu, else for the frame's own.
+// Help mode shows the help cursor and "Select an object on which to get Help"; the next click
+// on the program's windows, or the next command from a menu, picks the object and asks for
+// its topic instead of acting on it, and Escape leaves the mode. Windows under the click are
+// asked with WM_HELPHITTEST for a context of their own (a toolbar's button); else a bar gives
+// its control id's topic, a non-client part its hit-test code's, anything else the frame's.
 #pragma once
 
 #include "afx/AfxRes.h"
@@ -27,6 +34,9 @@ enum : UINT {
     WM_SETMESSAGESTRING = 0x0362,
     WM_IDLEUPDATECMDUI = 0x0363,
     WM_INITIALUPDATE = 0x0364,
+    // lParam: a point of the window's client area; the answer is a help context, or 0 when
+    // the window has none of its own there.
+    WM_HELPHITTEST = 0x0366,
 };
 
 enum : DWORD { FWS_ADDTOTITLE = 0x00008000 };
@@ -77,7 +87,18 @@ public:
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
+    // F1 while this frame is the main window, and help mode (see above).
+    void OnHelp();
+    void OnContextHelp();
+    BOOL IsInHelpMode() const { return m_bHelpMode; }
+
 protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void ExitHelpMode();
+    // The help context of what is at a point of the screen; 0 for the help index.
+    DWORD HelpContextAt(POINT ptScreen) const;
+
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnClose();
     void OnDestroy();
@@ -104,5 +125,8 @@ protected:
     HMENU m_hMenuDefault = nullptr;
     UINT m_nIDTracking = 0;
     UINT m_nIDLastMessage = 0;
+    UINT m_nIDMenuItem = 0; // the command item selected in the open menu, else 0
+    BOOL m_bHelpMode = FALSE;
+    UINT m_nIDBeforeHelpMode = 0;
     CView* m_pViewActive = nullptr;
 };

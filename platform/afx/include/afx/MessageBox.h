@@ -2,6 +2,7 @@
 // the main window. An OK box that names no icon gets the exclamation mark.
 #pragma once
 
+#include "afx/AfxRes.h"
 #include "win/MessageBox.h"
 
 // nIDHelp is the help id of F1 in the box (its context is HID_BASE_PROMPT + nIDHelp); 0 gives
@@ -9,8 +10,6 @@
 int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 // The text is string nIDPrompt, which is also the help id unless nIDHelp gives another.
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));
-
-inline constexpr DWORD HID_BASE_PROMPT = 0x30000;
 
 // The help id of the framework's message box open now; 0 while none is.
 UINT AfxGetMessageBoxHelpId();

@@ -34,6 +34,9 @@ public:
 protected:
     // The buttons' notifications; any other command goes the usual way.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // A point on a button, enabled or not, answers the button's command's help context.
+    LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
 
 private:
     CString GetButtonName(UINT nID) const;

@@ -18,6 +18,7 @@
 
 class CDocTemplate;
 class CDocument;
+class CFrameWnd;
 class CPrintDialog;
 class CWnd;
 
@@ -47,7 +48,7 @@ public:
     void AddDocTemplate(CDocTemplate* pTemplate);
     CDocTemplate* GetFirstDocTemplate() const;
     // Puts the path first in the recent-file list, moving an equal entry up.
-    void AddToRecentFileList(LPCSTR lpszPathName);
+    virtual void AddToRecentFileList(LPCSTR lpszPathName);
     const CString& GetRecentFile(int nIndex) const { return m_recentFileList[nIndex]; }
 
     // Reads the file into the document: the path is made a full one first, and a document
@@ -55,8 +56,13 @@ public:
     virtual CDocument* OpenDocumentFile(LPCSTR lpszFileName);
     // Runs the Open (bOpenFileDialog) or Save As dialog under the title of string nIDSTitle,
     // starting from fileName and leaving the chosen full path there; FALSE for Cancel.
-    BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
-                          CDocTemplate* pTemplate);
+    virtual BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags,
+                                  BOOL bOpenFileDialog, CDocTemplate* pTemplate);
+    // The wait cursor on (nCode 1) and off again (-1), and a message box under the
+    // application's title: what the document and the framework's other classes ask of the
+    // application, through it, so that they link no window of their own.
+    virtual void DoWaitCursor(int nCode);
+    virtual int DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt);
 
     CString GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry,
                              LPCSTR lpszDefault = nullptr) const;
@@ -88,6 +94,8 @@ public:
     // Runs the Print or Print Setup dialog of the print command: IDOK or IDCANCEL.
     virtual int DoPrintDialog(CPrintDialog* pPD);
     // Hands a request to the help engine with the program's help file; reports a failure.
+    // HELP_QUIT, which the main frame sends when it goes, closes the help window if a request
+    // of this run got through.
     void WinHelp(DWORD dwData, UINT nCmd = HELP_CONTEXT);
 
 protected:
@@ -96,7 +104,11 @@ protected:
     // Writes the recent-file list and a page count other than 0 to the profile.
     void SaveStdProfileSettings() const;
 
+    // The main window when it is a frame, else nullptr.
+    CFrameWnd* GetMainFrame() const;
+
     std::vector<std::unique_ptr<CDocTemplate>> m_arrTemplates;
+    BOOL m_bHelpUsed = FALSE;
     CRecentFileList m_recentFileList;
     LPCSTR m_lpszAppNameGiven;
 };

@@ -3,6 +3,10 @@
 
 #include "win/WinTypes.h"
 
-// Nested: the hourglass shows until as many ends as begins have been made.
+// Shapes nest: each begin shows its shape until its end, which brings back the one before.
+// The hourglass.
 void BeginWaitCursorShape();
-void EndWaitCursorShape();
+// The cursor image resource with that id, its hot spot at the top left corner (an arrow's
+// tip); the arrow when there is no such image.
+void BeginCursorShape(UINT nIDCursor);
+void EndCursorShape();

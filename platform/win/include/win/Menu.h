@@ -4,7 +4,8 @@
 // WM_INITMENUPOPUP (a drop-down menu is about to open: bring its items up to date now),
 // WM_MENUSELECT (an item became selected; id 0 with flags 0xFFFF and no menu when the menu
 // closes), a queued WM_ENTERIDLE once the menu waits for the user again, and, for a chosen
-// item, a queued WM_COMMAND with the item's id.
+// item, a queued WM_COMMAND with the item's id. F1 in an open menu reaches the window as a key
+// message, with the menu still open.
 #pragma once
 
 #include "win/WinTypes.h"
@@ -56,5 +57,7 @@ UINT GetMenuState(HMENU hMenu, UINT nID, UINT nFlags);
 
 BOOL SetMenu(HWND hWnd, HMENU hMenu);
 HMENU GetMenu(HWND hWnd);
+// Closes the menu the user has open, if any.
+BOOL EndMenu();
 // The drop-down menu of the window's menu bar that holds the command, or nullptr.
 HMENU FindMenuOfCommand(HMENU hMenu, UINT nID);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/String.h"
+#include "win/CommonDialogs.h"
 #include "win/Gdi.h"
 #include "win/WinTypes.h"
 
@@ -20,9 +21,13 @@ enum : DWORD {
     PD_PRINTSETUP = 0x00000040,
     PD_RETURNDC = 0x00000100,
     PD_RETURNDEFAULT = 0x00000400,
+    PD_SHOWHELP = 0x00000800,
+    PD_ENABLEPRINTHOOK = 0x00001000,
     PD_USEDEVMODECOPIES = 0x00040000,
     PD_HIDEPRINTTOFILE = 0x00100000,
 };
+
+using LPPRINTHOOKPROC = UINT (*)(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 
 struct PRINTDLG {
     HWND hwndOwner = nullptr;
@@ -38,6 +43,10 @@ struct PRINTDLG {
     // goes (the file of a PDF printer).
     CString strDeviceName;
     CString strPortName;
+    // With PD_SHOWHELP and PD_ENABLEPRINTHOOK the dialog has a Help button, and the button
+    // (or F1) calls the hook with HELPMSG and this PRINTDLG while the dialog stays open.
+    LPARAM lCustData = 0;
+    LPPRINTHOOKPROC lpfnHook = nullptr;
 };
 
 // PD_PRINTSETUP shows Print Setup, else the Print dialog; PD_RETURNDEFAULT shows nothing and

@@ -23,12 +23,14 @@ struct TOOLBUTTON {
 // FALSE when there is no such image or it does not load.
 // TB_SETBUTTONS lays out wParam entries from the TOOLBUTTON array in lParam; images go to the
 // buttons in order. TB_ENABLEBUTTON enables (lParam TRUE) or disables entry wParam.
-// TB_GETBARHEIGHT answers the height in pixels of the row.
+// TB_GETBARHEIGHT answers the height in pixels of the row. TB_HITTEST answers the entry whose
+// button, enabled or not, holds the client point lParam points to (a POINT), else -1.
 enum : UINT {
     TB_SETBITMAP = WM_USER + 1,
     TB_SETBUTTONS = WM_USER + 2,
     TB_ENABLEBUTTON = WM_USER + 3,
     TB_GETBARHEIGHT = WM_USER + 4,
+    TB_HITTEST = WM_USER + 5,
 };
 
 enum : WORD { TBN_PRESSED = 1, TBN_RELEASED = 2, TBN_CLICKED = 3 };
