@@ -231,18 +231,20 @@ int RunEmptyBench(int nRuns) {
 int RunBuildOnly(std::uint64_t nRecords, int nRuns) {
     auto pDoc = std::make_unique<CTwinlyDoc>();
     CTwinlyDoc& doc = *pDoc;
-    const CClock::time_point start = CClock::now();
-    CSyntheticIndex::Fill(doc, nRecords, SYNTHETIC_SEED);
-    const double dFillSeconds = SecondsSince(start);
+    std::vector<double> arrFill;
     std::vector<double> arrBuild;
+    // The build hands the group lists' nodes to the list: every run files the index anew.
     for (int i = 0; i < nRuns; ++i) {
-        doc.m_listDuplicates.RemoveAll();
+        doc.ClearIndex();
+        const CClock::time_point start = CClock::now();
+        CSyntheticIndex::Fill(doc, nRecords, SYNTHETIC_SEED);
+        arrFill.push_back(SecondsSince(start));
         const CClock::time_point startBuild = CClock::now();
         doc.BuildDuplicateList();
         arrBuild.push_back(SecondsSince(startBuild));
     }
-    std::printf("synthetic index: %llu records filed with AddFile in %.3f s; %d runs\n",
-                static_cast<unsigned long long>(nRecords), dFillSeconds, nRuns);
+    std::printf("synthetic index: %llu records filed with AddFile in %.3f s (median); %d runs\n",
+                static_cast<unsigned long long>(nRecords), Median(arrFill), nRuns);
     std::printf("  names %d; duplicate list %d entries\n", doc.m_mapNames.GetCount(),
                 doc.m_listDuplicates.GetCount());
     const double dBest = *std::min_element(arrBuild.begin(), arrBuild.end());

@@ -53,6 +53,8 @@ CObList* CTwinlyDoc::GroupList(CObject* pGroup) {
 }
 
 void CTwinlyDoc::ReleaseGroup(CObject* pGroup) {
+    if (!pGroup)
+        return;
     CObList* pList = GroupList(pGroup);
     if (!pList) {
         delete pGroup;
@@ -63,10 +65,17 @@ void CTwinlyDoc::ReleaseGroup(CObject* pGroup) {
     delete pList;
 }
 
-void CTwinlyDoc::ReleaseRetired(int nNames) {
+void CTwinlyDoc::ReleaseRetired(int nCount) {
+    int n = 0;
+    for (; (nCount < 0 || n < nCount) && !m_arrRetiredRecords.empty(); ++n) {
+        delete m_arrRetiredRecords.back();
+        m_arrRetiredRecords.pop_back();
+    }
     CObject* pGroup = nullptr;
-    for (int n = 0; (nNames < 0 || n < nNames) && m_mapRetired.RemoveFirst(pGroup); ++n)
+    for (; (nCount < 0 || n < nCount) && m_mapRetired.RemoveFirst(pGroup); ++n)
         ReleaseGroup(pGroup);
+    if (m_arrRetiredRecords.empty())
+        std::vector<CObject*>().swap(m_arrRetiredRecords);
 }
 
 // A million records take most of a second to release one by one; a new search must not wait
@@ -76,6 +85,7 @@ void CTwinlyDoc::ReleaseRetired(int nNames) {
 void CTwinlyDoc::ClearIndex() {
     ReleaseRetired(-1);
     m_mapRetired.Swap(m_mapNames);
+    m_arrRetiredRecords.swap(m_arrListedRecords);
     m_arrDuplicateGroups.clear();
     m_listDuplicates.RemoveAll();
     m_nHighlighted = 0;
@@ -102,7 +112,7 @@ void CTwinlyDoc::AddFile(const _find_t& entry, const CString& strDir) {
     pList->AddHead(rpGroup);
     pList->AddHead(pInfo.release());
     rpGroup = pList.release();
-    m_arrDuplicateGroups.push_back(CDuplicateGroup{*pName, static_cast<CObList*>(rpGroup)});
+    m_arrDuplicateGroups.push_back(CDuplicateGroup{*pName, &rpGroup});
 }
 
 void CTwinlyDoc::BuildDuplicateList() {
@@ -114,10 +124,20 @@ void CTwinlyDoc::BuildDuplicateList() {
               [](const CDuplicateGroup& a, const CDuplicateGroup& b) {
                   return lstrcmp(a.m_lpszName, b.m_lpszName) < 0;
               });
+    std::size_t nListed = 0;
+    for (const CDuplicateGroup& group : m_arrDuplicateGroups)
+        nListed += static_cast<std::size_t>(GroupList(*group.m_ppGroup)->GetCount());
+    m_arrListedRecords.reserve(nListed);
     for (const CDuplicateGroup& group : m_arrDuplicateGroups) {
-        for (POSITION posRecord = group.m_pList->GetHeadPosition(); posRecord;)
-            m_listDuplicates.AddTail(group.m_pList->GetNext(posRecord));
+        std::unique_ptr<CObList> pList(GroupList(*group.m_ppGroup));
+        *group.m_ppGroup = nullptr;
+        while (!pList->IsEmpty()) {
+            CObject* pRecord = pList->RemoveHead();
+            m_arrListedRecords.push_back(pRecord);
+            m_listDuplicates.AddTail(pRecord);
+        }
     }
+    std::vector<CDuplicateGroup>().swap(m_arrDuplicateGroups);
 }
 
 BOOL CTwinlyDoc::CanCloseFrame(CFrameWnd* pFrame) {

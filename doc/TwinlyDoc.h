@@ -48,7 +48,8 @@ public:
     BOOL m_bSearching;
     int m_nHighlighted;
     // Key: a file name. Value: the name's only record, a CFileInfo, while the name has been
-    // found once (as most names are), else its group list, most recently found first.
+    // found once (as most names are), else its group list, most recently found first; once
+    // the duplicate list is built, nullptr for a name it lists (see m_arrListedRecords).
     CMapStringToOb m_mapNames;
     CObList m_listDuplicates;
 
@@ -59,8 +60,8 @@ private:
     static constexpr int RETIRED_PER_FILE = 4;
 
     static void ReleaseGroup(CObject* pGroup);
-    // Releases nNames names of the index ClearIndex put aside, or all of them for -1.
-    void ReleaseRetired(int nNames);
+    // Releases nCount names or records of what ClearIndex put aside, or all of it for -1.
+    void ReleaseRetired(int nCount);
 
     BOOL m_bSearchRunning = FALSE;
     HWND m_hWndCloseAfterSearch = nullptr; // the frame that asked to close during the search
@@ -68,9 +69,15 @@ private:
     // Every group that has reached two records, in the order it did: building the list then
     // sorts these instead of going through every name of the index.
     struct CDuplicateGroup {
-        LPCSTR m_lpszName; // the index's key text
-        CObList* m_pList;
+        LPCSTR m_lpszName;   // the index's key text
+        CObject** m_ppGroup; // the index's value: the group list
     };
     std::vector<CDuplicateGroup> m_arrDuplicateGroups;
+    // Building the list moves the nodes of the group lists into it, a node freed for every node
+    // taken, instead of giving every listed record a second node: the records of the groups it
+    // lists are owned here from then on, the emptied group lists are gone and their names'
+    // values in the index are nullptr. Delete Files takes entries out of the list only.
+    std::vector<CObject*> m_arrListedRecords;
     CMapStringToOb m_mapRetired; // the index before the last ClearIndex, not yet released
+    std::vector<CObject*> m_arrRetiredRecords; // its listed records, not yet released
 };

@@ -1,5 +1,7 @@
 #include "dos/DosDate.h"
 
+#include "ZoneSpans.h"
+
 namespace {
 
 constexpr int FIRST_YEAR = 1980;
@@ -34,9 +36,16 @@ CDosDateTime CDosDate::FromUnixTime(std::time_t nTime) {
     return Pack(tmLocal);
 }
 
+CLocalTimeCache::CLocalTimeCache() : m_pSpans(CZoneSpans::Current()) {}
+
+CLocalTimeCache::~CLocalTimeCache() = default;
+
 CDosDateTime CLocalTimeCache::FromUnixTime(std::time_t nTime) {
     if (nTime < FIRST_CACHED)
         return CDosDate::FromUnixTime(nTime);
+    long nOffset = 0;
+    if (m_pSpans->OffsetAt(nTime, nOffset))
+        return CDosDate::Pack(CivilTime(nTime + nOffset));
     const std::time_t nQuarter = nTime / QUARTER_HOUR;
     COffset& cached = m_arrOffsets[static_cast<std::size_t>(nQuarter) % CACHE_SIZE];
     // A quarter hour met once costs one conversion, as without the cache; it is judged only
@@ -53,20 +62,21 @@ CDosDateTime CLocalTimeCache::FromUnixTime(std::time_t nTime) {
 }
 
 bool CLocalTimeCache::IsUniform(std::time_t nQuarter, long& nOffset) {
-    const std::time_t arrEnds[2] = {nQuarter * QUARTER_HOUR,
-                                    nQuarter * QUARTER_HOUR + QUARTER_HOUR - 1};
-    for (std::size_t i = 0; i < 2; ++i) {
-        std::tm tmLocal{};
-        if (!localtime_r(&arrEnds[i], &tmLocal) || (i == 1 && tmLocal.tm_gmtoff != nOffset))
-            return false;
-        nOffset = tmLocal.tm_gmtoff;
-        const std::tm tmCivil = CivilTime(arrEnds[i] + nOffset);
-        if (tmCivil.tm_sec != tmLocal.tm_sec || tmCivil.tm_min != tmLocal.tm_min ||
-            tmCivil.tm_hour != tmLocal.tm_hour || tmCivil.tm_mday != tmLocal.tm_mday ||
-            tmCivil.tm_mon != tmLocal.tm_mon || tmCivil.tm_year != tmLocal.tm_year)
-            return false;
-    }
-    return true;
+    long nLastOffset = 0;
+    return PlainOffset(nQuarter * QUARTER_HOUR, nOffset) &&
+           PlainOffset(nQuarter * QUARTER_HOUR + QUARTER_HOUR - 1, nLastOffset) &&
+           nLastOffset == nOffset;
+}
+
+bool CLocalTimeCache::PlainOffset(std::time_t nTime, long& nOffset) {
+    std::tm tmLocal{};
+    if (!localtime_r(&nTime, &tmLocal))
+        return false;
+    nOffset = tmLocal.tm_gmtoff;
+    const std::tm tmCivil = CivilTime(nTime + nOffset);
+    return tmCivil.tm_sec == tmLocal.tm_sec && tmCivil.tm_min == tmLocal.tm_min &&
+           tmCivil.tm_hour == tmLocal.tm_hour && tmCivil.tm_mday == tmLocal.tm_mday &&
+           tmCivil.tm_mon == tmLocal.tm_mon && tmCivil.tm_year == tmLocal.tm_year;
 }
 
 std::tm CLocalTimeCache::CivilTime(std::time_t nSeconds) {

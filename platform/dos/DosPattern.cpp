@@ -2,7 +2,9 @@
 
 #include "dos/ShortName.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -41,6 +43,8 @@ void MakeTemplate(std::string_view strText, char* pTemplate) {
 
 CDosPattern::CDosPattern(std::string_view strPattern) {
     MakeTemplate(strPattern, m_achTemplate);
+    m_bMatchesAll = std::all_of(std::begin(m_achTemplate), std::end(m_achTemplate),
+                                [](char ch) { return ch == '?'; });
 }
 
 bool CDosPattern::HasWildcards(std::string_view strPattern) {
@@ -48,6 +52,8 @@ bool CDosPattern::HasWildcards(std::string_view strPattern) {
 }
 
 bool CDosPattern::Matches(std::string_view strShort) const {
+    if (m_bMatchesAll)
+        return true;
     char achName[TEMPLATE_SIZE];
     MakeTemplate(strShort, achName);
     for (std::size_t i = 0; i < TEMPLATE_SIZE; ++i) {

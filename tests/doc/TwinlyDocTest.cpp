@@ -143,6 +143,24 @@ TEST(TwinlyDocTest, ClearIndexEmptiesEverythingAndACancelledSearchListsNothing) 
     EXPECT_EQ(doc.m_listDuplicates.GetCount(), 0);
 }
 
+// The list owns what it lists once built; an entry Delete Files took out, the index still held
+// under its name and the list of the search before are all released (the sanitizer build
+// finds a leak), and a search after the build fills a list of its own.
+TEST(TwinlyDocTest, ASearchAfterABuildReleasesEveryRecordOfTheOneBefore) {
+    CTwinlyDoc doc;
+    for (const char* pszName : {"A.TXT", "ONCE", "A.TXT", "B.TXT", "B.TXT", "A.TXT"})
+        Add(doc, pszName, "c:\\");
+    doc.BuildDuplicateList();
+    ASSERT_EQ(doc.m_listDuplicates.GetCount(), 5);
+    doc.m_listDuplicates.RemoveAt(doc.m_listDuplicates.GetHeadPosition());
+    doc.ClearIndex();
+    Add(doc, "B.TXT", "d:\\");
+    Add(doc, "B.TXT", "e:\\");
+    doc.BuildDuplicateList();
+    EXPECT_EQ(Listed(doc), (Entries{"B.TXT e:\\", "B.TXT d:\\"}));
+    EXPECT_EQ(doc.m_mapNames.GetCount(), 1);
+}
+
 TEST(TwinlyDocTest, NewDocumentResetsOnlyTheExtent) {
     CTwinlyDoc doc;
     Add(doc, "A.TXT", "c:\\");

@@ -101,35 +101,6 @@ TEST_F(DosDateUtcTest, ConvertsHostTimesIncludingOnesNoCalendarHolds) {
 
 } // namespace
 
-// The per-listing cache must give what a full local-time conversion gives, also across the
-// changes to and from summer time.
-TEST(LocalTimeCacheTest, AgreesWithTheFullConversion) {
-    const char* pszSaved = std::getenv("TZ");
-    const std::string strSaved = pszSaved ? pszSaved : "";
-    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-    tzset();
-    CLocalTimeCache cache;
-    std::size_t nMismatches = 0;
-    // 1979 to 2110 in steps that wander through every time of day, and a dense run across the
-    // spring change of 2024 (2024-03-31 01:00 UTC).
-    for (std::time_t t = 283996800; t < 4420000000LL; t += 86400 * 5 + 1237) {
-        const CDosDateTime cached = cache.FromUnixTime(t);
-        const CDosDateTime full = CDosDate::FromUnixTime(t);
-        nMismatches += cached.m_wDate != full.m_wDate || cached.m_wTime != full.m_wTime;
-    }
-    for (std::time_t t = 1711843200 - 7200; t < 1711843200 + 7200; t += 61) {
-        const CDosDateTime cached = cache.FromUnixTime(t);
-        const CDosDateTime full = CDosDate::FromUnixTime(t);
-        nMismatches += cached.m_wDate != full.m_wDate || cached.m_wTime != full.m_wTime;
-    }
-    if (pszSaved)
-        setenv("TZ", strSaved.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
-    EXPECT_EQ(nMismatches, 0u);
-}
-
 namespace {
 
 // Sets TZ for its lifetime and restores what was there.
@@ -181,6 +152,32 @@ std::size_t MismatchesAround(std::time_t t, std::string& strFirst) {
 }
 
 } // namespace
+
+// The per-listing cache must give what a full local-time conversion gives, also across the
+// changes to and from summer time: in a zone given as a rule, in zone files with and without
+// summer time (after 2037 some follow a rule), with half-hour and leap-second zones.
+TEST(LocalTimeCacheTest, AgreesWithTheFullConversion) {
+    for (const char* pszZone :
+         {"CET-1CEST,M3.5.0,M10.5.0/3", "Europe/Berlin", "Asia/Tokyo", "America/St_Johns",
+          "Australia/Lord_Howe", "right/Europe/Berlin", "UTC", ""}) {
+        const CZoneScope zone(pszZone);
+        CLocalTimeCache cache;
+        std::size_t nMismatches = 0;
+        // 1979 to 2110 in steps that wander through every time of day, and a dense run across
+        // the spring change of 2024 (2024-03-31 01:00 UTC).
+        for (std::time_t t = 283996800; t < 4420000000LL; t += 86400 * 5 + 1237) {
+            const CDosDateTime cached = cache.FromUnixTime(t);
+            const CDosDateTime full = CDosDate::FromUnixTime(t);
+            nMismatches += cached.m_wDate != full.m_wDate || cached.m_wTime != full.m_wTime;
+        }
+        for (std::time_t t = 1711843200 - 7200; t < 1711843200 + 7200; t += 61) {
+            const CDosDateTime cached = cache.FromUnixTime(t);
+            const CDosDateTime full = CDosDate::FromUnixTime(t);
+            nMismatches += cached.m_wDate != full.m_wDate || cached.m_wTime != full.m_wTime;
+        }
+        EXPECT_EQ(nMismatches, 0u) << pszZone;
+    }
+}
 
 // Every change of offset from 1980 to 2037 in every zone of tzdata (found in steps of three
 // days, then to the second), each checked second by second: changes fall on any minute

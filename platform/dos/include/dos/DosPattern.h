@@ -19,4 +19,7 @@ public:
 
 private:
     char m_achTemplate[11] = {}; // name field, then extension field, blank-padded
+    // Every position '?', as "*.*" gives: every name matches, and the walk, which lists
+    // each directory with that pattern, need not build a template per entry to know it.
+    bool m_bMatchesAll = false;
 };
