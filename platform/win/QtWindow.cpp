@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -20,6 +21,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWindow>
 
 #include <string>
 
@@ -236,7 +238,7 @@ Qt::WindowFlags TopLevelFlags(DWORD dwStyle) {
 } // namespace
 
 CQtWindow::CQtWindow(HWND hWnd, QWidget* pParent, DWORD dwStyle)
-    : QWidget(pParent), m_hWnd(hWnd), m_dwStyle(dwStyle),
+    : QWidget(pParent), m_hWnd(hWnd),
       m_bBorder((dwStyle & WS_CHILD) && (dwStyle & WS_CAPTION) == WS_BORDER),
       m_pLayout(new QGridLayout(this)), m_pClient(new CQtClientArea(hWnd, this)) {
     if (!pParent)
@@ -320,20 +322,40 @@ void CQtWindow::paintEvent(QPaintEvent*) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-bool CQtWindow::event(QEvent* pEvent) {
-    const bool bHandled = QWidget::event(pEvent);
-    // An activated window whose focus Qt does not bring back takes the focus itself, which
-    // its procedure may pass on (a frame to its view).
-    if (pEvent->type() == QEvent::WindowActivate && isWindow() && !focusWidget())
-        m_pClient->setFocus(Qt::ActiveWindowFocusReason);
-    return bHandled;
+namespace {
+
+// The visible window that a window manager's activation of pOwner should go to instead: the
+// window it owns, or the one that window owns in turn (a message box over a dialog).
+QWidget* OwnedWindow(const QWidget* pOwner) {
+    for (QWidget* pWidget : QApplication::topLevelWidgets()) {
+        const QWindow* pWindow = pWidget->windowHandle();
+        if (pWidget->isVisible() && pWindow && pWindow->transientParent() == pOwner->windowHandle())
+            return pWidget;
+    }
+    return nullptr;
 }
 
-void CQtWindow::changeEvent(QEvent* pEvent) {
-    QWidget::changeEvent(pEvent);
-    // Some window managers offer to minimise any window, whatever it asked for; a window
-    // without a minimise box (a dialog, whose owner waits for it) comes straight back.
-    if (pEvent->type() == QEvent::WindowStateChange && isWindow() && isMinimized() &&
-        !(m_dwStyle & WS_MINIMIZEBOX))
-        setWindowState(windowState() & ~Qt::WindowMinimized);
+} // namespace
+
+bool CQtWindow::event(QEvent* pEvent) {
+    const bool bHandled = QWidget::event(pEvent);
+    if (pEvent->type() != QEvent::WindowActivate || !isWindow())
+        return bHandled;
+    // A click on a window that a dialog has disabled activates the dialog, as on the original
+    // system, so the keys go on reaching the dialog.
+    if (!IsWindowEnabled(m_hWnd)) {
+        QWidget* pOwned = this;
+        while (QWidget* pNext = OwnedWindow(pOwned))
+            pOwned = pNext;
+        if (pOwned != this) {
+            pOwned->raise();
+            pOwned->activateWindow();
+        }
+        return bHandled;
+    }
+    // An activated window whose focus Qt does not bring back takes the focus itself, which
+    // its procedure may pass on (a frame to its view).
+    if (!focusWidget())
+        m_pClient->setFocus(Qt::ActiveWindowFocusReason);
+    return bHandled;
 }

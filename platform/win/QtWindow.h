@@ -52,7 +52,6 @@ public:
     void SetMenuBar(QMenuBar* pMenuBar);
 
 protected:
-    void changeEvent(QEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;
     bool event(QEvent* pEvent) override;
     void closeEvent(QCloseEvent* pEvent) override;
@@ -61,7 +60,6 @@ private:
     void ConnectScrollBar(QScrollBar* pBar, UINT message);
 
     HWND m_hWnd;
-    DWORD m_dwStyle;
     bool m_bBorder;
     QGridLayout* m_pLayout;
     CQtClientArea* m_pClient;

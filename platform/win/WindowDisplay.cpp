@@ -21,6 +21,22 @@ void ShowTopLevel(CQtWindow* pWidget, int nCmdShow) {
     pWidget->activateWindow();
 }
 
+// Some window managers offer to minimise any window, whatever it asked for, and minimising a
+// dialog there takes its owner along, which leaves the whole program out of sight. A window
+// that asked for no minimise box (a dialog of ours, or one of Qt's own) comes straight back.
+class CUnminimizeFilter : public QObject {
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override {
+        if (pEvent->type() != QEvent::WindowStateChange || !pObject->isWidgetType())
+            return false;
+        auto* pWidget = static_cast<QWidget*>(pObject);
+        if (pWidget->isWindow() && pWidget->isMinimized() &&
+            !pWidget->windowFlags().testFlag(Qt::WindowMinimizeButtonHint))
+            pWidget->setWindowState(pWidget->windowState() & ~Qt::WindowMinimized);
+        return false;
+    }
+};
+
 } // namespace
 
 std::unordered_map<HWND, std::unique_ptr<CDisplayState>>& DisplayStates() {
@@ -57,6 +73,8 @@ void HostCreateWindow(HWND hWnd, HWND hWndParent, DWORD dwStyle, LPCSTR lpszName
     pState->m_rcWindow = RECT{x, y, x + nWidth, y + nHeight};
     if (HostHasGui()) {
         QWidget* pParent = bChild ? HostClientWidget(hWndParent) : nullptr;
+        if (!bChild)
+            InstallApplicationFilter<CUnminimizeFilter>();
         auto* pWidget = new CQtWindow(hWnd, pParent, dwStyle);
         // A window made while one of Qt's own modal dialogs is up (a file dialog asking for
         // help) would be blocked below it; it takes its place above instead.

@@ -6,7 +6,6 @@
 #include "win/Window.h"
 
 #include <QApplication>
-#include <QPointer>
 
 HWND SetFocus(HWND hWnd) {
     const HWND hWndOld = GetFocus();
@@ -63,16 +62,6 @@ protected:
     }
 };
 
-// Installed with the first disabled top-level window, on the application that runs now.
-void InstallDisabledWindowFilter() {
-    static QPointer<CDisabledWindowFilter> s_pFilter;
-    if (s_pFilter)
-        return;
-    s_pFilter = new CDisabledWindowFilter;
-    s_pFilter->setParent(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(s_pFilter);
-}
-
 } // namespace
 
 BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
@@ -86,7 +75,7 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
     if (pState->m_dwStyle & WS_CHILD)
         pState->m_pWidget->setEnabled(bEnable != FALSE);
     else if (!bEnable)
-        InstallDisabledWindowFilter();
+        InstallApplicationFilter<CDisabledWindowFilter>();
     return bWasDisabled;
 }
 

@@ -5,6 +5,7 @@
 #include "QtWindow.h"
 #include "win/WindowDisplay.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QRect>
 
@@ -39,4 +40,15 @@ inline RECT ToRect(const QRect& rect) {
 
 inline QRect ToQRect(const RECT& rect) {
     return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+// Installs one application-wide event filter of type T on the application that runs now, the
+// first time it is asked for.
+template <class T> void InstallApplicationFilter() {
+    static QPointer<T> s_pFilter;
+    if (s_pFilter)
+        return;
+    s_pFilter = new T;
+    s_pFilter->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(s_pFilter);
 }

@@ -50,7 +50,20 @@ protected:
     }
 };
 
+// Notes that the window it watches was activated.
+class CActivationSpy : public QObject {
+public:
+    bool m_bSeen = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* pEvent) override {
+        m_bSeen = m_bSeen || pEvent->type() == QEvent::WindowActivate;
+        return false;
+    }
+};
+
 TEST_F(DesktopUserTest, ADialogLeavesItsOwnerLookingAsItWasAndTakesItsInput) {
+    CActivationSpy ownerActivated;
     std::vector<std::string> arrGrayed;
     QWidget* pAbout = nullptr;
     Qt::WindowFlags flags;
@@ -70,15 +83,22 @@ TEST_F(DesktopUserTest, ADialogLeavesItsOwnerLookingAsItWasAndTakesItsInput) {
                                 PeekMessage(&msg, nullptr, WM_COMMAND, WM_COMMAND, PM_NOREMOVE);
                             // A window manager that minimises it anyway gets it straight back.
                             pAbout->showMinimized();
+                            // Activating the owner (a click on it) activates the dialog again;
+                            // the next step waits for that.
+                            Window()->installEventFilter(&ownerActivated);
+                            Window()->activateWindow();
+                            EXPECT_TRUE(QTest::qWaitFor([&] { return ownerActivated.m_bSeen; }));
                         },
                         [&] {
                             EXPECT_FALSE(pAbout->isMinimized());
+                            EXPECT_EQ(QApplication::activeWindow(), pAbout);
                             Type(Qt::Key_Escape);
                         }});
     Type(Qt::Key_H, Qt::AltModifier);
     Type(Qt::Key_A);
     Pump();
-    ASSERT_TRUE(about.StepsDone()) << "Help, About opened the About box";
+    ASSERT_TRUE(about.StepsDone())
+        << "Help, About opened the About box, and it was active again after its owner";
     EXPECT_FALSE(about.WatchdogFired());
     EXPECT_TRUE(arrGrayed.empty()) << "grayed: " << arrGrayed.front();
     EXPECT_FALSE(bCommandQueued) << "the owner takes no input while the dialog is open";

@@ -26,11 +26,11 @@ CModalDriver::~CModalDriver() {
 
 namespace {
 
-// Steps act on the dialog of a modal loop, so they wait until one is up: visible, and the
-// active window (the main window may have been active before it opened).
+// Steps act on the dialog of a modal loop, so they wait until a dialog is the active window
+// (the main window may have been active before it opened).
 bool DialogIsActive() {
     const QWidget* pActive = QApplication::activeWindow();
-    return pActive && pActive->isVisible() && pActive->windowType() == Qt::Dialog;
+    return pActive && pActive->windowType() == Qt::Dialog;
 }
 
 } // namespace
