@@ -3,8 +3,9 @@ JOBS   ?= $(shell nproc)
 BUILD  ?= build
 ASAN   ?= build-asan
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTWINSCAN_WERROR=ON
+PREFIX ?= /usr/local
 
-.PHONY: run test build check-asan deps bench fuzz fresh-check clean
+.PHONY: run test build check-asan deps bench fuzz fresh-check clean install deb
 
 deps:
 	@tools/install-deps
@@ -32,6 +33,16 @@ run: build
 	    exit 1; \
 	fi
 	$(BUILD)/twinscan
+
+# The program, the companion, the help file, the desktop entry, icons, man page and AppStream
+# data under $(PREFIX); DESTDIR stages them elsewhere.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package, $(BUILD)/twinscan_<version>_<arch>.deb, for apt install ./twinscan_*.deb.
+deb: build
+	@tools/install-deps --deb
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	@tools/install-deps --bench

@@ -1,16 +1,17 @@
-// twinscan-cli [--save FILE] [DRIVE...]
+// twinscan-cli [--host-paths] [-0] [--save FILE] [DRIVE...]
 //
 // The search without a window: the same document, walk and list code as the program. A DRIVE
 // is a letter of the drive table or letter=host-path; without any, every drive of the table is
-// searched. The list's text lines go to standard output, the progress and the outcome to
-// standard error, and with --save the saved-list file is written. Exit status: 0 for a completed
-// search, 130 when Ctrl+C cancelled it (whenever it came: the list stops and nothing is saved), 1
-// when the list could not be saved, 2 for a bad argument.
+// searched. The list's records go to standard output (ListRecords.h), the progress and the
+// outcome to standard error, and with --save the saved-list file is written. Exit status: 0 for
+// a completed search, 130 when Ctrl+C cancelled it (whenever it came: the list stops and nothing
+// is saved), 1 when the list could not be saved, 2 for a bad argument.
+#include "CliOptions.h"
+#include "ListRecords.h"
 #include "TerminalProgress.h"
 #include "afx/FrameworkResources.h"
 #include "afx/SaveLoadMessage.h"
 #include "core/Exception.h"
-#include "doc/FileInfo.h"
 #include "doc/TwinlyDoc.h"
 #include "dos/DriveTable.h"
 #include "dos/Find.h"
@@ -42,21 +43,11 @@ void OnNoDescriptor(const char* pszDirectory) {
     std::fprintf(stderr, "twinscan-cli: %s\\: not read, no file descriptor left\n", pszDirectory);
 }
 
-int Usage(const char* pszWhy) {
-    std::fprintf(stderr,
-                 "twinscan-cli: %s\n"
-                 "usage: twinscan-cli [--save FILE] [DRIVE...]\n"
-                 "  DRIVE  a drive letter of the drive table, or letter=host-path\n",
-                 pszWhy);
+int Usage(const std::string& strWhy) {
+    std::fprintf(stderr, "twinscan-cli: %s\n%.*sTry 'twinscan-cli --help' for more.\n",
+                 strWhy.c_str(), static_cast<int>(std::strchr(CLI_USAGE, '\n') - CLI_USAGE + 1),
+                 CLI_USAGE);
     return 2;
-}
-
-bool IsLetter(char ch) {
-    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
-}
-
-char LowerLetter(char ch) {
-    return ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch;
 }
 
 // The drive table as DosSetDriveTable takes it.
@@ -126,41 +117,21 @@ int main(int argc, char** argv) {
     sigemptyset(&setInterrupt);
     sigaddset(&setInterrupt, SIGINT);
     sigprocmask(SIG_UNBLOCK, &setInterrupt, nullptr);
-    const char* pszSave = nullptr;
-    std::map<char, std::string> mapRoots; // every drive of the table, with the overrides
-    for (char chDrive = 'a'; chDrive <= 'z'; ++chDrive) {
-        std::string strRoot;
-        if (DosGetDriveRoot(chDrive, strRoot))
-            mapRoots[chDrive] = strRoot;
+    CCliOptions options;
+    std::string strWhy;
+    if (!options.Parse(argc, argv, strWhy))
+        return Usage(strWhy);
+    if (options.m_bHelp) {
+        std::fputs(CLI_USAGE, stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
-    std::map<char, bool> mapChosen;
-    for (int i = 1; i < argc; ++i) {
-        const std::string strArg = argv[i];
-        if (strArg == "--save") {
-            if (++i == argc)
-                return Usage("--save needs a file name");
-            pszSave = argv[i];
-        } else if (strArg.size() >= 1 && IsLetter(strArg[0]) &&
-                   (strArg.size() == 1 || (strArg[1] == '=' && strArg.size() > 2))) {
-            const char chDrive = LowerLetter(strArg[0]);
-            if (strArg.size() > 2)
-                mapRoots[chDrive] = strArg.substr(2);
-            mapChosen[chDrive] = true;
-        } else {
-            return Usage(("not a drive: " + strArg).c_str());
-        }
-    }
-    for (const auto& [chDrive, bChosen] : mapChosen) {
-        if (!mapRoots.count(chDrive))
-            return Usage(("no drive " + std::string(1, chDrive) + " in the drive table").c_str());
-    }
-    DosSetDriveTable(TableText(mapRoots).c_str());
+    DosSetDriveTable(TableText(options.m_mapRoots).c_str());
 
     CDocumentAtExit docHolder;
     CCliDoc& doc = *docHolder.m_pDoc;
     // In drive-letter order, as the Select Drives dialog gives them.
-    for (const auto& [chDrive, strRoot] : mapRoots) {
-        if (mapChosen.empty() || mapChosen.count(chDrive))
+    for (const auto& [chDrive, strRoot] : options.m_mapRoots) {
+        if (options.m_mapChosen.empty() || options.m_mapChosen.count(chDrive))
             doc.m_strDrives += CString(chDrive) + "\n";
     }
     DosSetNoDescriptorHandler(OnNoDescriptor);
@@ -172,16 +143,11 @@ int main(int argc, char** argv) {
     doc.m_bSearching = FALSE;
     if (!bCompleted || g_bInterrupted)
         return EXIT_CANCELLED;
-    for (POSITION pos = doc.m_listDuplicates.GetHeadPosition(); pos;) {
-        if (g_bInterrupted)
-            return EXIT_CANCELLED;
-        const auto* pInfo = static_cast<const CFileInfo*>(doc.m_listDuplicates.GetNext(pos));
-        const CString strLine = pInfo->GetTextLine();
-        std::fwrite(static_cast<LPCSTR>(strLine), 1, static_cast<std::size_t>(strLine.GetLength()),
-                    stdout);
-    }
+    const CRecordFormat format{options.m_bHostPaths, options.m_bNull};
+    if (!WriteRecords(doc.m_listDuplicates, format, stdout, &g_bInterrupted))
+        return EXIT_CANCELLED;
     std::fflush(stdout);
     if (g_bInterrupted)
         return EXIT_CANCELLED;
-    return pszSave ? Save(doc, pszSave) : 0;
+    return options.m_pszSave ? Save(doc, options.m_pszSave) : 0;
 }

@@ -43,6 +43,10 @@ const DLGITEMTEMPLATE DELETE_FILE_ITEMS[] = {
      5, 10, 39, 8},
     {"STATIC", "", IDC_DELETE_NAME, DWORD{WS_CHILD} | DWORD{WS_VISIBLE} | SS_LEFT | SS_NOPREFIX, 11,
      20, 204, 11},
+    // The file's host path, shown only where the DOS path does not say it (an alias on the way,
+    // a drive root elsewhere): in the gap above the buttons, so that nothing else moves.
+    {"STATIC", "", IDC_DELETE_HOST,
+     DWORD{WS_CHILD} | SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_PATHELLIPSIS, 11, 29, 204, 8},
 };
 
 const DIALOGRESOURCE DIALOGS[] = {

@@ -1,5 +1,6 @@
 // The Delete File dialog: one file's full path with Yes, No, Yes To All and Cancel. It ends
-// with IDYES, IDNO, IDC_YES_TO_ALL or IDCANCEL (also for Escape and the close box).
+// with IDYES, IDNO, IDC_YES_TO_ALL or IDCANCEL (also for Escape and the close box). Where the
+// DOS path does not say which host file it is, the host path shows on a line of its own.
 #pragma once
 
 #include "afx/Dialog.h"
@@ -11,6 +12,12 @@ public:
     ~CDeleteFileDlg() override;
 
     CString m_strFileName;
+    // The file's host path, or empty when it is not known.
+    CString m_strHostPath;
+
+    // TRUE when strHostPath says more than strDosPath: they differ by more than the case of
+    // letters, the kind of separators and the drive letter.
+    static BOOL HostPathDiffers(const CString& strDosPath, const CString& strHostPath);
 
 protected:
     BOOL OnInitDialog() override;

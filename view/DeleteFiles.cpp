@@ -5,10 +5,13 @@
 #include "core/AnsiString.h"
 #include "doc/FileInfo.h"
 #include "doc/TwinlyDoc.h"
+#include "dos/HostPath.h"
 #include "dos/Remove.h"
 #include "res/Resource.h"
 #include "view/DeleteFileDlg.h"
 #include "win/WindowDisplay.h"
+
+#include <string>
 
 namespace {
 
@@ -34,6 +37,9 @@ void CTwinlyView::OnFileDeleteFiles() {
         if (!bYesToAll) {
             CDeleteFileDlg dlg;
             dlg.m_strFileName = strFullPath;
+            std::string strHost;
+            if (CDosHostPathFinder().Find(strFullPath, pInfo->GetFileId(), strHost))
+                dlg.m_strHostPath = strHost.c_str();
             nAnswer = dlg.DoModal();
         }
         if (nAnswer == IDCANCEL)

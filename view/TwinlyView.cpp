@@ -23,6 +23,7 @@ ON_COMMAND(ID_FILE_DRIVES, OnFileDrives)
 ON_COMMAND(ID_FILE_SEARCH, OnFileSearch)
 ON_WM_KEYDOWN()
 ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEHOVER()
 ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
 ON_MESSAGE(WM_GETTEXT, OnGetText)
 ON_MESSAGE(WM_GETTEXTLENGTH, OnGetTextLength)
@@ -126,20 +127,30 @@ void CTwinlyView::OnUpdateFileSearch(CCmdUI* pCmdUI) {
     pCmdUI->Enable(pDoc->m_bDrivesSelected == TRUE && pDoc->m_bSearching == FALSE);
 }
 
-void CTwinlyView::OnLButtonDown(UINT nFlags, CPoint point) {
+CFileInfo* CTwinlyView::EntryAt(CPoint point, CRect* prcLine) {
     CClientDC dc(this);
     OnPrepareDC(&dc);
-    dc.DPtoLP(&point);
-    // Before the first draw of a list there is no line height, and no line to click.
-    if (m_tm.tmHeight > 0) {
-        CTwinlyDoc* pDoc = GetDocument();
-        const int nLine = point.y / m_tm.tmHeight;
-        if (nLine >= 0 && nLine < pDoc->m_listDuplicates.GetCount()) {
-            auto* pInfo = static_cast<CFileInfo*>(
-                pDoc->m_listDuplicates.GetAt(pDoc->m_listDuplicates.FindIndex(nLine)));
-            pInfo->m_bHighlighted = static_cast<BYTE>(~pInfo->m_bHighlighted);
-            pDoc->m_nHighlighted += pInfo->m_bHighlighted ? 1 : -1;
-        }
+    CPoint ptLogical = point;
+    dc.DPtoLP(&ptLogical);
+    // Before the first draw of a list there is no line height, and no line to point at.
+    if (m_tm.tmHeight <= 0)
+        return nullptr;
+    CTwinlyDoc* pDoc = GetDocument();
+    const int nLine = ptLogical.y / m_tm.tmHeight;
+    if (nLine < 0 || nLine >= pDoc->m_listDuplicates.GetCount())
+        return nullptr;
+    if (prcLine) {
+        const int nTop = nLine * m_tm.tmHeight + point.y - ptLogical.y;
+        *prcLine = CRect(0, nTop, GetClientSize().cx, nTop + m_tm.tmHeight);
+    }
+    return static_cast<CFileInfo*>(
+        pDoc->m_listDuplicates.GetAt(pDoc->m_listDuplicates.FindIndex(nLine)));
+}
+
+void CTwinlyView::OnLButtonDown(UINT nFlags, CPoint point) {
+    if (CFileInfo* pInfo = EntryAt(point, nullptr)) {
+        pInfo->m_bHighlighted = static_cast<BYTE>(~pInfo->m_bHighlighted);
+        GetDocument()->m_nHighlighted += pInfo->m_bHighlighted ? 1 : -1;
     }
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
     CScrollView::OnLButtonDown(nFlags, point);

@@ -6,6 +6,7 @@
 #include "win/Gdi.h"
 
 class CCmdUI;
+class CFileInfo;
 class CStatusBar;
 class CTwinlyDoc;
 
@@ -46,6 +47,11 @@ protected:
     void OnFileDrives();
     void OnFileDeleteFiles();
     void OnLButtonDown(UINT nFlags, CPoint point);
+    // Resting the mouse on an entry shows where its file is on the host, or that it has gone.
+    void OnMouseHover(UINT nFlags, CPoint point);
+    // The entry on the line at point (client coordinates), with that line's place in them;
+    // nullptr below the list, and before the first draw of a list, which has no line height.
+    CFileInfo* EntryAt(CPoint point, CRect* prcLine);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     // The window's text is what it shows, a line of text per visible entry, for screen readers.
     LRESULT OnGetText(WPARAM wParam, LPARAM lParam);

@@ -93,7 +93,7 @@ unsigned _dos_findfirst(const char* pszPattern, unsigned nAttrib, _find_t* pFind
     if (nAttrib & _A_VOLID)
         return FindLabel(path, *pFind);
     CListingRef listing;
-    if (const unsigned nError = CPathResolver::OpenDirectory(path, true, listing))
+    if (const unsigned nError = CPathResolver::OpenDirectory(path, listing))
         return nError;
     if (!CDosPattern::HasWildcards(path.m_strLast)) {
         char szShort[CShortName::MAX_LENGTH + 1];

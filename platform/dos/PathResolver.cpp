@@ -122,14 +122,14 @@ bool CPathResolver::Split(std::string_view strPath, CDosPath& path) {
     return !strPath.empty();
 }
 
-unsigned CPathResolver::OpenDirectory(const CDosPath& path, bool bCached, CListingRef& listing) {
+unsigned CPathResolver::OpenDirectory(const CDosPath& path, CListingRef& listing) {
     CKeys keys;
     if (!MakeKeys(path, keys))
         return DOS_ERROR_PATH_NOT_FOUND;
     const std::size_t nTarget = path.m_arrDirs.size();
     CListingRef current;
     std::size_t nDepth = 0;
-    for (std::size_t d = nTarget; bCached && d-- > 0;) {
+    for (std::size_t d = nTarget; d-- > 0;) {
         if (CDosListing* pCached =
                 CListingCache::Find(std::string_view(keys.m_strKey).substr(0, keys.m_arrEnds[d]))) {
             pCached->AddRef();
@@ -141,14 +141,40 @@ unsigned CPathResolver::OpenDirectory(const CDosPath& path, bool bCached, CListi
     if (!current)
         current = OpenRoot(path.m_chDrive, keys);
     for (; current && nDepth < nTarget; ++nDepth)
-        current = OpenChild(*current.Get(), keys.m_arrShort[nDepth].data(), keys.KeyAt(nDepth + 1),
-                            bCached);
+        current =
+            OpenChild(*current.Get(), keys.m_arrShort[nDepth].data(), keys.KeyAt(nDepth + 1), true);
     if (!current)
         return DOS_ERROR_PATH_NOT_FOUND;
-    if (bCached) {
-        CListingCache::Insert(current.Get());
-        CReadAhead::Submit(*current.Get());
-    }
+    CListingCache::Insert(current.Get());
+    CReadAhead::Submit(*current.Get());
     listing = std::move(current);
+    return 0;
+}
+
+unsigned CPathResolver::OpenChain(const CDosPath& path, std::vector<CListingRef>& arrChain) {
+    CKeys keys;
+    if (!MakeKeys(path, keys)) {
+        arrChain.clear();
+        return DOS_ERROR_PATH_NOT_FOUND;
+    }
+    const std::size_t nTarget = path.m_arrDirs.size();
+    std::size_t nKept = 0;
+    while (nKept < arrChain.size() && nKept <= nTarget &&
+           arrChain[nKept]->GetKey() == keys.KeyAt(nKept))
+        ++nKept;
+    arrChain.erase(arrChain.begin() + static_cast<std::ptrdiff_t>(nKept), arrChain.end());
+    if (arrChain.empty()) {
+        CListingRef root = OpenRoot(path.m_chDrive, keys);
+        if (!root)
+            return DOS_ERROR_PATH_NOT_FOUND;
+        arrChain.push_back(std::move(root));
+    }
+    for (std::size_t nDepth = arrChain.size() - 1; nDepth < nTarget; ++nDepth) {
+        CListingRef child = OpenChild(*arrChain.back().Get(), keys.m_arrShort[nDepth].data(),
+                                      keys.KeyAt(nDepth + 1), false);
+        if (!child)
+            return DOS_ERROR_PATH_NOT_FOUND;
+        arrChain.push_back(std::move(child));
+    }
     return 0;
 }

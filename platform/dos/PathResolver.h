@@ -23,8 +23,14 @@ public:
     // than MAX_DEPTH directories.
     static bool Split(std::string_view strPath, CDosPath& path);
 
-    // Reads the directory that path.m_arrDirs names into listing; 0 or a DOS error. With
-    // bCached the resolution starts from the deepest live listing of an ancestor and the new
-    // listing is made findable; without, every directory on the way is read afresh.
-    static unsigned OpenDirectory(const CDosPath& path, bool bCached, CListingRef& listing);
+    // Reads the directory that path.m_arrDirs names into listing; 0 or a DOS error. The
+    // resolution starts from the deepest live listing of an ancestor, and the new listing is
+    // made findable.
+    static unsigned OpenDirectory(const CDosPath& path, CListingRef& listing);
+    // The directory path.m_arrDirs names and every one on the way, read without the cache:
+    // arrChain ends up holding the root first and that directory last. Listings already in
+    // arrChain that lie on the path are kept rather than read again, so a caller that resolves
+    // many paths in the order of their directories reads each directory once. 0 or a DOS
+    // error; after an error arrChain holds what did resolve.
+    static unsigned OpenChain(const CDosPath& path, std::vector<CListingRef>& arrChain);
 };

@@ -84,8 +84,19 @@ void ShowStaticText(HWND hWnd, LPCSTR lpszText) {
         return;
     const bool bNoPrefix = (GetWindowStyle(hWnd) & SS_NOPREFIX) != 0;
     const QString strText = QString::fromUtf8(lpszText ? lpszText : "");
-    pLabel->setText(bNoPrefix ? strText : RichLabelText(strText));
     pLabel->setAccessibleName(bNoPrefix ? strText : PlainLabelText(strText));
+    if ((GetWindowStyle(hWnd) & SS_PATHELLIPSIS) != 0 && bNoPrefix) {
+        // A static has no frame: its window is its text's room, also while Qt has not laid
+        // out a hidden one.
+        RECT rcWindow;
+        GetWindowRect(hWnd, &rcWindow);
+        const QString strShown = pLabel->fontMetrics().elidedText(strText, Qt::ElideMiddle,
+                                                                  rcWindow.right - rcWindow.left);
+        pLabel->setText(strShown);
+        pLabel->setToolTip(strShown == strText ? QString() : strText);
+        return;
+    }
+    pLabel->setText(bNoPrefix ? strText : RichLabelText(strText));
 }
 
 void CreateStatic(HWND hWnd, const CREATESTRUCT* pCreate) {

@@ -4,6 +4,7 @@
 #include "WindowHost.h"
 #include "win/Keyboard.h"
 #include "win/MessageQueue.h"
+#include "win/ToolTip.h"
 #include "win/Window.h"
 #include "win/WindowDisplay.h"
 
@@ -12,6 +13,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -142,6 +145,22 @@ CQtClientArea::CQtClientArea(HWND hWnd, QWidget* pParent)
     // click or Tab moves none, so a bar that is clicked never takes it from the view.
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+// Qt asks for a tooltip once the mouse has rested: the window gets WM_MOUSEHOVER and may
+// answer with ShowToolTip. Nothing else of the event is used, so no widget tooltip ever shows.
+bool CQtClientArea::event(QEvent* pEvent) {
+    if (pEvent->type() != QEvent::ToolTip)
+        return QWidget::event(pEvent);
+    const auto* pHelp = static_cast<QHelpEvent*>(pEvent);
+    const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
+    WPARAM nFlags = 0;
+    if (modifiers.testFlag(Qt::ShiftModifier))
+        nFlags |= MK_SHIFT;
+    if (modifiers.testFlag(Qt::ControlModifier))
+        nFlags |= MK_CONTROL;
+    PostMessage(m_hWnd, WM_MOUSEHOVER, nFlags, MAKELPARAM(pHelp->pos().x(), pHelp->pos().y()));
+    return true;
 }
 
 void CQtClientArea::paintEvent(QPaintEvent* pEvent) {

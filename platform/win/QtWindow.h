@@ -26,6 +26,7 @@ public:
     COLORREF m_crBack; // the button face colour until the window sets its own
 
 protected:
+    bool event(QEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;

@@ -81,6 +81,9 @@ void HostCreateWindow(HWND hWnd, HWND hWndParent, DWORD dwStyle, LPCSTR lpszName
         if (!bChild && QApplication::activeModalWidget())
             pWidget->setWindowModality(Qt::ApplicationModal);
         pWidget->setGeometry(ToQRect(pState->m_rcWindow));
+        // Qt shows a child with its parent unless it was hidden on purpose.
+        if (!pState->m_bVisible)
+            pWidget->hide();
         if (!bChild)
             pWidget->setWindowTitle(QString::fromUtf8(pState->m_strText.c_str()));
         pState->m_pWidget = pWidget;

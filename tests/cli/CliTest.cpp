@@ -1,3 +1,4 @@
+#include "CliRun.h"
 #include "doc/FileInfo.h"
 #include "doc/TwinlyDoc.h"
 #include "dos/DriveTable.h"
@@ -23,32 +24,6 @@
 #include <vector>
 
 namespace {
-
-struct CRun {
-    int m_nExit;
-    std::string m_strOut;
-};
-
-std::string ReadFile(const std::string& strPath) {
-    std::ifstream in(strPath, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// Runs the companion in UTC with the drive table given and the arguments (already quoted),
-// after the shell commands strBefore; standard error goes to strErrors.
-CRun RunCli(const std::string& strTable, const std::string& strArgs,
-            const std::string& strBefore = "", const std::string& strErrors = "/dev/null") {
-    const std::string strCommand = strBefore + " TZ=UTC0 TWINSCAN_DRIVES='" + strTable + "' '" +
-                                   TWINSCAN_CLI "' " + strArgs + " 2>'" + strErrors + "'";
-    FILE* pPipe = popen(strCommand.c_str(), "r");
-    CRun run{-1, {}};
-    char achBuffer[4096];
-    for (std::size_t n; (n = std::fread(achBuffer, 1, sizeof achBuffer, pPipe)) > 0;)
-        run.m_strOut.append(achBuffer, n);
-    const int nStatus = pclose(pPipe);
-    run.m_nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
-    return run;
-}
 
 struct CLastText : CSearchProgress {
     void SetStatusText(LPCSTR lpszText) override { m_strText = lpszText; }

@@ -4,6 +4,7 @@
 #include "dos/DriveTable.h"
 #include "res/Resource.h"
 #include "support/ModalDriver.h"
+#include "view/DeleteFileDlg.h"
 #include "win/MessageQueue.h"
 #include "win/WindowDisplay.h"
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -173,6 +175,74 @@ TEST_F(DeleteFilesTest, EntriesNotHighlightedAreLeftAsTheyWere) {
               (std::vector<std::string>{"X.TXT c:\\c\\", "*x.txt c:\\b\\", "X.TXT c:\\a\\"}))
         << "only the highlighted entry is lower-cased";
     EXPECT_TRUE(Exists("c/A/X.TXT") && Exists("c/B/X.TXT") && Exists("c/C/X.TXT"));
+}
+
+// The texts of the labels the dialog now shows, top to bottom.
+std::vector<std::string> ShownLabels() {
+    std::vector<std::pair<int, std::string>> arrLabels;
+    for (QWidget* pWidget : QApplication::allWidgets()) {
+        auto* pLabel = qobject_cast<QLabel*>(pWidget);
+        if (pLabel && pLabel->isVisible() && pLabel->window() == QApplication::activeWindow())
+            arrLabels.emplace_back(pLabel->mapTo(pLabel->window(), QPoint()).y(),
+                                   pLabel->accessibleName().toStdString());
+    }
+    std::sort(arrLabels.begin(), arrLabels.end());
+    std::vector<std::string> arrTexts;
+    arrTexts.reserve(arrLabels.size());
+    for (const auto& label : arrLabels)
+        arrTexts.push_back(label.second);
+    return arrTexts;
+}
+
+// The host path shows on a line of its own under the DOS path exactly when the DOS path does
+// not say it; the buttons and their order stay.
+TEST_F(DeleteFilesTest, TheDialogShowsTheHostPathWhereTheDosPathDoesNotSayIt) {
+    m_tree.MakeFile("c/Long Directory/X.TXT", 1);
+    m_tree.MakeFile("c/B/X.TXT", 2);
+    Search("c=" + m_tree.Path("c"), "c\n");
+    for (const std::string& strEntry : Listed()) {
+        if (strEntry.starts_with("X.TXT c:\\~"))
+            Highlight({strEntry});
+    }
+    ASSERT_EQ(m_pDoc->m_nHighlighted, 1);
+    std::vector<std::string> arrShown;
+    DeleteFiles({WhenDialogActive([&] {
+        arrShown = ShownLabels();
+        ClickButton("&No");
+    })});
+    ASSERT_EQ(arrShown.size(), 3u) << ::testing::PrintToString(arrShown);
+    EXPECT_EQ(arrShown[0], "Delete File:");
+    EXPECT_TRUE(arrShown[1].starts_with("c:\\~")) << arrShown[1];
+    EXPECT_EQ(arrShown[2], m_tree.Path("c/Long Directory/X.TXT"));
+
+    const struct {
+        const char* m_pszDos;
+        const char* m_pszHost;
+        bool m_bShown;
+    } arrCases[] = {
+        {"c:\\dos\\readme.txt", "/dos/readme.txt", false},
+        {"d:\\dos\\readme.txt", "/DOS/README.TXT", false},
+        {"c:\\dos\\readme.txt", "/srv/data/dos/readme.txt", true},
+        {"c:\\c~ebohq6\\12\\algo.h", "/c++/12/algo.h", true},
+        {"c:\\dos\\readme.txt", "", false},
+    };
+    for (const auto& row : arrCases) {
+        CDeleteFileDlg dlg;
+        dlg.m_strFileName = row.m_pszDos;
+        dlg.m_strHostPath = row.m_pszHost;
+        EXPECT_EQ(CDeleteFileDlg::HostPathDiffers(dlg.m_strFileName, dlg.m_strHostPath) != FALSE,
+                  row.m_bShown)
+            << row.m_pszDos << " " << row.m_pszHost;
+        CModalDriver driver({WhenDialogActive([&] {
+            arrShown = ShownLabels();
+            ClickButton("&Cancel");
+        })});
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        std::vector<std::string> arrExpected = {"Delete File:", row.m_pszDos};
+        if (row.m_bShown)
+            arrExpected.push_back(row.m_pszHost);
+        EXPECT_EQ(arrShown, arrExpected) << row.m_pszDos << " " << row.m_pszHost;
+    }
 }
 
 TEST_F(DeleteFilesTest, ClosingDuringASearchCancelsItAndClosesAfterwards) {

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "afx/Geometry.h"
+#include "win/ToolTip.h"
 #include "win/Window.h"
 
 #include <type_traits>
@@ -157,4 +158,5 @@ protected:                                                                      
 #define ON_WM_CLOSE() AFX_WINDOW_ENTRY(WM_CLOSE, AfxSig_vv, OnClose)
 #define ON_WM_KEYDOWN() AFX_WINDOW_ENTRY(WM_KEYDOWN, AfxSig_vwww, OnKeyDown)
 #define ON_WM_LBUTTONDOWN() AFX_WINDOW_ENTRY(WM_LBUTTONDOWN, AfxSig_vwp, OnLButtonDown)
+#define ON_WM_MOUSEHOVER() AFX_WINDOW_ENTRY(WM_MOUSEHOVER, AfxSig_vwp, OnMouseHover)
 #define ON_MESSAGE(message, memberFxn) AFX_WINDOW_ENTRY(message, AfxSig_lwl, memberFxn)

@@ -17,12 +17,13 @@
 // so a depth-first walk costs one read per directory. A listing is a snapshot: files made
 // after find first are not seen by find next. Every entry carries the identity of its file,
 // and deleting goes through DosRemove, which resolves afresh from the disk and deletes only
-// that file. Mount points inside a drive, bind mounts of its own file system included, are
-// system entries that no path resolves through. Aliases are unique within the process: a
-// long name never gets an alias another long name already holds. The program calls in from one
-// thread: the listings in use are shared through a process-wide cache without locks. While it
-// walks, a few threads of the layer read the subdirectories it will enter next; what the walk
-// sees is the same with them or without (TWINSCAN_READERS=1 turns them off).
+// that file; CDosHostPathFinder names the host path of that same file. Mount points inside a drive,
+// bind mounts of its own file system included, are system entries that no path resolves through.
+// Aliases are unique within the process: a long name never gets an alias another long name already
+// holds. The program calls in from one thread: the listings in use are shared through a
+// process-wide cache without locks. While it walks, a few threads of the layer read the
+// subdirectories it will enter next; what the walk sees is the same with them or without
+// (TWINSCAN_READERS=1 turns them off).
 #pragma once
 
 #include "core/Types.h"

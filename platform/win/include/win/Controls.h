@@ -6,7 +6,9 @@
 // SS_CENTER wrap it at word boundaries, "&" marks the next character as a mnemonic (shown
 // underlined, "&&" is one ampersand) unless SS_NOPREFIX shows every character as it is.
 // SS_ICON shows an image resource (ImageResource.h) or one of the system's icons, and takes
-// the image's size.
+// the image's size. SS_LEFTNOWORDWRAP keeps the text on one line; with SS_PATHELLIPSIS a text
+// too long for the control loses characters in its middle, shown as "...", and the whole text
+// is the control's tooltip.
 #pragma once
 
 #include "win/WinTypes.h"
@@ -18,8 +20,10 @@ inline constexpr DWORD SS_LEFT = 0x0000;
 inline constexpr DWORD SS_CENTER = 0x0001;
 inline constexpr DWORD SS_RIGHT = 0x0002;
 inline constexpr DWORD SS_ICON = 0x0003;
+inline constexpr DWORD SS_LEFTNOWORDWRAP = 0x000C;
 inline constexpr DWORD SS_TYPEMASK = 0x000F;
 inline constexpr DWORD SS_NOPREFIX = 0x0080;
+inline constexpr DWORD SS_PATHELLIPSIS = 0x8000;
 
 enum : WORD { BN_CLICKED = 0 };
 

@@ -1,0 +1,82 @@
+#include "ListedFile.h"
+
+#include "DriveRoot.h"
+#include "PathResolver.h"
+#include "Volumes.h"
+#include "dos/DosPattern.h"
+#include "dos/DriveTable.h"
+#include "dos/ShortName.h"
+
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The host path of drive chDrive's root without a closing '/', "" for "/".
+std::string RootHostPath(char chDrive) {
+    std::string strRoot;
+    const int fdRoot = DosDriveRootFd(chDrive);
+    struct stat stHeld;
+    struct stat stNamed;
+    if (fdRoot < 0 || fstat(fdRoot, &stHeld) != 0)
+        return strRoot;
+    if (!DosGetDriveRoot(chDrive, strRoot) || stat(strRoot.c_str(), &stNamed) != 0 ||
+        !SameFile(stHeld, stNamed)) {
+        // The table's path was moved or replaced since the root was opened.
+        char szPath[PATH_MAX];
+        const std::string strLink = "/proc/self/fd/" + std::to_string(fdRoot);
+        const ssize_t nLength = readlink(strLink.c_str(), szPath, sizeof szPath - 1);
+        strRoot.assign(szPath, nLength > 0 ? static_cast<std::size_t>(nLength) : 0);
+    }
+    while (!strRoot.empty() && strRoot.back() == '/')
+        strRoot.pop_back();
+    return strRoot;
+}
+
+} // namespace
+
+bool CListedFile::Find(const char* pszPath, const CDosFileId& fileId) {
+    m_pEntry = nullptr;
+    CDosPath path;
+    char szShort[CShortName::MAX_LENGTH + 1];
+    dev_t nDevice = 0;
+    if (!pszPath || !CVolumes::DeviceOf(fileId.m_wVolume, nDevice) ||
+        !CPathResolver::Split(pszPath, path) || CDosPattern::HasWildcards(path.m_strLast) ||
+        !CShortName::Normalize(path.m_strLast, szShort))
+        return false;
+    if (CPathResolver::OpenChain(path, m_arrChain) != 0)
+        return false;
+    const CDosListing& directory = *m_arrChain.back().Get();
+    const CDosListing::CEntry* pEntry = directory.FindShort(szShort);
+    if (!pEntry)
+        return false;
+    // Checked again at the last moment: the listing may be a moment old or older.
+    struct stat st;
+    if (fstatat(directory.GetFd(), directory.HostName(*pEntry), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode) || st.st_dev != nDevice || st.st_ino != fileId.m_nInode)
+        return false;
+    m_chDrive = path.m_chDrive;
+    m_arrShortDirs.clear();
+    for (const std::string_view strDir : path.m_arrDirs) {
+        CShortName::Normalize(strDir, szShort);
+        m_arrShortDirs.emplace_back(szShort);
+    }
+    m_pEntry = pEntry;
+    return true;
+}
+
+std::string CListedFile::GetHostPath() const {
+    std::string strHost = RootHostPath(m_chDrive);
+    for (std::size_t d = 0; d < m_arrShortDirs.size(); ++d) {
+        const CDosListing& parent = *m_arrChain[d].Get();
+        strHost += '/';
+        strHost += parent.HostName(*parent.FindShort(m_arrShortDirs[d].c_str()));
+    }
+    return strHost + '/' + GetHostName();
+}

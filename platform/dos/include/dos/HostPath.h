@@ -1,0 +1,28 @@
+// Where a file a search listed lies on the host.
+#pragma once
+
+#include "dos/Find.h"
+
+#include <memory>
+#include <string>
+
+class CListedFile;
+
+class CDosHostPathFinder {
+public:
+    CDosHostPathFinder();
+    ~CDosHostPathFinder();
+    CDosHostPathFinder(const CDosHostPathFinder&) = delete;
+    CDosHostPathFinder& operator=(const CDosHostPathFinder&) = delete;
+
+    // The host path ("/usr/include/c++/12/bits/algorithm") of the file pszPath names
+    // ("c:\usr\include\c~ebohq6\12\bits\algorithm", any case), found the way DosRemove finds
+    // the file it deletes: resolved afresh and checked to be the file fileId names, a regular
+    // file. FALSE, and strHost untouched, when that file is no longer there. The directories
+    // on the way stay open until the next call, so asking for many files in the order of
+    // their directories reads each directory once; a finder is not for keeping.
+    BOOL Find(const char* pszPath, const CDosFileId& fileId, std::string& strHost);
+
+private:
+    std::unique_ptr<CListedFile> m_pFile;
+};

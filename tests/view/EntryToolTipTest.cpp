@@ -1,0 +1,106 @@
+// Resting the mouse on an entry of the list: the tooltip names the file's host path.
+#include "support/MainWindowFixture.h"
+
+#include "afx/View.h"
+#include "doc/FileInfo.h"
+#include "dos/DriveTable.h"
+#include "dos/ShortName.h"
+#include "res/Resource.h"
+#include "view/TwinlyView.h"
+#include "win/MessageQueue.h"
+#include "win/ToolTip.h"
+#include "win/WindowDisplay.h"
+#include "win/WindowHost.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QWidget>
+
+#include <cctype>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// The alias a long name gets in a directory where no other name competes for it, as the list
+// shows it.
+std::string AliasOf(const char* pszName) {
+    char szAlias[CShortName::MAX_LENGTH + 1];
+    CShortName::MakeAlias(pszName, 0, szAlias);
+    std::string strAlias = szAlias;
+    for (char& ch : strAlias)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return strAlias;
+}
+
+class EntryToolTipTest : public CMainWindowFixture {
+protected:
+    void SetUp() override {
+        CMainWindowFixture::SetUp();
+        ShowWindow(m_pFrame->GetSafeHwnd(), SW_SHOW);
+        m_pView = static_cast<CTwinlyView*>(m_pFrame->GetActiveView());
+        Pump();
+    }
+    void TearDown() override {
+        CMainWindowFixture::TearDown();
+        DosReloadDriveTable();
+    }
+
+    // Searches drive c and draws the list, so that lines have a height.
+    void Search(const std::string& strRoot) {
+        DosSetDriveTable(("c=" + strRoot).c_str());
+        m_pDoc->m_strDrives = "c\n";
+        m_pDoc->m_bDrivesSelected = TRUE;
+        SendMessage(m_pFrame->GetSafeHwnd(), WM_COMMAND, ID_FILE_SEARCH, 0);
+        UpdateWindow(m_pView->GetSafeHwnd());
+        QApplication::processEvents();
+        Pump();
+        ASSERT_GT(m_pView->m_tm.tmHeight, 0);
+    }
+    // The line of the entry "NAME dir" (as Listed() gives it).
+    int LineOf(const std::string& strEntry) const {
+        const std::vector<std::string> arrListed = Listed();
+        for (std::size_t i = 0; i < arrListed.size(); ++i) {
+            if (arrListed[i] == strEntry)
+                return static_cast<int>(i);
+        }
+        ADD_FAILURE() << "not listed: " << strEntry;
+        return -1;
+    }
+    // Rests the mouse on the middle of line nLine as Qt reports it, and reads the tooltip.
+    std::string HoverOnLine(int nLine) {
+        QWidget* pClient = HostClientWidget(m_pView->GetSafeHwnd());
+        const QPoint pt(40, nLine * m_pView->m_tm.tmHeight + m_pView->m_tm.tmHeight / 2);
+        QHelpEvent event(QEvent::ToolTip, pt, pClient->mapToGlobal(pt));
+        QApplication::sendEvent(pClient, &event);
+        Pump();
+        char szText[4096];
+        GetToolTipText(szText, sizeof szText);
+        return szText;
+    }
+
+    CTwinlyView* m_pView = nullptr;
+};
+
+TEST_F(EntryToolTipTest, NamesTheHostFileOfAnAliasAPlainEntryOrSaysItHasGone) {
+    m_tree.MakeFile("c/usr/include/c++/12/bits/algo.h", 1);
+    m_tree.MakeFile("c/usr/include/ALGO.H", 2);
+    m_tree.MakeFile("c/DOS/README.TXT", 3);
+    m_tree.MakeFile("c/UTIL/README.TXT", 4);
+    Search(m_tree.Path("c"));
+    const std::vector<std::string> arrBefore = Listed();
+    EXPECT_EQ(HoverOnLine(static_cast<int>(arrBefore.size()) + 1), "") << "below the list";
+    EXPECT_EQ(HoverOnLine(LineOf("ALGO.H c:\\usr\\include\\")),
+              m_tree.Path("c/usr/include/ALGO.H"));
+    const std::string strAliasTip =
+        HoverOnLine(LineOf("ALGO.H c:\\usr\\include\\" + AliasOf("c++") + "\\12\\bits\\"));
+    EXPECT_EQ(strAliasTip, m_tree.Path("c/usr/include/c++/12/bits/algo.h"));
+    EXPECT_EQ(HoverOnLine(LineOf("README.TXT c:\\dos\\")), m_tree.Path("c/DOS/README.TXT"));
+    ASSERT_EQ(unlink(m_tree.Path("c/DOS/README.TXT").c_str()), 0);
+    EXPECT_EQ(HoverOnLine(LineOf("README.TXT c:\\dos\\")),
+              "This file is no longer there: moved, replaced or deleted since the search");
+    EXPECT_EQ(Listed(), arrBefore) << "resting changes no highlight";
+    EXPECT_EQ(m_pDoc->m_nHighlighted, 0);
+}
+
+} // namespace
