@@ -3,6 +3,7 @@
 #include "win/MessageQueue.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -34,6 +35,13 @@ void CModalDriver::OnIdle() {
         return;
     m_bWatchdogFired = true;
     m_pTimer->stop();
+    // Qt's own dialogs (the file and print dialogs and the questions they ask) run loops that
+    // never read the program's queue: they are rejected too, so a step that missed its dialog
+    // fails the test instead of hanging it.
+    for (QWidget* pWidget : QApplication::topLevelWidgets()) {
+        if (auto* pDialog = qobject_cast<QDialog*>(pWidget); pDialog && pDialog->isVisible())
+            pDialog->reject();
+    }
     PostQuitMessage(0);
 }
 
