@@ -64,8 +64,7 @@ protected:
         m_pfnOldHook = SetWinHelpHook(RecordRequest);
         g_arrRequests.clear();
         CMainWindowFixture::SetUp();
-        ShowWindow(m_pFrame->GetSafeHwnd(), SW_SHOW);
-        Pump();
+        ShowMainWindow();
     }
     void TearDown() override {
         CMainWindowFixture::TearDown();

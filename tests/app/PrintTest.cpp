@@ -102,12 +102,7 @@ class PrintTest : public CMainWindowFixture {
 protected:
     void SetUp() override {
         CMainWindowFixture::SetUp();
-        ShowWindow(m_pFrame->GetSafeHwnd(), SW_SHOW);
-        Pump();
-    }
-    void TearDown() override {
-        CMainWindowFixture::TearDown();
-        DosReloadDriveTable();
+        ShowMainWindow();
     }
 
     // A list of 2 × nNames entries, the names in two directories.

@@ -81,8 +81,7 @@ protected:
             m_tree.MakeFile(pszPath, 100);
         m_tree.MakeDir("lists");
         DosSetDriveTable(("c=" + m_tree.Path("tree")).c_str());
-        ShowWindow(m_pFrame->GetSafeHwnd(), SW_SHOW);
-        Pump();
+        ShowMainWindow();
     }
 
     void Search() {

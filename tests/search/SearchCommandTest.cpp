@@ -42,15 +42,13 @@ protected:
         DosSetDriveTable(("c=" + m_tree.Path("c") + "|SYSTEM_DISK1;d=" + m_tree.Path("d") +
                           "|DATA;e=" + m_tree.Path("empty"))
                              .c_str());
-        ShowWindow(m_pFrame->GetSafeHwnd(), SW_SHOW);
-        Pump();
+        ShowMainWindow();
         g_arrSounds.clear();
         m_pfnOuterRecorder = SetSoundRecorder(RecordSound);
     }
     void TearDown() override {
         SetSoundRecorder(m_pfnOuterRecorder);
         CMainWindowFixture::TearDown();
-        DosReloadDriveTable();
     }
 
     void Search(const char* pszDrives) {

@@ -2,6 +2,7 @@
 
 #include "afx/DosDirListSource.h"
 #include "doc/FileInfo.h"
+#include "dos/DriveTable.h"
 #include "res/ProgramResources.h"
 #include "win/Menu.h"
 #include "win/MessageQueue.h"
@@ -31,6 +32,12 @@ void CMainWindowFixture::TearDown() {
         m_app.m_pMainWnd->DestroyWindow();
     Pump();
     unsetenv("TWINSCAN_WINDIR");
+    DosReloadDriveTable();
+}
+
+void CMainWindowFixture::ShowMainWindow() {
+    ShowWindow(m_pFrame->GetSafeHwnd(), SW_SHOW);
+    Pump();
 }
 
 void CMainWindowFixture::Pump() {

@@ -17,7 +17,9 @@ class QToolButton;
 class CMainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override;
+    // Also puts back the drive table of the environment, for tests that set one of their own.
     void TearDown() override;
+    void ShowMainWindow();
     // Handles every queued message the way the application's loop does, then idles.
     void Pump();
     CString Caption() const;

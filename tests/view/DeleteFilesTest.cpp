@@ -23,12 +23,7 @@ class DeleteFilesTest : public CMainWindowFixture {
 protected:
     void SetUp() override {
         CMainWindowFixture::SetUp();
-        ShowWindow(m_pFrame->GetSafeHwnd(), SW_SHOW);
-        Pump();
-    }
-    void TearDown() override {
-        CMainWindowFixture::TearDown();
-        DosReloadDriveTable();
+        ShowMainWindow();
     }
 
     // Searches the drives of the table and highlights every entry of the list.

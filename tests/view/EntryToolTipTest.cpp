@@ -41,10 +41,6 @@ protected:
         m_pView = static_cast<CTwinlyView*>(m_pFrame->GetActiveView());
         Pump();
     }
-    void TearDown() override {
-        CMainWindowFixture::TearDown();
-        DosReloadDriveTable();
-    }
 
     // Searches drive c and draws the list, so that lines have a height.
     void Search(const std::string& strRoot) {
