@@ -29,6 +29,19 @@ constexpr LPCSTR NAME_STOPS = " #%;/\\";
 constexpr int PROPOSED_NAME_LENGTH = 8;
 constexpr int SAVE_BUFFER_SIZE = 64 * 1024;
 
+// Runs one archive pass; what it throws, a framework exception or running out of memory (null),
+// goes to fnFail, whose answer is the pass's.
+template <class TWork, class TFail> BOOL RunArchivePass(TWork fnWork, TFail fnFail) {
+    try {
+        fnWork();
+    } catch (const CException& e) {
+        return fnFail(&e);
+    } catch (const std::bad_alloc&) {
+        return fnFail(nullptr);
+    }
+    return TRUE;
+}
+
 } // namespace
 
 CDocument::CDocument() : m_bModified(FALSE) {}
@@ -120,17 +133,18 @@ BOOL CDocument::OnSaveDocument(LPCSTR lpszPathName) {
         ReportSaveLoadException(lpszPathName, pException, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
     };
-    try {
-        // A larger buffer than the archive's 512 bytes: the bytes are the same, the writes fewer.
-        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete, SAVE_BUFFER_SIZE);
-        Serialize(ar);
-        ar.Close();
-        file.Commit();
-    } catch (const CException& e) {
-        return Fail(&e);
-    } catch (const std::bad_alloc&) {
-        return Fail(nullptr);
-    }
+    const BOOL bWritten = RunArchivePass(
+        [&] {
+            // A larger buffer than the archive's 512 bytes: the bytes are the same, the writes
+            // fewer.
+            CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete, SAVE_BUFFER_SIZE);
+            Serialize(ar);
+            ar.Close();
+            file.Commit();
+        },
+        Fail);
+    if (!bWritten)
+        return FALSE;
     SetModifiedFlag(FALSE);
     return TRUE;
 }
@@ -151,16 +165,16 @@ BOOL CDocument::OnOpenDocument(LPCSTR lpszPathName) {
         ReportSaveLoadException(lpszPathName, pException, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
         return FALSE;
     };
-    try {
-        CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
-        Serialize(ar);
-        ar.Close();
-        file.Close();
-    } catch (const CException& e) {
-        return Fail(&e);
-    } catch (const std::bad_alloc&) {
-        return Fail(nullptr);
-    }
+    const BOOL bRead = RunArchivePass(
+        [&] {
+            CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
+            Serialize(ar);
+            ar.Close();
+            file.Close();
+        },
+        Fail);
+    if (!bRead)
+        return FALSE;
     SetModifiedFlag(FALSE);
     return TRUE;
 }
