@@ -1,8 +1,9 @@
 #include "CupsScheduler.h"
 
+#include "support/ShellCommand.h"
+
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,14 +15,7 @@
 namespace {
 
 std::string Output(const std::string& strCommand) {
-    std::string strOutput;
-    if (FILE* pPipe = popen(strCommand.c_str(), "r")) {
-        char szBuffer[1024];
-        for (std::size_t n; (n = fread(szBuffer, 1, sizeof szBuffer, pPipe)) > 0;)
-            strOutput.append(szBuffer, n);
-        pclose(pPipe);
-    }
-    return strOutput;
+    return RunCommand(strCommand).m_strOut;
 }
 
 void Write(const std::string& strPath, const std::string& strText, mode_t mode = 0644) {

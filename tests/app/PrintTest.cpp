@@ -9,6 +9,7 @@
 #include "dos/DriveTable.h"
 #include "res/Resource.h"
 #include "support/ModalDriver.h"
+#include "support/ShellCommand.h"
 #include "view/TwinlyView.h"
 #include "win/PrintDialog.h"
 
@@ -24,7 +25,6 @@
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -32,14 +32,7 @@ namespace {
 
 // The standard output of a shell command.
 std::string Output(const std::string& strCommand) {
-    std::string strOutput;
-    if (FILE* pPipe = popen(strCommand.c_str(), "r")) {
-        char szBuffer[4096];
-        for (std::size_t n; (n = fread(szBuffer, 1, sizeof szBuffer, pPipe)) > 0;)
-            strOutput.append(szBuffer, n);
-        pclose(pPipe);
-    }
-    return strOutput;
+    return RunCommand(strCommand).m_strOut;
 }
 
 // "NAME dir" of each listed line of one page of the PDF, in order.

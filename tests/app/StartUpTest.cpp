@@ -8,6 +8,7 @@
 #include "res/ProgramResources.h"
 #include "res/Resource.h"
 #include "support/ModalDriver.h"
+#include "support/ShellCommand.h"
 #include "view/TwinlyView.h"
 
 #include <QApplication>
@@ -15,39 +16,25 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
-struct CRun {
-    int m_nExit;
-    std::string m_strErr;
-};
-
 // Runs the program without any display; Qt's own platform option among the arguments would
 // start it offscreen (and it would run until the watchdog ends it) if Qt saw the arguments.
-CRun RunWithoutDisplay() {
+CCommandRun RunWithoutDisplay() {
     const std::string strCommand = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
                                    "timeout 60 '" TWINSCAN_EXE "' -platform offscreen -reverse "
                                    "2>&1 >/dev/null";
-    FILE* pPipe = popen(strCommand.c_str(), "r");
-    CRun run{-1, {}};
-    char achBuffer[4096];
-    for (std::size_t n; (n = std::fread(achBuffer, 1, sizeof achBuffer, pPipe)) > 0;)
-        run.m_strErr.append(achBuffer, n);
-    const int nStatus = pclose(pPipe);
-    run.m_nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
-    return run;
+    return RunCommand(strCommand);
 }
 
 TEST(StartUpTest, WithoutADisplayOneLineSaysHowToStartOnAVirtualOne) {
-    const CRun run = RunWithoutDisplay();
+    const CCommandRun run = RunWithoutDisplay();
     EXPECT_EQ(run.m_nExit, 1) << "not Qt's abort, not the watchdog's 124";
-    EXPECT_EQ(std::count(run.m_strErr.begin(), run.m_strErr.end(), '\n'), 1) << run.m_strErr;
-    EXPECT_NE(run.m_strErr.find("no display could be opened"), std::string::npos) << run.m_strErr;
-    EXPECT_NE(run.m_strErr.find("xvfb-run"), std::string::npos) << run.m_strErr;
+    EXPECT_EQ(std::count(run.m_strOut.begin(), run.m_strOut.end(), '\n'), 1) << run.m_strOut;
+    EXPECT_NE(run.m_strOut.find("no display could be opened"), std::string::npos) << run.m_strOut;
+    EXPECT_NE(run.m_strOut.find("xvfb-run"), std::string::npos) << run.m_strOut;
 }
 
 class CFailingApp : public CWinApp {

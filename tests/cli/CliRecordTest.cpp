@@ -41,9 +41,9 @@ TEST(CliRecordTest, TheFifthFieldIsTheHostPathOfEveryFile) {
         }
     }
     const std::string strTable = "c=" + tree.Path("c");
-    const CRun plain = RunCli(strTable, "");
-    const CRun null = RunCli(strTable, "-0");
-    const CRun host = RunCli(strTable, "--host-paths --null");
+    const CCommandRun plain = RunCli(strTable, "");
+    const CCommandRun null = RunCli(strTable, "-0");
+    const CCommandRun host = RunCli(strTable, "--host-paths --null");
     ASSERT_EQ(plain.m_nExit, 0);
     ASSERT_EQ(null.m_nExit, 0);
     ASSERT_EQ(host.m_nExit, 0);
@@ -70,7 +70,7 @@ TEST(CliRecordTest, TheFifthFieldIsTheHostPathOfEveryFile) {
 }
 
 TEST(CliRecordTest, HelpSaysEveryOption) {
-    const CRun help = RunCli("c=/", "--help");
+    const CCommandRun help = RunCli("c=/", "--help");
     EXPECT_EQ(help.m_nExit, 0);
     for (const char* pszOption : {"--host-paths", "--null", "-0,", "--save FILE", "DRIVE"})
         EXPECT_NE(help.m_strOut.find(pszOption), std::string::npos) << pszOption;

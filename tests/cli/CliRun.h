@@ -1,16 +1,13 @@
 // Running the companion the way a script does, for its tests.
 #pragma once
 
-#include <string>
+#include "support/ShellCommand.h"
 
-struct CRun {
-    int m_nExit;
-    std::string m_strOut;
-};
+#include <string>
 
 std::string ReadFile(const std::string& strPath);
 
 // Runs the companion in UTC with the drive table given and the arguments (already quoted),
 // after the shell commands strBefore; standard error goes to strErrors.
-CRun RunCli(const std::string& strTable, const std::string& strArgs,
-            const std::string& strBefore = "", const std::string& strErrors = "/dev/null");
+CCommandRun RunCli(const std::string& strTable, const std::string& strArgs,
+                   const std::string& strBefore = "", const std::string& strErrors = "/dev/null");

@@ -75,12 +75,12 @@ protected:
 TEST_F(CliTest, PrintsTheListTheProgramBuilds) {
     const std::string strExpected = ListOfTheProgram();
     EXPECT_FALSE(strExpected.empty());
-    const CRun all = RunCli(m_strTable, "");
+    const CCommandRun all = RunCli(m_strTable, "");
     EXPECT_EQ(all.m_nExit, 0);
     EXPECT_EQ(all.m_strOut, strExpected) << "every drive of the table";
-    const CRun given = RunCli("c=" + m_tree.Path("c"), "d c '"
-                                                       "d=" +
-                                                           m_tree.Path("d") + "'");
+    const CCommandRun given = RunCli("c=" + m_tree.Path("c"), "d c '"
+                                                              "d=" +
+                                                                  m_tree.Path("d") + "'");
     EXPECT_EQ(given.m_nExit, 0);
     EXPECT_EQ(given.m_strOut, strExpected) << "drives in letter order, one given by its path";
 }
@@ -115,8 +115,8 @@ TEST_F(CliTest, ReadingAheadGivesTheSameListAsOneReader) {
     const std::string strTable = "c=" + m_tree.Path("g") + ";d=" + m_tree.Path("c");
     const std::string strOne = m_tree.Path("one.lst");
     const std::string strMany = m_tree.Path("many.lst");
-    const CRun one = RunCli(strTable, "--save '" + strOne + "'", "TWINSCAN_READERS=1");
-    const CRun many = RunCli(strTable, "--save '" + strMany + "'", "TWINSCAN_READERS=6");
+    const CCommandRun one = RunCli(strTable, "--save '" + strOne + "'", "TWINSCAN_READERS=1");
+    const CCommandRun many = RunCli(strTable, "--save '" + strMany + "'", "TWINSCAN_READERS=6");
     EXPECT_EQ(one.m_nExit, 0);
     EXPECT_EQ(many.m_nExit, 0);
     EXPECT_GT(std::count(one.m_strOut.begin(), one.m_strOut.end(), '\n'), 100);
@@ -206,7 +206,7 @@ TEST(CliListingTest, OutputAndSavedStreamAreTheListingOfTheTree) {
         strStream += (i == 0 ? "" : "\x01\x80") + arrLines[i];
     }
     const std::string strSaved = tree.Path("list.lst");
-    const CRun run =
+    const CCommandRun run =
         RunCli("c=" + tree.Path("c") + ";d=" + tree.Path("d"), "--save '" + strSaved + "'");
     EXPECT_EQ(run.m_nExit, 0);
     EXPECT_EQ(run.m_strOut, strList);
@@ -221,8 +221,8 @@ TEST(CliListingTest, SaysWhatItCouldNotReadOrUse) {
     tree.MakeFile(strDeep + "/X.TXT");
     const std::string strErrors = tree.Path("errors");
     // The hard limit as well as the soft one, so that the companion cannot raise it.
-    const CRun run = RunCli("c=" + tree.Path("c") + ";d=" + tree.Path("missing") + ";e=x",
-                            "c f=relative", "ulimit -n 16;", strErrors);
+    const CCommandRun run = RunCli("c=" + tree.Path("c") + ";d=" + tree.Path("missing") + ";e=x",
+                                   "c f=relative", "ulimit -n 16;", strErrors);
     EXPECT_EQ(run.m_nExit, 0);
     const std::string strSaid = ReadFile(strErrors);
     EXPECT_NE(strSaid.find("twinscan-cli: drive table entry \"f=relative\" ignored: the host "

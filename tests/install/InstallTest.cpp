@@ -1,34 +1,22 @@
 // Installing into a prefix of its own: every file where a desktop looks for it, each passing
 // its format's own checker, and both programs running from there.
+#include "support/ShellCommand.h"
 #include "support/TempTree.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CRun {
-    int m_nExit;
-    std::string m_strOut; // standard output and standard error
-};
-
-CRun RunShell(const std::string& strCommand) {
-    FILE* pPipe = popen((strCommand + " 2>&1").c_str(), "r");
-    CRun run{-1, {}};
-    char achBuffer[4096];
-    for (std::size_t n; (n = std::fread(achBuffer, 1, sizeof achBuffer, pPipe)) > 0;)
-        run.m_strOut.append(achBuffer, n);
-    const int nStatus = pclose(pPipe);
-    run.m_nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
-    return run;
+// Standard output and standard error together.
+CCommandRun RunShell(const std::string& strCommand) {
+    return RunCommand(strCommand + " 2>&1");
 }
 
 std::string Quoted(const std::string& str) {
@@ -39,8 +27,9 @@ class InstallTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_strPrefix = m_tree.Path("prefix");
-        const CRun run = RunShell(Quoted(TWINSCAN_CMAKE) + " --install " +
-                                  Quoted(TWINSCAN_BUILD_DIR) + " --prefix " + Quoted(m_strPrefix));
+        const CCommandRun run =
+            RunShell(Quoted(TWINSCAN_CMAKE) + " --install " + Quoted(TWINSCAN_BUILD_DIR) +
+                     " --prefix " + Quoted(m_strPrefix));
         ASSERT_EQ(run.m_nExit, 0) << run.m_strOut;
     }
     std::string Installed(const std::string& strRelative) const {
@@ -75,7 +64,7 @@ TEST_F(InstallTest, EveryFileIsWhereADesktopLooksAndPassesItsChecker) {
         {"LC_ALL=C.UTF-8 groff -man -z -ww", "share/man/man1/twinscan-cli.1"},
     };
     for (const auto& check : arrChecks) {
-        const CRun run =
+        const CCommandRun run =
             RunShell(std::string(check.m_pszChecker) + " " + Quoted(Installed(check.m_pszFile)));
         EXPECT_EQ(run.m_nExit, 0) << check.m_pszChecker << ":\n" << run.m_strOut;
         if (std::string(check.m_pszChecker).starts_with("LC_ALL")) {
@@ -113,8 +102,9 @@ TEST_F(InstallTest, IconSizesAreTheDrawingScaledByWholeFactors) {
 TEST_F(InstallTest, BothProgramsRunFromThePrefix) {
     m_tree.MakeFile("c/DOS/README.TXT");
     m_tree.MakeFile("c/Long Name/README.TXT");
-    const CRun list = RunShell("TWINSCAN_DRIVES=" + Quoted("c=" + m_tree.Path("c")) + " " +
-                               Quoted(Installed("bin/twinscan-cli")) + " --host-paths 2>/dev/null");
+    const CCommandRun list =
+        RunShell("TWINSCAN_DRIVES=" + Quoted("c=" + m_tree.Path("c")) + " " +
+                 Quoted(Installed("bin/twinscan-cli")) + " --host-paths 2>/dev/null");
     EXPECT_EQ(list.m_nExit, 0) << list.m_strOut;
     EXPECT_NE(list.m_strOut.find("\tc:\\dos\\\t" + m_tree.Path("c/DOS/README.TXT") + "\n"),
               std::string::npos)
@@ -126,14 +116,14 @@ TEST_F(InstallTest, BothProgramsRunFromThePrefix) {
 
     // Started from the prefix without a display, the program gets as far as saying so: its
     // libraries load and nothing of the build tree is needed.
-    const CRun window =
+    const CCommandRun window =
         RunShell("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 60 " +
                  Quoted(Installed("bin/twinscan")));
     EXPECT_EQ(window.m_nExit, 1) << window.m_strOut;
     EXPECT_NE(window.m_strOut.find("no display could be opened"), std::string::npos)
         << window.m_strOut;
     for (const char* pszProgram : {"lib/twinscan/twinscan", "bin/twinscan-cli"}) {
-        const CRun dynamic = RunShell("readelf -d " + Quoted(Installed(pszProgram)));
+        const CCommandRun dynamic = RunShell("readelf -d " + Quoted(Installed(pszProgram)));
         EXPECT_EQ(dynamic.m_strOut.find(TWINSCAN_BUILD_DIR), std::string::npos)
             << pszProgram << " looks for libraries in the build tree";
     }
