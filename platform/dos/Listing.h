@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CDosListing {
@@ -50,6 +51,9 @@ public:
     void AddRef() { ++m_nRefs; }
     // Leaves the cache and closes the directory with the last reference.
     void Release();
+
+    // For a listing read before its DOS path was known; before Finish.
+    void SetKey(std::string strKey) { m_strKey = std::move(strKey); }
 
     int GetFd() const { return m_fdDir; }
     const std::string& GetKey() const { return m_strKey; }

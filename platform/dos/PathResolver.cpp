@@ -78,7 +78,9 @@ CListingRef OpenChild(const CDosListing& parent, const char* pszShort, std::stri
     if (!pEntry || (pEntry->m_nAttrib & _A_SUBDIR) == 0 || (pEntry->m_nAttrib & _A_SYSTEM) != 0)
         return {};
     bool bRejected = false;
-    if (CDosListing* pRead = bReadAhead ? CReadAhead::Take(parent, strKey, bRejected) : nullptr)
+    const auto nEntry = static_cast<std::uint32_t>(pEntry - &parent.GetEntry(0));
+    if (CDosListing* pRead =
+            bReadAhead ? CReadAhead::Take(parent, nEntry, strKey, bRejected) : nullptr)
         return CListingRef(pRead);
     if (bRejected)
         return {};

@@ -10,11 +10,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
-#include <cstring>
-#include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,6 +22,12 @@ namespace {
 
 constexpr int DIRECTORY_FLAGS = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 constexpr int SPIN_LOOKS = 20000; // some 100 microseconds
+constexpr int LOCK_LOOKS = 200;
+// A sleeping reader is woken for this much room at least, unless all sleep: a reader awake
+// takes the places that the walk frees one at a time.
+constexpr std::size_t WAKE_ROOM = CReadAhead::MAX_AHEAD / 4;
+constexpr int TREE_BYTES = 8;
+constexpr int CHILD_BYTES = 4;
 
 // A moment's pause in a loop that waits for another thread, easy on the core's sibling.
 inline void CpuRelax() {
@@ -32,16 +38,67 @@ inline void CpuRelax() {
 #endif
 }
 
-struct CTask {
-    std::string m_strKey;
-    const CDosListing* m_pParent; // only compared, never followed, off the program's thread
-    std::shared_ptr<const CDriveContext> m_pContext;
-    int m_fdDir;
+// A place in the walk's order, compared byte by byte: the tree, then on the way down the
+// place of each directory among its parent's entered subdirectories. A directory comes before
+// what lies below it, and that before its next sibling: the order a depth-first walk enters
+// them.
+void AppendPlace(std::string& strOrder, std::uint64_t nPlace, int nBytes) {
+    for (int nShift = 8 * (nBytes - 1); nShift >= 0; nShift -= 8)
+        strOrder.push_back(static_cast<char>((nPlace >> nShift) & 0xff));
+}
+
+// The pool's mutex, which the walk and the readers each hold for a moment per directory: one
+// that finds it taken looks again a while before it sleeps, sparing both sides a wake-up.
+class CBriefMutex {
+public:
+    void lock() {
+        for (int nLook = 0; nLook < LOCK_LOOKS; ++nLook) {
+            if (m_mutex.try_lock())
+                return;
+            CpuRelax();
+        }
+        m_mutex.lock();
+    }
+    bool try_lock() { return m_mutex.try_lock(); }
+    void unlock() { m_mutex.unlock(); }
+
+private:
+    std::mutex m_mutex;
+};
+
+struct CRecord;
+
+// A subdirectory started ahead of the walk: being opened and read, or read and waiting.
+struct CNode {
+    CRecord* m_pParent = nullptr; // nullptr once the parent's listing went
+    std::uint32_t m_nEntry = 0;   // its entry in the parent's listing
+    std::string m_strOrder;
     std::atomic<bool> m_bStop{false};
-    bool m_bStarted = false;
     std::atomic<bool> m_bDone{false}; // set under the mutex; read without it while waiting
     bool m_bRejected = false;
-    CDosListing* m_pListing = nullptr; // read, not yet finished
+    CDosListing* m_pListing = nullptr; // read, not yet finished; owns the descriptor
+};
+
+using CCandidates = std::map<std::string, CRecord*>;
+
+// A listing whose subdirectories are read ahead, from when it is read until it goes.
+struct CRecord {
+    struct CChild {
+        std::uint32_t m_nEntry;
+        const char* m_pszHost; // in the listing's names, which never change once read
+    };
+
+    int m_fdDir = -1;
+    std::shared_ptr<const CDriveContext> m_pContext;
+    std::string m_strOrder;
+    std::vector<CChild> m_arrChildren; // the subdirectories the walk enters, in its order
+    std::size_t m_nNext = 0;           // the first child not started
+    // Opens from m_fdDir under way: the descriptor must stay open and its number unused by
+    // anything else until they end.
+    std::atomic<unsigned> m_nOpening{0};
+    std::vector<std::unique_ptr<CNode>> m_arrNodes; // started and not taken
+    bool m_bCandidate = false;
+    CCandidates::iterator m_itCandidate; // its next child's place among the candidates
 };
 
 unsigned ReadersWanted() {
@@ -61,25 +118,48 @@ bool IsEntered(const CDosListing& listing, const CDosListing::CEntry& entry) {
     return (entry.m_nAttrib & _A_SUBDIR) != 0 && (entry.m_nAttrib & (_A_HIDDEN | _A_SYSTEM)) == 0;
 }
 
-// Reads a task's directory unless it lies on another mount now, as OpenChild would refuse it.
-void ReadTask(CTask& task) {
-    struct stat st;
-    bool bOtherMount = true;
-    if (!task.m_pContext->StatAt(task.m_fdDir, "", st, bOtherMount) || bOtherMount ||
-        st.st_dev != task.m_pContext->GetDevice()) {
-        close(task.m_fdDir);
-        task.m_bRejected = true;
-        return;
+// What the readers need of a listing no other thread changes yet; nullptr when the walk will
+// enter none of its subdirectories.
+std::unique_ptr<CRecord> MakeRecord(const CDosListing& listing, std::string strOrder) {
+    auto pRecord = std::make_unique<CRecord>();
+    for (std::uint32_t i = 0; i < listing.GetCount(); ++i) {
+        const CDosListing::CEntry& entry = listing.GetEntry(i);
+        if (IsEntered(listing, entry))
+            pRecord->m_arrChildren.push_back({i, listing.HostName(entry)});
     }
-    task.m_pListing = CDosListing::ReadUnfinished(task.m_fdDir, task.m_pContext, task.m_strKey,
-                                                  false, &task.m_bStop);
+    if (pRecord->m_arrChildren.empty())
+        return nullptr;
+    pRecord->m_fdDir = listing.GetFd();
+    pRecord->m_pContext = listing.GetContext();
+    pRecord->m_strOrder = std::move(strOrder);
+    return pRecord;
 }
 
-void DropResult(CTask& task) {
-    if (task.m_pListing)
-        task.m_pListing->Discard();
-    else if (!task.m_bRejected)
-        close(task.m_fdDir);
+// Opens and reads child nChild of parent unless it lies on another mount now, as OpenChild
+// would refuse it; a failed open leaves the node without a listing, for the walk to open it
+// itself and report what it must. The record of what to read below it, if anything.
+std::unique_ptr<CRecord> ReadNode(CNode& node, CRecord& parent, std::size_t nChild) {
+    const int fdDir =
+        openat(parent.m_fdDir, parent.m_arrChildren[nChild].m_pszHost, DIRECTORY_FLAGS);
+    std::shared_ptr<const CDriveContext> pContext = parent.m_pContext;
+    // The parent may go from here on.
+    parent.m_nOpening.fetch_sub(1, std::memory_order_release);
+    if (fdDir < 0)
+        return nullptr;
+    struct stat st;
+    bool bOtherMount = true;
+    if (!pContext->StatAt(fdDir, "", st, bOtherMount) || bOtherMount ||
+        st.st_dev != pContext->GetDevice()) {
+        close(fdDir);
+        node.m_bRejected = true;
+        return nullptr;
+    }
+    // Named when the walk takes it: its short name is not given before its parent is finished.
+    node.m_pListing =
+        CDosListing::ReadUnfinished(fdDir, std::move(pContext), {}, false, &node.m_bStop);
+    if (node.m_bStop.load(std::memory_order_relaxed))
+        return nullptr;
+    return MakeRecord(*node.m_pListing, node.m_strOrder);
 }
 
 class CPool {
@@ -96,105 +176,74 @@ public:
 
     bool IsOn() const { return m_nReaders > 1; }
 
-    void Submit(const CDosListing& parent) {
-        std::size_t nRoom = 0;
+    void Submit(const CDosListing& listing) {
         {
             std::lock_guard lock(m_mutex);
-            nRoom = CReadAhead::MAX_AHEAD -
-                    std::min<std::size_t>(m_arrTasks.size(), CReadAhead::MAX_AHEAD);
+            if (m_mapRecords.count(&listing) != 0)
+                return; // read ahead: its subdirectories are known already
         }
-        std::vector<std::unique_ptr<CTask>> arrNew;
-        // The walk enters the first subdirectory at once: its own thread reads it sooner than it
-        // could hand it to a reader and wait, the more so for the few entries most directories
-        // hold. The readers get the later ones, which the walk needs only after that subtree.
-        bool bFirst = true;
-        for (std::uint32_t i = 0; i < parent.GetCount() && arrNew.size() < nRoom; ++i) {
-            const CDosListing::CEntry& entry = parent.GetEntry(i);
-            if (!IsEntered(parent, entry) || std::exchange(bFirst, false))
-                continue;
-            const int fdDir = openat(parent.GetFd(), parent.HostName(entry), DIRECTORY_FLAGS);
-            if (fdDir < 0)
-                continue; // read when entered, where a failure is reported as it should be
-            auto pTask = std::make_unique<CTask>();
-            pTask->m_strKey = parent.GetKey() + "\\" + entry.m_szShort;
-            pTask->m_pParent = &parent;
-            pTask->m_pContext = parent.GetContext();
-            pTask->m_fdDir = fdDir;
-            arrNew.push_back(std::move(pTask));
-        }
-        if (arrNew.empty())
+        // Only a walk that just began or entered a directory the readers did not foresee reads
+        // a listing itself, and that is where it goes next: the latest tree comes first.
+        std::string strOrder;
+        AppendPlace(strOrder, ~m_nTrees++, TREE_BYTES);
+        std::unique_ptr<CRecord> pRecord = MakeRecord(listing, std::move(strOrder));
+        if (!pRecord)
             return;
         std::lock_guard lock(m_mutex);
         StartReaders();
-        // In front of what is queued, first subdirectory first: the order the walk enters them.
-        for (auto it = arrNew.rbegin(); it != arrNew.rend(); ++it)
-            m_queue.push_front(it->get());
-        m_nQueued = m_queue.size();
-        for (auto& pTask : arrNew)
-            m_arrTasks.push_back(std::move(pTask));
-        if (arrNew.size() == 1)
-            m_cvWork.notify_one();
-        else
-            m_cvWork.notify_all();
+        Register(&listing, std::move(pRecord));
+        Changed();
     }
 
-    CDosListing* Take(const CDosListing& parent, const std::string& strKey, bool& bRejected) {
+    CDosListing* Take(const CDosListing& parent, std::uint32_t nEntry, bool& bRejected) {
         std::unique_lock lock(m_mutex);
-        const auto it = std::find_if(m_arrTasks.begin(), m_arrTasks.end(), [&](const auto& p) {
-            return p->m_pParent == &parent && p->m_strKey == strKey;
-        });
-        if (it == m_arrTasks.end())
+        const auto itRecord = m_mapRecords.find(&parent);
+        if (itRecord == m_mapRecords.end())
             return nullptr;
-        CTask& task = **it;
-        if (!task.m_bStarted) {
+        CRecord& record = *itRecord->second;
+        const auto itChild = std::lower_bound(
+            record.m_arrChildren.begin(), record.m_arrChildren.end(), nEntry,
+            [](const CRecord::CChild& child, std::uint32_t n) { return child.m_nEntry < n; });
+        if (itChild == record.m_arrChildren.end() || itChild->m_nEntry != nEntry)
+            return nullptr;
+        const auto nChild = static_cast<std::size_t>(itChild - record.m_arrChildren.begin());
+        const auto itNode = std::find_if(record.m_arrNodes.begin(), record.m_arrNodes.end(),
+                                         [nEntry](const auto& p) { return p->m_nEntry == nEntry; });
+        CNode* pNode = itNode == record.m_arrNodes.end() ? nullptr : itNode->get();
+        if (!pNode && nChild < record.m_nNext)
+            return nullptr; // taken before, or dropped
+        if (!pNode) {
             // Not begun: reading it here costs no more than waiting for a reader.
-            m_queue.erase(std::find(m_queue.begin(), m_queue.end(), &task));
-            m_nQueued = m_queue.size();
-            task.m_bStarted = true;
+            pNode = &StartNode(record, nChild);
             lock.unlock();
-            ReadTask(task);
+            std::unique_ptr<CRecord> pBelow = ReadNode(*pNode, record, nChild);
             lock.lock();
-            task.m_bDone = true;
-        }
-        if (!task.m_bDone) {
+            Publish(*pNode, std::move(pBelow));
+        } else if (!pNode->m_bDone.load(std::memory_order_acquire)) {
             // A directory takes a reader tens of microseconds: looking again for a while costs
             // less than going to sleep and being woken.
             lock.unlock();
-            for (int nLook = 0; nLook < SPIN_LOOKS && !task.m_bDone.load(std::memory_order_acquire);
-                 ++nLook)
+            for (int nLook = 0;
+                 nLook < SPIN_LOOKS && !pNode->m_bDone.load(std::memory_order_acquire); ++nLook)
                 CpuRelax();
             lock.lock();
-            m_cvDone.wait(lock, [&task] { return task.m_bDone.load(); });
+            m_bWalkWaits = true;
+            m_cvDone.wait(lock, [pNode] { return pNode->m_bDone.load(); });
+            m_bWalkWaits = false;
         }
-        CDosListing* pListing = task.m_pListing;
-        bRejected = task.m_bRejected;
-        m_arrTasks.erase(std::find_if(m_arrTasks.begin(), m_arrTasks.end(),
-                                      [&task](const auto& p) { return p.get() == &task; }));
+        CDosListing* pListing = pNode->m_pListing;
+        bRejected = pNode->m_bRejected;
+        record.m_arrNodes.erase(std::find_if(record.m_arrNodes.begin(), record.m_arrNodes.end(),
+                                             [pNode](const auto& p) { return p.get() == pNode; }));
+        --m_nHeld;
+        Changed();
         return pListing;
     }
 
-    void Forget(const CDosListing* pParent) {
+    void Forget(const CDosListing* pListing) {
         std::lock_guard lock(m_mutex);
-        for (auto it = m_arrTasks.begin(); it != m_arrTasks.end();) {
-            CTask& task = **it;
-            if (task.m_pParent != pParent) {
-                ++it;
-                continue;
-            }
-            if (task.m_bStarted && !task.m_bDone) {
-                // The reader drops it when it ends, which it does at its next look at m_bStop.
-                task.m_bStop = true;
-                task.m_pParent = nullptr;
-                m_arrOrphans.push_back(std::move(*it));
-                it = m_arrTasks.erase(it);
-                continue;
-            }
-            if (!task.m_bStarted)
-                m_queue.erase(std::find(m_queue.begin(), m_queue.end(), &task));
-            m_nQueued = m_queue.size();
-            DropResult(task);
-            it = m_arrTasks.erase(it);
-        }
+        if (Drop(pListing))
+            Changed();
     }
 
 private:
@@ -215,71 +264,170 @@ private:
             std::thread([this] { Work(); }).detach();
     }
 
+    bool HasWork() const { return !m_mapCandidates.empty() && m_nHeld < CReadAhead::MAX_AHEAD; }
+
+    // After every change of the candidates or the count held; a woken reader that starts one
+    // wakes the next while there is room.
+    void Changed() {
+        const bool bWork = HasWork();
+        m_bHasWork.store(bWork, std::memory_order_relaxed);
+        if (bWork && m_nSleeping != 0 &&
+            (m_nHeld + WAKE_ROOM <= CReadAhead::MAX_AHEAD || m_nSleeping + 1 == m_nReaders))
+            m_cvWork.notify_one();
+    }
+
+    void AddCandidate(CRecord& record) {
+        if (record.m_nNext >= record.m_arrChildren.size())
+            return;
+        std::string strOrder = record.m_strOrder;
+        AppendPlace(strOrder, record.m_nNext, CHILD_BYTES);
+        record.m_itCandidate = m_mapCandidates.emplace(std::move(strOrder), &record).first;
+        record.m_bCandidate = true;
+    }
+
+    void RemoveCandidate(CRecord& record) {
+        if (std::exchange(record.m_bCandidate, false))
+            m_mapCandidates.erase(record.m_itCandidate);
+    }
+
+    void Register(const CDosListing* pListing, std::unique_ptr<CRecord> pRecord) {
+        CRecord& record = *pRecord;
+        m_mapRecords.emplace(pListing, std::move(pRecord));
+        AddCandidate(record);
+    }
+
+    CNode& StartNode(CRecord& parent, std::size_t nChild) {
+        RemoveCandidate(parent);
+        parent.m_nNext = nChild + 1;
+        AddCandidate(parent);
+        auto pNode = std::make_unique<CNode>();
+        pNode->m_pParent = &parent;
+        pNode->m_nEntry = parent.m_arrChildren[nChild].m_nEntry;
+        pNode->m_strOrder = parent.m_strOrder;
+        AppendPlace(pNode->m_strOrder, nChild, CHILD_BYTES);
+        parent.m_nOpening.fetch_add(1, std::memory_order_relaxed);
+        ++m_nHeld;
+        parent.m_arrNodes.push_back(std::move(pNode));
+        return *parent.m_arrNodes.back();
+    }
+
+    void Publish(CNode& node, std::unique_ptr<CRecord> pBelow) {
+        node.m_bDone.store(true, std::memory_order_release);
+        if (!node.m_pParent) {
+            // Its parent went while it was read.
+            DropNode(node);
+            m_arrOrphans.erase(std::find_if(m_arrOrphans.begin(), m_arrOrphans.end(),
+                                            [&node](const auto& p) { return p.get() == &node; }));
+            --m_nHeld;
+            Changed();
+            return;
+        }
+        if (pBelow) {
+            Register(node.m_pListing, std::move(pBelow));
+            Changed();
+        }
+        if (m_bWalkWaits)
+            m_cvDone.notify_all();
+    }
+
+    void DropNode(const CNode& node) {
+        if (!node.m_pListing)
+            return;
+        Drop(node.m_pListing);
+        node.m_pListing->Discard();
+    }
+
+    // What is read below pListing goes, at once for what is read; what a reader is still at,
+    // it drops at its next look. False when nothing was.
+    bool Drop(const CDosListing* pListing) {
+        const auto it = m_mapRecords.find(pListing);
+        if (it == m_mapRecords.end())
+            return false;
+        const std::unique_ptr<CRecord> pRecord = std::move(it->second);
+        m_mapRecords.erase(it);
+        RemoveCandidate(*pRecord);
+        // No reader starts from it any more; an open under way takes some microseconds.
+        while (pRecord->m_nOpening.load(std::memory_order_acquire) != 0)
+            std::this_thread::yield();
+        for (std::unique_ptr<CNode>& pNode : pRecord->m_arrNodes) {
+            if (pNode->m_bDone.load(std::memory_order_relaxed)) {
+                DropNode(*pNode);
+                --m_nHeld;
+                continue;
+            }
+            pNode->m_bStop = true;
+            pNode->m_pParent = nullptr;
+            m_arrOrphans.push_back(std::move(pNode));
+        }
+        return true;
+    }
+
     void Work() {
         std::unique_lock lock(m_mutex);
         for (;;) {
-            if (m_queue.empty()) {
-                // The walk hands over a directory every few tens of microseconds: a reader
-                // that looks for work a while before it sleeps spares both sides a wake-up.
+            if (!HasWork()) {
+                // The walk frees a place every few tens of microseconds: a reader that looks
+                // for work a while before it sleeps spares both sides a wake-up.
                 lock.unlock();
                 for (int nLook = 0;
-                     nLook < SPIN_LOOKS && m_nQueued.load(std::memory_order_relaxed) == 0; ++nLook)
+                     nLook < SPIN_LOOKS && !m_bHasWork.load(std::memory_order_relaxed); ++nLook)
                     CpuRelax();
                 lock.lock();
-                m_cvWork.wait(lock, [this] { return !m_queue.empty(); });
+                ++m_nSleeping;
+                m_cvWork.wait(lock, [this] { return HasWork(); });
+                --m_nSleeping;
             }
-            CTask* pTask = m_queue.front();
-            m_queue.pop_front();
-            m_nQueued = m_queue.size();
-            pTask->m_bStarted = true;
+            // The first in the walk's order: what the walk needs soonest.
+            CRecord& parent = *m_mapCandidates.begin()->second;
+            const std::size_t nChild = parent.m_nNext;
+            CNode& node = StartNode(parent, nChild);
+            Changed();
             lock.unlock();
-            ReadTask(*pTask);
+            std::unique_ptr<CRecord> pBelow = ReadNode(node, parent, nChild);
             lock.lock();
-            pTask->m_bDone = true;
-            const auto itOrphan = std::find_if(m_arrOrphans.begin(), m_arrOrphans.end(),
-                                               [pTask](const auto& p) { return p.get() == pTask; });
-            if (itOrphan != m_arrOrphans.end()) {
-                DropResult(*pTask);
-                m_arrOrphans.erase(itOrphan);
-                continue;
-            }
-            m_cvDone.notify_all();
+            Publish(node, std::move(pBelow));
         }
     }
 
     const unsigned m_nReaders;
     bool m_bStarted = false;
-    std::mutex m_mutex;
-    std::condition_variable m_cvWork;
-    std::condition_variable m_cvDone;
-    std::deque<CTask*> m_queue;            // not yet started, next first
-    std::atomic<std::size_t> m_nQueued{0}; // its size, for readers looking without the lock
-    std::vector<std::unique_ptr<CTask>> m_arrTasks;   // of live parents
-    std::vector<std::unique_ptr<CTask>> m_arrOrphans; // being read for a parent that went
+    std::uint64_t m_nTrees = 0; // the program's thread's alone
+    CBriefMutex m_mutex;
+    std::condition_variable_any m_cvWork;
+    std::condition_variable_any m_cvDone;
+    unsigned m_nSleeping = 0; // readers waiting for work
+    bool m_bWalkWaits = false;
+    std::unordered_map<const CDosListing*, std::unique_ptr<CRecord>> m_mapRecords;
+    CCandidates m_mapCandidates;         // records with a child not started, by that child's place
+    std::size_t m_nHeld = 0;             // nodes started and neither taken nor dropped
+    std::atomic<bool> m_bHasWork{false}; // HasWork(), for readers looking without the lock
+    std::vector<std::unique_ptr<CNode>> m_arrOrphans; // being read for a parent that went
 };
 
 } // namespace
 
-void CReadAhead::Submit(const CDosListing& parent) {
+void CReadAhead::Submit(const CDosListing& listing) {
     CPool& pool = CPool::Get();
     if (pool.IsOn())
-        pool.Submit(parent);
+        pool.Submit(listing);
 }
 
-CDosListing* CReadAhead::Take(const CDosListing& parent, const std::string& strKey,
+CDosListing* CReadAhead::Take(const CDosListing& parent, std::uint32_t nEntry, std::string strKey,
                               bool& bRejected) {
     bRejected = false;
     CPool& pool = CPool::Get();
     if (!pool.IsOn())
         return nullptr;
-    CDosListing* pListing = pool.Take(parent, strKey, bRejected);
-    if (pListing)
+    CDosListing* pListing = pool.Take(parent, nEntry, bRejected);
+    if (pListing) {
+        pListing->SetKey(std::move(strKey));
         pListing->Finish();
+    }
     return pListing;
 }
 
-void CReadAhead::Forget(const CDosListing* pParent) {
+void CReadAhead::Forget(const CDosListing* pListing) {
     CPool& pool = CPool::Get();
     if (pool.IsOn())
-        pool.Forget(pParent);
+        pool.Forget(pListing);
 }

@@ -1,20 +1,25 @@
 // Reading ahead of a walk: while the program's thread works through a directory, a few
-// threads of the layer read (getdents and statx) the subdirectories it will enter next, so
-// that find first finds them read. Internal to platform/dos.
+// threads of the layer read (getdents and statx) the directories it will enter next, so that
+// find first finds them read. Internal to platform/dos.
 //
 // What it promises: a listing taken from here is the one the program's own thread would have
 // read at that moment, finished on the program's thread in the order the walk asks for them
 // (short names and volume numbers depend on that order), so the walk sees the same entries in
-// the same order with reading ahead on or off. Memory is bounded: at most MAX_AHEAD
-// directories are queued, being read or read and waiting, each holding one descriptor. When
-// the listing of a parent goes (the walk left it, or was cancelled), the reading of its
-// subdirectories stops at once and what was read is dropped.
+// the same order with reading ahead on or off. The readers go through the tree in the walk's
+// own order: each listing a reader reads tells it the subdirectories to read next, so they
+// keep ahead of the walk through whole subtrees of small directories. They open a directory
+// only from its parent's descriptor while that parent's listing is alive, with the same checks
+// as the walk (no link followed, no other mount entered). Memory is bounded: at most MAX_AHEAD
+// directories are being read or read and waiting, each holding one descriptor. When the
+// listing of a parent goes (the walk left it, or was cancelled), the reading of everything
+// below it stops at once and what was read is dropped.
 //
 // TWINSCAN_READERS=N reads with N threads in all, the program's included; 1 turns reading
 // ahead off. Without it, one thread per core up to DEFAULT_READERS. Only the program's thread
 // calls in here.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class CDosListing;
@@ -24,14 +29,15 @@ public:
     static constexpr unsigned DEFAULT_READERS = 3;
     static constexpr unsigned MAX_AHEAD = 64;
 
-    // Queues the subdirectories of a listing the program has just taken for a walk: those a
-    // search for directories enters (neither hidden nor system) but the first, which the walk
-    // enters at once and reads itself; first ones first.
-    static void Submit(const CDosListing& parent);
-    // The finished listing of strKey, a subdirectory of parent, when one was read ahead, else
-    // nullptr (the caller reads it itself). Waits while a reader is at it. bRejected is set when
-    // the directory turned out not to be one to enter (another mount now covers it).
-    static CDosListing* Take(const CDosListing& parent, const std::string& strKey, bool& bRejected);
-    // parent's listing is going: its subdirectories are not read any further.
-    static void Forget(const CDosListing* pParent);
+    // Has the subdirectories that a search for directories enters (neither hidden nor system)
+    // read ahead for a listing the program has just read itself; the latest comes first.
+    static void Submit(const CDosListing& listing);
+    // The finished listing of the subdirectory that entry nEntry of parent names, under the
+    // DOS path strKey, when the readers know it, else nullptr (the caller reads it itself).
+    // Waits while a reader is at it. bRejected is set when the directory turned out not to be
+    // one to enter (another mount now covers it).
+    static CDosListing* Take(const CDosListing& parent, std::uint32_t nEntry, std::string strKey,
+                             bool& bRejected);
+    // The listing is going: nothing below it is read any further.
+    static void Forget(const CDosListing* pListing);
 };
