@@ -85,8 +85,8 @@ void CDosListing::Release() {
     if (--m_nRefs != 0)
         return;
     CListingCache::Forget(this);
-    CReadAhead::Forget(this);
-    delete this;
+    if (!CReadAhead::Dispose(this))
+        delete this;
 }
 
 void CDosListing::AddEntry(std::string_view strName, const struct stat& st, BYTE nAttrib) {

@@ -64,7 +64,7 @@ public:
     // The entry whose short name is pszShort (upper case), or nullptr.
     const CEntry* FindShort(const char* pszShort) const;
 
-    // For a listing that was never finished nor shown to the cache; any thread.
+    // For a listing that no one holds and the cache does not show; any thread.
     void Discard() { delete this; }
 
 private:

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,9 +24,12 @@ namespace {
 constexpr int DIRECTORY_FLAGS = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 constexpr int SPIN_LOOKS = 20000; // some 100 microseconds
 constexpr int LOCK_LOOKS = 200;
-// A sleeping reader is woken for this much room at least, unless all sleep: a reader awake
-// takes the places that the walk frees one at a time.
-constexpr std::size_t WAKE_ROOM = CReadAhead::MAX_AHEAD / 4;
+// A sleeping reader is woken for a quarter of the places at least, unless all sleep: a reader
+// awake takes the places that the walk frees one at a time.
+constexpr std::size_t WAKE_ROOM_SHARE = 4;
+// Of the descriptors the process may open, the most the readers hold: the walk must not run
+// out for their sake.
+constexpr std::size_t DESCRIPTOR_SHARE = 8;
 constexpr int TREE_BYTES = 8;
 constexpr int CHILD_BYTES = 4;
 
@@ -177,11 +181,8 @@ public:
     bool IsOn() const { return m_nReaders > 1; }
 
     void Submit(const CDosListing& listing) {
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_mapRecords.count(&listing) != 0)
-                return; // read ahead: its subdirectories are known already
-        }
+        if (&listing == m_pTaken)
+            return; // read ahead: its subdirectories are known already
         // Only a walk that just began or entered a directory the readers did not foresee reads
         // a listing itself, and that is where it goes next: the latest tree comes first.
         std::string strOrder;
@@ -233,17 +234,27 @@ public:
         }
         CDosListing* pListing = pNode->m_pListing;
         bRejected = pNode->m_bRejected;
+        Release(*pNode);
         record.m_arrNodes.erase(std::find_if(record.m_arrNodes.begin(), record.m_arrNodes.end(),
                                              [pNode](const auto& p) { return p.get() == pNode; }));
-        --m_nHeld;
         Changed();
+        if (pListing)
+            m_pTaken = pListing;
         return pListing;
     }
 
-    void Forget(const CDosListing* pListing) {
+    bool Dispose(CDosListing* pListing) {
+        if (pListing == m_pTaken)
+            m_pTaken = nullptr;
         std::lock_guard lock(m_mutex);
-        if (Drop(pListing))
-            Changed();
+        Drop(pListing);
+        // Only while a reader is awake: one asleep is not woken for this, and none sleeps while
+        // there are listings to dispose of.
+        const bool bTaken = m_nSleeping + 1 < m_nReaders;
+        if (bTaken)
+            m_arrDisposed.push_back(pListing);
+        Changed();
+        return bTaken;
     }
 
 private:
@@ -260,19 +271,27 @@ private:
         if (m_bStarted)
             return;
         m_bStarted = true;
+        rlimit limit{};
+        if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+            m_nMaxAhead =
+                std::clamp<std::size_t>(limit.rlim_cur / DESCRIPTOR_SHARE, 1, m_nMaxAhead);
         for (unsigned i = 1; i < m_nReaders; ++i)
             std::thread([this] { Work(); }).detach();
     }
 
-    bool HasWork() const { return !m_mapCandidates.empty() && m_nHeld < CReadAhead::MAX_AHEAD; }
+    bool HasReading() const {
+        return !m_mapCandidates.empty() && m_nHeld < m_nMaxAhead &&
+               m_nEntriesHeld < CReadAhead::MAX_ENTRIES_AHEAD;
+    }
+    bool HasWork() const { return HasReading() || !m_arrDisposed.empty(); }
 
-    // After every change of the candidates or the count held; a woken reader that starts one
-    // wakes the next while there is room.
+    // After every change of what there is to do; a woken reader that starts a directory wakes
+    // the next while there is room.
     void Changed() {
-        const bool bWork = HasWork();
-        m_bHasWork.store(bWork, std::memory_order_relaxed);
-        if (bWork && m_nSleeping != 0 &&
-            (m_nHeld + WAKE_ROOM <= CReadAhead::MAX_AHEAD || m_nSleeping + 1 == m_nReaders))
+        m_bHasWork.store(HasWork(), std::memory_order_relaxed);
+        if (HasReading() && m_nSleeping != 0 &&
+            (m_nHeld + m_nMaxAhead / WAKE_ROOM_SHARE <= m_nMaxAhead ||
+             m_nSleeping + 1 == m_nReaders))
             m_cvWork.notify_one();
     }
 
@@ -311,14 +330,21 @@ private:
         return *parent.m_arrNodes.back();
     }
 
+    // What a node holds against the bounds goes.
+    void Release(const CNode& node) {
+        --m_nHeld;
+        m_nEntriesHeld -= node.m_pListing ? node.m_pListing->GetCount() : 0;
+    }
+
     void Publish(CNode& node, std::unique_ptr<CRecord> pBelow) {
         node.m_bDone.store(true, std::memory_order_release);
+        m_nEntriesHeld += node.m_pListing ? node.m_pListing->GetCount() : 0;
         if (!node.m_pParent) {
             // Its parent went while it was read.
+            Release(node);
             DropNode(node);
             m_arrOrphans.erase(std::find_if(m_arrOrphans.begin(), m_arrOrphans.end(),
                                             [&node](const auto& p) { return p.get() == &node; }));
-            --m_nHeld;
             Changed();
             return;
         }
@@ -351,8 +377,8 @@ private:
             std::this_thread::yield();
         for (std::unique_ptr<CNode>& pNode : pRecord->m_arrNodes) {
             if (pNode->m_bDone.load(std::memory_order_relaxed)) {
+                Release(*pNode);
                 DropNode(*pNode);
-                --m_nHeld;
                 continue;
             }
             pNode->m_bStop = true;
@@ -377,6 +403,17 @@ private:
                 m_cvWork.wait(lock, [this] { return HasWork(); });
                 --m_nSleeping;
             }
+            if (!m_arrDisposed.empty()) {
+                // Closing and freeing here spares the walk both.
+                std::vector<CDosListing*> arrDisposed;
+                arrDisposed.swap(m_arrDisposed);
+                Changed();
+                lock.unlock();
+                for (CDosListing* pListing : arrDisposed)
+                    pListing->Discard();
+                lock.lock();
+                continue;
+            }
             // The first in the walk's order: what the walk needs soonest.
             CRecord& parent = *m_mapCandidates.begin()->second;
             const std::size_t nChild = parent.m_nNext;
@@ -390,6 +427,7 @@ private:
     }
 
     const unsigned m_nReaders;
+    std::size_t m_nMaxAhead = CReadAhead::MAX_AHEAD;
     bool m_bStarted = false;
     std::uint64_t m_nTrees = 0; // the program's thread's alone
     CBriefMutex m_mutex;
@@ -398,9 +436,12 @@ private:
     unsigned m_nSleeping = 0; // readers waiting for work
     bool m_bWalkWaits = false;
     std::unordered_map<const CDosListing*, std::unique_ptr<CRecord>> m_mapRecords;
-    CCandidates m_mapCandidates;         // records with a child not started, by that child's place
-    std::size_t m_nHeld = 0;             // nodes started and neither taken nor dropped
-    std::atomic<bool> m_bHasWork{false}; // HasWork(), for readers looking without the lock
+    CCandidates m_mapCandidates;    // records with a child not started, by that child's place
+    std::size_t m_nHeld = 0;        // nodes started and neither taken nor dropped
+    std::size_t m_nEntriesHeld = 0; // the entries of their listings
+    std::vector<CDosListing*> m_arrDisposed; // released by the walk, to be closed and freed
+    const CDosListing* m_pTaken = nullptr;   // the listing taken last; the program's thread's
+    std::atomic<bool> m_bHasWork{false};     // HasWork(), for readers looking without the lock
     std::vector<std::unique_ptr<CNode>> m_arrOrphans; // being read for a parent that went
 };
 
@@ -426,8 +467,7 @@ CDosListing* CReadAhead::Take(const CDosListing& parent, std::uint32_t nEntry, s
     return pListing;
 }
 
-void CReadAhead::Forget(const CDosListing* pListing) {
+bool CReadAhead::Dispose(CDosListing* pListing) {
     CPool& pool = CPool::Get();
-    if (pool.IsOn())
-        pool.Forget(pListing);
+    return pool.IsOn() && pool.Dispose(pListing);
 }

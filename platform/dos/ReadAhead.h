@@ -19,6 +19,7 @@
 // calls in here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -27,7 +28,8 @@ class CDosListing;
 class CReadAhead {
 public:
     static constexpr unsigned DEFAULT_READERS = 3;
-    static constexpr unsigned MAX_AHEAD = 64;
+    static constexpr unsigned MAX_AHEAD = 512;
+    static constexpr std::size_t MAX_ENTRIES_AHEAD = std::size_t{1} << 15;
 
     // Has the subdirectories that a search for directories enters (neither hidden nor system)
     // read ahead for a listing the program has just read itself; the latest comes first.
@@ -38,6 +40,7 @@ public:
     // one to enter (another mount now covers it).
     static CDosListing* Take(const CDosListing& parent, std::uint32_t nEntry, std::string strKey,
                              bool& bRejected);
-    // The listing is going: nothing below it is read any further.
-    static void Forget(const CDosListing* pListing);
+    // The last reference to pListing went: nothing below it is read any further. True when a
+    // reader took it to close and free; else the caller deletes it.
+    static bool Dispose(CDosListing* pListing);
 };
