@@ -3,6 +3,7 @@
 #include "Listing.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -192,6 +193,7 @@ public:
             return;
         std::lock_guard lock(m_mutex);
         StartReaders();
+        m_bTrimmed = false;
         Register(&listing, std::move(pRecord));
         Changed();
     }
@@ -275,6 +277,9 @@ private:
         if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
             m_nMaxAhead =
                 std::clamp<std::size_t>(limit.rlim_cur / DESCRIPTOR_SHARE, 1, m_nMaxAhead);
+        // The readers share one heap beside the program's: each would otherwise keep a heap of
+        // its own as large as the most it ever held, which nothing else can use.
+        mallopt(M_ARENA_MAX, 2);
         for (unsigned i = 1; i < m_nReaders; ++i)
             std::thread([this] { Work(); }).detach();
     }
@@ -283,6 +288,10 @@ private:
         return !m_mapCandidates.empty() && m_nHeld < m_nMaxAhead &&
                m_nEntriesHeld < CReadAhead::MAX_ENTRIES_AHEAD;
     }
+    bool HasRoom(std::size_t nHeld, std::size_t nEntries) const {
+        return m_nHeld + nHeld <= m_nMaxAhead &&
+               m_nEntriesHeld + nEntries <= CReadAhead::MAX_ENTRIES_AHEAD;
+    }
     bool HasWork() const { return HasReading() || !m_arrDisposed.empty(); }
 
     // After every change of what there is to do; a woken reader that starts a directory wakes
@@ -290,7 +299,8 @@ private:
     void Changed() {
         m_bHasWork.store(HasWork(), std::memory_order_relaxed);
         if (HasReading() && m_nSleeping != 0 &&
-            (m_nHeld + m_nMaxAhead / WAKE_ROOM_SHARE <= m_nMaxAhead ||
+            (HasRoom(m_nMaxAhead / WAKE_ROOM_SHARE,
+                     CReadAhead::MAX_ENTRIES_AHEAD / WAKE_ROOM_SHARE) ||
              m_nSleeping + 1 == m_nReaders))
             m_cvWork.notify_one();
     }
@@ -399,6 +409,13 @@ private:
                      nLook < SPIN_LOOKS && !m_bHasWork.load(std::memory_order_relaxed); ++nLook)
                     CpuRelax();
                 lock.lock();
+                if (m_mapRecords.empty() && !std::exchange(m_bTrimmed, true)) {
+                    // The walk ended: what the listings took in the readers' own heaps goes
+                    // back, before the program needs memory for what it does next.
+                    lock.unlock();
+                    malloc_trim(0);
+                    lock.lock();
+                }
                 ++m_nSleeping;
                 m_cvWork.wait(lock, [this] { return HasWork(); });
                 --m_nSleeping;
@@ -435,6 +452,7 @@ private:
     std::condition_variable_any m_cvDone;
     unsigned m_nSleeping = 0; // readers waiting for work
     bool m_bWalkWaits = false;
+    bool m_bTrimmed = false; // since the last walk began
     std::unordered_map<const CDosListing*, std::unique_ptr<CRecord>> m_mapRecords;
     CCandidates m_mapCandidates;    // records with a child not started, by that child's place
     std::size_t m_nHeld = 0;        // nodes started and neither taken nor dropped

@@ -27,9 +27,9 @@ class CDosListing;
 
 class CReadAhead {
 public:
-    static constexpr unsigned DEFAULT_READERS = 3;
+    static constexpr unsigned DEFAULT_READERS = 6;
     static constexpr unsigned MAX_AHEAD = 512;
-    static constexpr std::size_t MAX_ENTRIES_AHEAD = std::size_t{1} << 15;
+    static constexpr std::size_t MAX_ENTRIES_AHEAD = std::size_t{1} << 13;
 
     // Has the subdirectories that a search for directories enters (neither hidden nor system)
     // read ahead for a listing the program has just read itself; the latest comes first.
