@@ -49,7 +49,12 @@ CDosListing::CDosListing(int fdDir, std::shared_ptr<const CDriveContext> pContex
     : m_fdDir(fdDir), m_pContext(std::move(pContext)), m_strKey(std::move(strKey)) {}
 
 CDosListing::~CDosListing() {
-    close(m_fdDir);
+    CloseDirectory();
+}
+
+void CDosListing::CloseDirectory() {
+    if (m_fdDir >= 0)
+        close(std::exchange(m_fdDir, -1));
 }
 
 CDosListing* CDosListing::Read(int fdDir, std::shared_ptr<const CDriveContext> pContext,

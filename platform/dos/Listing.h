@@ -66,6 +66,8 @@ public:
 
     // For a listing that no one holds and the cache does not show; any thread.
     void Discard() { delete this; }
+    // Its directory closes now, before the listing goes.
+    void CloseDirectory();
 
 private:
     CDosListing(int fdDir, std::shared_ptr<const CDriveContext> pContext, std::string strKey);

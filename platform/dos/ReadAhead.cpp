@@ -251,10 +251,13 @@ public:
         std::lock_guard lock(m_mutex);
         Drop(pListing);
         // Only while a reader is awake: one asleep is not woken for this, and none sleeps while
-        // there are listings to dispose of.
-        const bool bTaken = m_nSleeping + 1 < m_nReaders;
-        if (bTaken)
+        // there are listings to free.
+        const bool bTaken = m_bStarted && m_nSleeping + 1 < m_nReaders;
+        if (bTaken) {
+            // Closed here, as the walk would: a released listing holds no descriptor.
+            pListing->CloseDirectory();
             m_arrDisposed.push_back(pListing);
+        }
         Changed();
         return bTaken;
     }
@@ -421,7 +424,7 @@ private:
                 --m_nSleeping;
             }
             if (!m_arrDisposed.empty()) {
-                // Closing and freeing here spares the walk both.
+                // Freeing here spares the walk the time, and one heap serves the readers.
                 std::vector<CDosListing*> arrDisposed;
                 arrDisposed.swap(m_arrDisposed);
                 Changed();
@@ -457,7 +460,7 @@ private:
     CCandidates m_mapCandidates;    // records with a child not started, by that child's place
     std::size_t m_nHeld = 0;        // nodes started and neither taken nor dropped
     std::size_t m_nEntriesHeld = 0; // the entries of their listings
-    std::vector<CDosListing*> m_arrDisposed; // released by the walk, to be closed and freed
+    std::vector<CDosListing*> m_arrDisposed; // released by the walk, closed, to be freed
     const CDosListing* m_pTaken = nullptr;   // the listing taken last; the program's thread's
     std::atomic<bool> m_bHasWork{false};     // HasWork(), for readers looking without the lock
     std::vector<std::unique_ptr<CNode>> m_arrOrphans; // being read for a parent that went

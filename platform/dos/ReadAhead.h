@@ -40,7 +40,7 @@ public:
     // one to enter (another mount now covers it).
     static CDosListing* Take(const CDosListing& parent, std::uint32_t nEntry, std::string strKey,
                              bool& bRejected);
-    // The last reference to pListing went: nothing below it is read any further. True when a
-    // reader took it to close and free; else the caller deletes it.
+    // The last reference to pListing went: nothing below it is read any further. True when it
+    // is closed and a reader took it to free; else the caller deletes it.
     static bool Dispose(CDosListing* pListing);
 };
