@@ -1,69 +1,180 @@
 // Reading ahead of the walk. That it changes nothing the walk sees is shown by every test of
 // the layer, which also runs with TWINSCAN_READERS=1, and by the companion's test that
 // compares its output with reading ahead on and off.
+#include "ReadAhead.h"
 #include "dos/Find.h"
 
 #include "DosTestTree.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
-class ReadAheadTest : public CDosTreeTest {};
+class ReadAheadTest : public CDosTreeTest {
+protected:
+    // nWidth subdirectories a level, nDepth levels, a few files in each, with names that
+    // need aliases and hidden directories the walk does not enter.
+    void MakeNestedTree(const std::string& strDir, int nWidth, int nDepth) {
+        for (const char* pszFile : {"Long Name.txt", "B.TXT", "data.bin"})
+            m_tree.MakeFile(strDir + pszFile, static_cast<long long>(strDir.size()));
+        m_tree.MakeDir(strDir + ".hidden");
+        if (nDepth == 0)
+            return;
+        for (int i = 0; i < nWidth; ++i)
+            MakeNestedTree(strDir + (i % 2 ? "Sub Dir " : "d") + std::to_string(i) + "/", nWidth,
+                           nDepth - 1);
+    }
 
-TEST_F(ReadAheadTest, LeavingADirectoryStopsTheReadingOfItsSubdirectories) {
-    for (int nDir = 0; nDir < 40; ++nDir) {
-        for (int nFile = 0; nFile < 200; ++nFile)
-            m_tree.MakeFile("d" + std::to_string(nDir) + "/f" + std::to_string(nFile));
+    void ExpectDescriptorsBackTo(std::size_t nBefore) {
+        // What was queued goes at once, and a reader still at a directory drops it at its next
+        // look. A watchdog bounds the wait; it is not a timer the test depends on.
+        const auto tGiveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (CountOpenDescriptors() != nBefore && std::chrono::steady_clock::now() < tGiveUp)
+            std::this_thread::yield();
+        EXPECT_EQ(CountOpenDescriptors(), nBefore) << "every descriptor of the readers is closed";
     }
-    const std::size_t nBefore = CountOpenDescriptors();
-    {
-        _find_t find;
-        ASSERT_EQ(_dos_findfirst("c:\\*.*", _A_SUBDIR, &find), 0u);
-        EXPECT_STREQ(find.name, "D0");
-    }
-    // A walk cancelled in the root enters none of its subdirectories: what was queued for them
-    // goes at once, and a reader still at one drops it at its next look. A watchdog bounds the
-    // wait; it is not a timer the test depends on.
-    const auto tGiveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (CountOpenDescriptors() != nBefore && std::chrono::steady_clock::now() < tGiveUp)
-        std::this_thread::yield();
-    EXPECT_EQ(CountOpenDescriptors(), nBefore) << "every descriptor of the readers is closed";
+};
+
+struct CWalked {
+    std::vector<std::string> m_arrDirs; // "c:\DIR\", in the order the walk entered them
+    std::vector<std::vector<CListedEntry>> m_arrEntries; // of each, but "." and ".."
+
+    std::size_t m_nMostOpen = 0;
+};
+
+CListedEntry EntryOf(const _find_t& find) {
+    return {find.name, find.attrib, find.size, find.wr_time, find.wr_date, find.file_id};
 }
 
-// A walk takes the subdirectories that readers read; each lists what a later search of it lists.
-TEST_F(ReadAheadTest, ASubdirectoryReadInAWalkListsWhatALaterSearchLists) {
-    for (const char* pszPath : {"one/Long Name.txt", "one/B.TXT", "one/inner/deep.txt", "two/a.txt",
-                                "two/.hidden", "three/x"})
-        m_tree.MakeFile(pszPath, 7);
-    std::vector<CListedEntry> arrWalked;
+// Walks as the search does: depth first, each directory's subdirectories entered while its
+// own search is live. Stops entering below nStopDepth.
+void Walk(const std::string& strDir, std::size_t nDepth, std::size_t nStopDepth, CWalked& walked) {
+    const std::size_t nDir = walked.m_arrDirs.size();
+    walked.m_arrDirs.push_back(strDir);
+    walked.m_arrEntries.emplace_back();
+    walked.m_nMostOpen = std::max(walked.m_nMostOpen, CountOpenDescriptors());
+    _find_t find;
+    for (unsigned nResult = _dos_findfirst((strDir + "*.*").c_str(), _A_SUBDIR, &find);
+         nResult == 0; nResult = _dos_findnext(&find)) {
+        const std::string strName = find.name;
+        if (strName == "." || strName == "..")
+            continue;
+        walked.m_arrEntries[nDir].push_back(EntryOf(find));
+        if ((find.attrib & _A_SUBDIR) && nDepth < nStopDepth)
+            Walk(strDir + strName + "\\", nDepth + 1, nStopDepth, walked);
+    }
+}
+
+void ExpectSameEntries(const std::vector<CListedEntry>& arrGot,
+                       const std::vector<CListedEntry>& arrWanted) {
+    ASSERT_EQ(arrGot.size(), arrWanted.size());
+    for (std::size_t i = 0; i < arrGot.size(); ++i) {
+        EXPECT_EQ(arrGot[i].m_strName, arrWanted[i].m_strName);
+        EXPECT_EQ(arrGot[i].m_nAttrib, arrWanted[i].m_nAttrib);
+        EXPECT_EQ(arrGot[i].m_wDate, arrWanted[i].m_wDate);
+        EXPECT_EQ(arrGot[i].m_wTime, arrWanted[i].m_wTime);
+        EXPECT_EQ(arrGot[i].m_lSize, arrWanted[i].m_lSize);
+        EXPECT_EQ(arrGot[i].m_fileId.m_nInode, arrWanted[i].m_fileId.m_nInode);
+        EXPECT_EQ(arrGot[i].m_fileId.m_wVolume, arrWanted[i].m_fileId.m_wVolume);
+    }
+}
+
+// A directory on its own, read on the program's thread as its resolution goes.
+std::vector<CListedEntry> ListAfresh(const std::string& strDir) {
+    std::vector<CListedEntry> arrEntries;
+    for (const CListedEntry& entry : ListEntries(strDir + "*.*", _A_SUBDIR)) {
+        if (entry.m_strName != "." && entry.m_strName != "..")
+            arrEntries.push_back(entry);
+    }
+    return arrEntries;
+}
+
+// The readers go through whole subtrees ahead of the walk; what the walk takes from them lists
+// what a later search of each directory lists.
+TEST_F(ReadAheadTest, AWalkOfANestedTreeListsWhatLaterSearchesList) {
+    MakeNestedTree("", 4, 3);
+    CWalked walked;
+    Walk("c:\\", 0, 99, walked);
+    ASSERT_EQ(walked.m_arrDirs.size(), 1u + 4 + 16 + 64);
+    for (std::size_t d = 0; d < walked.m_arrDirs.size(); ++d) {
+        SCOPED_TRACE(walked.m_arrDirs[d]);
+        ExpectSameEntries(walked.m_arrEntries[d], ListAfresh(walked.m_arrDirs[d]));
+    }
+}
+
+// A search may enter any subdirectory, in any order, while its parent's search is live: past
+// those the readers began, behind them, and below one it skipped to.
+TEST_F(ReadAheadTest, SubdirectoriesSearchedOutOfTheWalksOrderListWhatTheyHold) {
+    MakeNestedTree("", 5, 2);
+    const std::vector<std::string> arrDirs = {"c:\\D4\\", "c:\\D0\\", "c:\\D4\\D2\\", "c:\\D2\\",
+                                              "c:\\D2\\D0\\"};
+    std::vector<std::vector<CListedEntry>> arrSearched;
     {
         _find_t root;
         ASSERT_EQ(_dos_findfirst("c:\\*.*", _A_SUBDIR, &root), 0u);
+        std::vector<std::string> arrShort;
         do {
-            const std::vector<CListedEntry> arrSub =
-                ListEntries(std::string("c:\\") + root.name + "\\*.*", _A_SUBDIR);
-            arrWalked.insert(arrWalked.end(), arrSub.begin(), arrSub.end());
+            arrShort.emplace_back(root.name);
         } while (_dos_findnext(&root) == 0);
+        // Searched while the root is still held by a search of its own.
+        _find_t held;
+        ASSERT_EQ(_dos_findfirst("c:\\*.*", _A_SUBDIR, &held), 0u);
+        for (const std::string& strDir : arrDirs)
+            arrSearched.push_back(ListAfresh(strDir));
     }
-    std::vector<CListedEntry> arrAfresh;
-    for (const char* pszDir : {"ONE", "THREE", "TWO"}) {
-        const std::vector<CListedEntry> arrSub =
-            ListEntries(std::string("c:\\") + pszDir + "\\*.*", _A_SUBDIR);
-        arrAfresh.insert(arrAfresh.end(), arrSub.begin(), arrSub.end());
+    for (std::size_t d = 0; d < arrDirs.size(); ++d) {
+        SCOPED_TRACE(arrDirs[d]);
+        ExpectSameEntries(arrSearched[d], ListAfresh(arrDirs[d]));
     }
-    ASSERT_EQ(arrWalked.size(), arrAfresh.size());
-    for (std::size_t i = 0; i < arrWalked.size(); ++i) {
-        EXPECT_EQ(arrWalked[i].m_strName, arrAfresh[i].m_strName);
-        EXPECT_EQ(arrWalked[i].m_nAttrib, arrAfresh[i].m_nAttrib);
-        EXPECT_EQ(arrWalked[i].m_wDate, arrAfresh[i].m_wDate);
-        EXPECT_EQ(arrWalked[i].m_wTime, arrAfresh[i].m_wTime);
-        EXPECT_EQ(arrWalked[i].m_lSize, arrAfresh[i].m_lSize);
-        EXPECT_EQ(arrWalked[i].m_fileId.m_nInode, arrAfresh[i].m_fileId.m_nInode);
-        EXPECT_EQ(arrWalked[i].m_fileId.m_wVolume, arrAfresh[i].m_fileId.m_wVolume);
+}
+
+struct CCancelCase {
+    const char* m_pszName;
+    std::size_t m_nStopDepth;
+};
+
+class ReadAheadCancelTest : public ReadAheadTest,
+                            public ::testing::WithParamInterface<CCancelCase> {};
+
+// A walk that ends anywhere, in the root or deep below it, leaves nothing open: what the
+// readers queued or read below the listings it leaves goes with them.
+TEST_P(ReadAheadCancelTest, LeavingTheWalkClosesEverythingTheReadersOpened) {
+    MakeNestedTree("", 6, 3);
+    const std::size_t nBefore = CountOpenDescriptors();
+    {
+        _find_t root;
+        ASSERT_EQ(_dos_findfirst("c:\\*.*", _A_SUBDIR, &root), 0u);
+        CWalked walked;
+        Walk(std::string("c:\\") + root.name + "\\", 1, GetParam().m_nStopDepth, walked);
     }
+    ExpectDescriptorsBackTo(nBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadAheadCancelTest,
+                         ::testing::Values(CCancelCase{"InTheRoot", 0},
+                                           CCancelCase{"BelowTheFirstSubdirectory", 1},
+                                           CCancelCase{"AfterTheFirstSubtree", 99}),
+                         [](const auto& testInfo) {
+                             return std::string(testInfo.param.m_pszName);
+                         });
+
+// However far the readers could go, they hold no more than their bound: the walk's own levels
+// and MAX_AHEAD directories read ahead.
+TEST_F(ReadAheadTest, ReadersHoldNoMoreDirectoriesThanTheirBound) {
+    for (int i = 0; i < 30; ++i) {
+        for (int j = 0; j < 30; ++j)
+            m_tree.MakeDir("d" + std::to_string(i) + "/s" + std::to_string(j));
+    }
+    const std::size_t nBefore = CountOpenDescriptors();
+    CWalked walked;
+    Walk("c:\\", 0, 99, walked);
+    EXPECT_EQ(walked.m_arrDirs.size(), 1u + 30 + 900);
+    EXPECT_LE(walked.m_nMostOpen, nBefore + 3 + CReadAhead::MAX_AHEAD);
+    ExpectDescriptorsBackTo(nBefore);
 }
 
 } // namespace
