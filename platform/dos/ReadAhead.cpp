@@ -1,18 +1,16 @@
 #include "ReadAhead.h"
 
 #include "Listing.h"
+#include "ReadAheadTree.h"
 
-#include <fcntl.h>
 #include <malloc.h>
 #include <pthread.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -22,7 +20,6 @@
 
 namespace {
 
-constexpr int DIRECTORY_FLAGS = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 constexpr int SPIN_LOOKS = 20000; // some 100 microseconds
 constexpr int LOCK_LOOKS = 200;
 // A sleeping reader is woken for a quarter of the places at least, unless all sleep: a reader
@@ -31,8 +28,6 @@ constexpr std::size_t WAKE_ROOM_SHARE = 4;
 // Of the descriptors the process may open, the most the readers hold: the walk must not run
 // out for their sake.
 constexpr std::size_t DESCRIPTOR_SHARE = 8;
-constexpr int TREE_BYTES = 8;
-constexpr int CHILD_BYTES = 4;
 
 // A moment's pause in a loop that waits for another thread, easy on the core's sibling.
 inline void CpuRelax() {
@@ -41,15 +36,6 @@ inline void CpuRelax() {
 #elif defined(__aarch64__)
     asm volatile("yield");
 #endif
-}
-
-// A place in the walk's order, compared byte by byte: the tree, then on the way down the
-// place of each directory among its parent's entered subdirectories. A directory comes before
-// what lies below it, and that before its next sibling: the order a depth-first walk enters
-// them.
-void AppendPlace(std::string& strOrder, std::uint64_t nPlace, int nBytes) {
-    for (int nShift = 8 * (nBytes - 1); nShift >= 0; nShift -= 8)
-        strOrder.push_back(static_cast<char>((nPlace >> nShift) & 0xff));
 }
 
 // The pool's mutex, which the walk and the readers each hold for a moment per directory: one
@@ -71,41 +57,6 @@ private:
     std::mutex m_mutex;
 };
 
-struct CRecord;
-
-// A subdirectory started ahead of the walk: being opened and read, or read and waiting.
-struct CNode {
-    CRecord* m_pParent = nullptr; // nullptr once the parent's listing went
-    std::uint32_t m_nEntry = 0;   // its entry in the parent's listing
-    std::string m_strOrder;
-    std::atomic<bool> m_bStop{false};
-    std::atomic<bool> m_bDone{false}; // set under the mutex; read without it while waiting
-    bool m_bRejected = false;
-    CDosListing* m_pListing = nullptr; // read, not yet finished; owns the descriptor
-};
-
-using CCandidates = std::map<std::string, CRecord*>;
-
-// A listing whose subdirectories are read ahead, from when it is read until it goes.
-struct CRecord {
-    struct CChild {
-        std::uint32_t m_nEntry;
-        const char* m_pszHost; // in the listing's names, which never change once read
-    };
-
-    int m_fdDir = -1;
-    std::shared_ptr<const CDriveContext> m_pContext;
-    std::string m_strOrder;
-    std::vector<CChild> m_arrChildren; // the subdirectories the walk enters, in its order
-    std::size_t m_nNext = 0;           // the first child not started
-    // Opens from m_fdDir under way: the descriptor must stay open and its number unused by
-    // anything else until they end.
-    std::atomic<unsigned> m_nOpening{0};
-    std::vector<std::unique_ptr<CNode>> m_arrNodes; // started and not taken
-    bool m_bCandidate = false;
-    CCandidates::iterator m_itCandidate; // its next child's place among the candidates
-};
-
 unsigned ReadersWanted() {
     if (const char* pszReaders = std::getenv("TWINSCAN_READERS")) {
         const long nReaders = std::strtol(pszReaders, nullptr, 10);
@@ -113,58 +64,6 @@ unsigned ReadersWanted() {
             return static_cast<unsigned>(std::min<long>(nReaders, 64));
     }
     return std::clamp(std::thread::hardware_concurrency(), 1u, CReadAhead::DEFAULT_READERS);
-}
-
-// The entry of a directory the walk will enter: what a search with attribute 0x10 returns.
-bool IsEntered(const CDosListing& listing, const CDosListing::CEntry& entry) {
-    const char* pszHost = listing.HostName(entry);
-    if (pszHost[0] == '.')
-        return false;
-    return (entry.m_nAttrib & _A_SUBDIR) != 0 && (entry.m_nAttrib & (_A_HIDDEN | _A_SYSTEM)) == 0;
-}
-
-// What the readers need of a listing no other thread changes yet; nullptr when the walk will
-// enter none of its subdirectories.
-std::unique_ptr<CRecord> MakeRecord(const CDosListing& listing, std::string strOrder) {
-    auto pRecord = std::make_unique<CRecord>();
-    for (std::uint32_t i = 0; i < listing.GetCount(); ++i) {
-        const CDosListing::CEntry& entry = listing.GetEntry(i);
-        if (IsEntered(listing, entry))
-            pRecord->m_arrChildren.push_back({i, listing.HostName(entry)});
-    }
-    if (pRecord->m_arrChildren.empty())
-        return nullptr;
-    pRecord->m_fdDir = listing.GetFd();
-    pRecord->m_pContext = listing.GetContext();
-    pRecord->m_strOrder = std::move(strOrder);
-    return pRecord;
-}
-
-// Opens and reads child nChild of parent unless it lies on another mount now, as OpenChild
-// would refuse it; a failed open leaves the node without a listing, for the walk to open it
-// itself and report what it must. The record of what to read below it, if anything.
-std::unique_ptr<CRecord> ReadNode(CNode& node, CRecord& parent, std::size_t nChild) {
-    const int fdDir =
-        openat(parent.m_fdDir, parent.m_arrChildren[nChild].m_pszHost, DIRECTORY_FLAGS);
-    std::shared_ptr<const CDriveContext> pContext = parent.m_pContext;
-    // The parent may go from here on.
-    parent.m_nOpening.fetch_sub(1, std::memory_order_release);
-    if (fdDir < 0)
-        return nullptr;
-    struct stat st;
-    bool bOtherMount = true;
-    if (!pContext->StatAt(fdDir, "", st, bOtherMount) || bOtherMount ||
-        st.st_dev != pContext->GetDevice()) {
-        close(fdDir);
-        node.m_bRejected = true;
-        return nullptr;
-    }
-    // Named when the walk takes it: its short name is not given before its parent is finished.
-    node.m_pListing =
-        CDosListing::ReadUnfinished(fdDir, std::move(pContext), {}, false, &node.m_bStop);
-    if (node.m_bStop.load(std::memory_order_relaxed))
-        return nullptr;
-    return MakeRecord(*node.m_pListing, node.m_strOrder);
 }
 
 class CPool {
@@ -187,8 +86,8 @@ public:
         // Only a walk that just began or entered a directory the readers did not foresee reads
         // a listing itself, and that is where it goes next: the latest tree comes first.
         std::string strOrder;
-        AppendPlace(strOrder, ~m_nTrees++, TREE_BYTES);
-        std::unique_ptr<CRecord> pRecord = MakeRecord(listing, std::move(strOrder));
+        CReadRecord::AppendPlace(strOrder, ~m_nTrees++, CReadRecord::TREE_BYTES);
+        std::unique_ptr<CReadRecord> pRecord = CReadRecord::Make(listing, std::move(strOrder));
         if (!pRecord)
             return;
         std::lock_guard lock(m_mutex);
@@ -203,23 +102,23 @@ public:
         const auto itRecord = m_mapRecords.find(&parent);
         if (itRecord == m_mapRecords.end())
             return nullptr;
-        CRecord& record = *itRecord->second;
+        CReadRecord& record = *itRecord->second;
         const auto itChild = std::lower_bound(
             record.m_arrChildren.begin(), record.m_arrChildren.end(), nEntry,
-            [](const CRecord::CChild& child, std::uint32_t n) { return child.m_nEntry < n; });
+            [](const CReadRecord::CChild& child, std::uint32_t n) { return child.m_nEntry < n; });
         if (itChild == record.m_arrChildren.end() || itChild->m_nEntry != nEntry)
             return nullptr;
         const auto nChild = static_cast<std::size_t>(itChild - record.m_arrChildren.begin());
         const auto itNode = std::find_if(record.m_arrNodes.begin(), record.m_arrNodes.end(),
                                          [nEntry](const auto& p) { return p->m_nEntry == nEntry; });
-        CNode* pNode = itNode == record.m_arrNodes.end() ? nullptr : itNode->get();
+        CReadNode* pNode = itNode == record.m_arrNodes.end() ? nullptr : itNode->get();
         if (!pNode && nChild < record.m_nNext)
             return nullptr; // taken before, or dropped
         if (!pNode) {
             // Not begun: reading it here costs no more than waiting for a reader.
             pNode = &StartNode(record, nChild);
             lock.unlock();
-            std::unique_ptr<CRecord> pBelow = ReadNode(*pNode, record, nChild);
+            std::unique_ptr<CReadRecord> pBelow = record.ReadChild(*pNode, nChild);
             lock.lock();
             Publish(*pNode, std::move(pBelow));
         } else if (!pNode->m_bDone.load(std::memory_order_acquire)) {
@@ -308,35 +207,35 @@ private:
             m_cvWork.notify_one();
     }
 
-    void AddCandidate(CRecord& record) {
+    void AddCandidate(CReadRecord& record) {
         if (record.m_nNext >= record.m_arrChildren.size())
             return;
         std::string strOrder = record.m_strOrder;
-        AppendPlace(strOrder, record.m_nNext, CHILD_BYTES);
+        CReadRecord::AppendPlace(strOrder, record.m_nNext, CReadRecord::CHILD_BYTES);
         record.m_itCandidate = m_mapCandidates.emplace(std::move(strOrder), &record).first;
         record.m_bCandidate = true;
     }
 
-    void RemoveCandidate(CRecord& record) {
+    void RemoveCandidate(CReadRecord& record) {
         if (std::exchange(record.m_bCandidate, false))
             m_mapCandidates.erase(record.m_itCandidate);
     }
 
-    void Register(const CDosListing* pListing, std::unique_ptr<CRecord> pRecord) {
-        CRecord& record = *pRecord;
+    void Register(const CDosListing* pListing, std::unique_ptr<CReadRecord> pRecord) {
+        CReadRecord& record = *pRecord;
         m_mapRecords.emplace(pListing, std::move(pRecord));
         AddCandidate(record);
     }
 
-    CNode& StartNode(CRecord& parent, std::size_t nChild) {
+    CReadNode& StartNode(CReadRecord& parent, std::size_t nChild) {
         RemoveCandidate(parent);
         parent.m_nNext = nChild + 1;
         AddCandidate(parent);
-        auto pNode = std::make_unique<CNode>();
+        auto pNode = std::make_unique<CReadNode>();
         pNode->m_pParent = &parent;
         pNode->m_nEntry = parent.m_arrChildren[nChild].m_nEntry;
         pNode->m_strOrder = parent.m_strOrder;
-        AppendPlace(pNode->m_strOrder, nChild, CHILD_BYTES);
+        CReadRecord::AppendPlace(pNode->m_strOrder, nChild, CReadRecord::CHILD_BYTES);
         parent.m_nOpening.fetch_add(1, std::memory_order_relaxed);
         ++m_nHeld;
         parent.m_arrNodes.push_back(std::move(pNode));
@@ -344,12 +243,12 @@ private:
     }
 
     // What a node holds against the bounds goes.
-    void Release(const CNode& node) {
+    void Release(const CReadNode& node) {
         --m_nHeld;
         m_nEntriesHeld -= node.m_pListing ? node.m_pListing->GetCount() : 0;
     }
 
-    void Publish(CNode& node, std::unique_ptr<CRecord> pBelow) {
+    void Publish(CReadNode& node, std::unique_ptr<CReadRecord> pBelow) {
         node.m_bDone.store(true, std::memory_order_release);
         m_nEntriesHeld += node.m_pListing ? node.m_pListing->GetCount() : 0;
         if (!node.m_pParent) {
@@ -369,7 +268,7 @@ private:
             m_cvDone.notify_all();
     }
 
-    void DropNode(const CNode& node) {
+    void DropNode(const CReadNode& node) {
         if (!node.m_pListing)
             return;
         Drop(node.m_pListing);
@@ -382,13 +281,13 @@ private:
         const auto it = m_mapRecords.find(pListing);
         if (it == m_mapRecords.end())
             return false;
-        const std::unique_ptr<CRecord> pRecord = std::move(it->second);
+        const std::unique_ptr<CReadRecord> pRecord = std::move(it->second);
         m_mapRecords.erase(it);
         RemoveCandidate(*pRecord);
         // No reader starts from it any more; an open under way takes some microseconds.
         while (pRecord->m_nOpening.load(std::memory_order_acquire) != 0)
             std::this_thread::yield();
-        for (std::unique_ptr<CNode>& pNode : pRecord->m_arrNodes) {
+        for (std::unique_ptr<CReadNode>& pNode : pRecord->m_arrNodes) {
             if (pNode->m_bDone.load(std::memory_order_relaxed)) {
                 Release(*pNode);
                 DropNode(*pNode);
@@ -435,12 +334,12 @@ private:
                 continue;
             }
             // The first in the walk's order: what the walk needs soonest.
-            CRecord& parent = *m_mapCandidates.begin()->second;
+            CReadRecord& parent = *m_mapCandidates.begin()->second;
             const std::size_t nChild = parent.m_nNext;
-            CNode& node = StartNode(parent, nChild);
+            CReadNode& node = StartNode(parent, nChild);
             Changed();
             lock.unlock();
-            std::unique_ptr<CRecord> pBelow = ReadNode(node, parent, nChild);
+            std::unique_ptr<CReadRecord> pBelow = parent.ReadChild(node, nChild);
             lock.lock();
             Publish(node, std::move(pBelow));
         }
@@ -456,14 +355,14 @@ private:
     unsigned m_nSleeping = 0; // readers waiting for work
     bool m_bWalkWaits = false;
     bool m_bTrimmed = false; // since the last walk began
-    std::unordered_map<const CDosListing*, std::unique_ptr<CRecord>> m_mapRecords;
+    std::unordered_map<const CDosListing*, std::unique_ptr<CReadRecord>> m_mapRecords;
     CCandidates m_mapCandidates;    // records with a child not started, by that child's place
     std::size_t m_nHeld = 0;        // nodes started and neither taken nor dropped
     std::size_t m_nEntriesHeld = 0; // the entries of their listings
     std::vector<CDosListing*> m_arrDisposed; // released by the walk, closed, to be freed
     const CDosListing* m_pTaken = nullptr;   // the listing taken last; the program's thread's
     std::atomic<bool> m_bHasWork{false};     // HasWork(), for readers looking without the lock
-    std::vector<std::unique_ptr<CNode>> m_arrOrphans; // being read for a parent that went
+    std::vector<std::unique_ptr<CReadNode>> m_arrOrphans; // being read for a parent that went
 };
 
 } // namespace
