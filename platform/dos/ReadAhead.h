@@ -10,9 +10,11 @@
 // keep ahead of the walk through whole subtrees of small directories. They open a directory
 // only from its parent's descriptor while that parent's listing is alive, with the same checks
 // as the walk (no link followed, no other mount entered). Memory is bounded: at most MAX_AHEAD
-// directories are being read or read and waiting, each holding one descriptor. When the
-// listing of a parent goes (the walk left it, or was cancelled), the reading of everything
-// below it stops at once and what was read is dropped.
+// directories (and an eighth of the descriptors the process may open) are being read or read
+// and waiting, each holding one descriptor, and none is begun while those read hold
+// MAX_ENTRIES_AHEAD entries. When the listing of a parent goes (the walk left it, or was
+// cancelled), the reading of everything below it stops at once and what was read is dropped.
+// A listing the walk releases closes its directory at once; a reader frees its memory.
 //
 // TWINSCAN_READERS=N reads with N threads in all, the program's included; 1 turns reading
 // ahead off. Without it, one thread per core up to DEFAULT_READERS. Only the program's thread
