@@ -38,23 +38,29 @@ inline void CpuRelax() {
 #endif
 }
 
-// The pool's mutex, which the walk and the readers each hold for a moment per directory: one
-// that finds it taken looks again a while before it sleeps, sparing both sides a wake-up.
-class CBriefMutex {
+// The pool's lock, which the walk and the readers each hold for a moment per directory. One
+// that finds it taken looks again, and after a while lets others run, but never sleeps on it:
+// waking a sleeper would cost the one that lets go a system call.
+class CBriefLock {
 public:
     void lock() {
-        for (int nLook = 0; nLook < LOCK_LOOKS; ++nLook) {
-            if (m_mutex.try_lock())
-                return;
-            CpuRelax();
+        for (int nLook = 0; m_bHeld.exchange(true, std::memory_order_acquire);) {
+            while (m_bHeld.load(std::memory_order_relaxed)) {
+                if (++nLook < LOCK_LOOKS)
+                    CpuRelax();
+                else
+                    std::this_thread::yield();
+            }
         }
-        m_mutex.lock();
     }
-    bool try_lock() { return m_mutex.try_lock(); }
-    void unlock() { m_mutex.unlock(); }
+    bool try_lock() {
+        return !m_bHeld.load(std::memory_order_relaxed) &&
+               !m_bHeld.exchange(true, std::memory_order_acquire);
+    }
+    void unlock() { m_bHeld.store(false, std::memory_order_release); }
 
 private:
-    std::mutex m_mutex;
+    std::atomic<bool> m_bHeld{false};
 };
 
 unsigned ReadersWanted() {
@@ -349,7 +355,7 @@ private:
     std::size_t m_nMaxAhead = CReadAhead::MAX_AHEAD;
     bool m_bStarted = false;
     std::uint64_t m_nTrees = 0; // the program's thread's alone
-    CBriefMutex m_mutex;
+    CBriefLock m_mutex;
     std::condition_variable_any m_cvWork;
     std::condition_variable_any m_cvDone;
     unsigned m_nSleeping = 0; // readers waiting for work
