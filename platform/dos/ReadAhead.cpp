@@ -313,10 +313,14 @@ private:
                 // The walk frees a place every few tens of microseconds: a reader that looks
                 // for work a while before it sleeps spares both sides a wake-up.
                 lock.unlock();
-                for (int nLook = 0;
-                     nLook < SPIN_LOOKS && !m_bHasWork.load(std::memory_order_relaxed); ++nLook)
+                bool bSeen = false;
+                for (int nLook = 0; nLook < SPIN_LOOKS && !bSeen; ++nLook) {
                     CpuRelax();
+                    bSeen = m_bHasWork.load(std::memory_order_relaxed);
+                }
                 lock.lock();
+                if (bSeen)
+                    continue; // and looks a while again if another reader took it
                 if (m_mapRecords.empty() && !std::exchange(m_bTrimmed, true)) {
                     // The walk ended: what the listings took in the readers' own heaps goes
                     // back, before the program needs memory for what it does next.
