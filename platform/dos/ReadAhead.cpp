@@ -28,6 +28,8 @@ constexpr std::size_t WAKE_ROOM_SHARE = 4;
 // Of the descriptors the process may open, the most the readers hold: the walk must not run
 // out for their sake.
 constexpr std::size_t DESCRIPTOR_SHARE = 8;
+// Released listings the walk hands to the readers to free at a time.
+constexpr std::size_t RELEASE_BATCH = 8;
 
 // A moment's pause in a loop that waits for another thread, easy on the core's sibling.
 inline void CpuRelax() {
@@ -100,6 +102,7 @@ public:
         StartReaders();
         m_bTrimmed = false;
         Register(&listing, std::move(pRecord));
+        m_arrRecorded.push_back(&listing);
         Changed();
     }
 
@@ -141,6 +144,8 @@ public:
         }
         CDosListing* pListing = pNode->m_pListing;
         bRejected = pNode->m_bRejected;
+        if (pNode->m_bRecorded)
+            m_arrRecorded.push_back(pListing);
         Release(*pNode);
         record.m_arrNodes.erase(std::find_if(record.m_arrNodes.begin(), record.m_arrNodes.end(),
                                              [pNode](const auto& p) { return p.get() == pNode; }));
@@ -153,18 +158,40 @@ public:
     bool Dispose(CDosListing* pListing) {
         if (pListing == m_pTaken)
             m_pTaken = nullptr;
-        std::lock_guard lock(m_mutex);
-        Drop(pListing);
-        // Only while a reader is awake: one asleep is not woken for this, and none sleeps while
-        // there are listings to free.
-        const bool bTaken = m_bStarted && m_nSleeping + 1 < m_nReaders;
-        if (bTaken) {
+        if (!m_bStarted)
+            return false;
+        // Most listings have no record (nothing below them is entered): they go without the
+        // lock, a few at a time. The records are the walk's few levels, latest last.
+        const auto itRecorded = std::find(m_arrRecorded.rbegin(), m_arrRecorded.rend(), pListing);
+        const bool bRecorded = itRecorded != m_arrRecorded.rend();
+        if (!bRecorded) {
             // Closed here, as the walk would: a released listing holds no descriptor.
             pListing->CloseDirectory();
-            m_arrDisposed.push_back(pListing);
+            m_arrReleased.push_back(pListing);
+            if (m_arrReleased.size() < RELEASE_BATCH)
+                return true;
         }
+        std::unique_lock lock(m_mutex);
+        if (bRecorded) {
+            m_arrRecorded.erase(std::next(itRecorded).base());
+            // Once no reader opens from it any more.
+            Drop(pListing);
+            pListing->CloseDirectory();
+            m_arrReleased.push_back(pListing);
+        }
+        // Only while a reader is awake: one asleep is not woken for this, and none sleeps while
+        // there are listings to free.
+        std::vector<CDosListing*> arrFreed;
+        if (m_nSleeping + 1 < m_nReaders)
+            m_arrDisposed.insert(m_arrDisposed.end(), m_arrReleased.begin(), m_arrReleased.end());
+        else
+            arrFreed = m_arrReleased;
+        m_arrReleased.clear();
         Changed();
-        return bTaken;
+        lock.unlock();
+        for (CDosListing* pFreed : arrFreed)
+            pFreed->Discard();
+        return true;
     }
 
 private:
@@ -268,6 +295,7 @@ private:
         }
         if (pBelow) {
             Register(node.m_pListing, std::move(pBelow));
+            node.m_bRecorded = true;
             Changed();
         }
         if (m_bWalkWaits)
@@ -370,8 +398,12 @@ private:
     std::size_t m_nHeld = 0;        // nodes started and neither taken nor dropped
     std::size_t m_nEntriesHeld = 0; // the entries of their listings
     std::vector<CDosListing*> m_arrDisposed; // released by the walk, closed, to be freed
-    const CDosListing* m_pTaken = nullptr;   // the listing taken last; the program's thread's
-    std::atomic<bool> m_bHasWork{false};     // HasWork(), for readers looking without the lock
+    // The program's thread's alone: the listing taken last, the listings it holds that have a
+    // record, and those it released not yet handed over.
+    const CDosListing* m_pTaken = nullptr;
+    std::vector<const CDosListing*> m_arrRecorded;
+    std::vector<CDosListing*> m_arrReleased;
+    std::atomic<bool> m_bHasWork{false}; // HasWork(), for readers looking without the lock
     std::vector<std::unique_ptr<CReadNode>> m_arrOrphans; // being read for a parent that went
 };
 
