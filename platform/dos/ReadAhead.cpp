@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int SPIN_LOOKS = 20000; // some 100 microseconds
-constexpr int LOCK_LOOKS = 200;
+constexpr int LOCK_LOOKS = 2000;
 // A sleeping reader is woken for a quarter of the places at least, unless all sleep: a reader
 // awake takes the places that the walk frees one at a time.
 constexpr std::size_t WAKE_ROOM_SHARE = 4;
