@@ -5,36 +5,51 @@
 
 namespace {
 
-std::vector<dev_t>& Devices() {
-    static auto* s_parrDevices = new std::vector<dev_t>;
-    return *s_parrDevices;
+struct CVolume {
+    dev_t m_nDevice;
+    std::uint64_t m_nInodeHigh; // the inode's bits above CDosFileId::INODE_BITS
+
+    bool operator==(const CVolume&) const = default;
+};
+
+std::vector<CVolume>& Volumes() {
+    static auto* s_parrVolumes = new std::vector<CVolume>;
+    return *s_parrVolumes;
 }
 
-} // namespace
-
-WORD CVolumes::NumberOf(dev_t nDevice) {
-    // A walk meets one device for long stretches: the last one found is tried first.
+WORD NumberOf(const CVolume& volume) {
+    // A walk meets one volume for long stretches: the last one found is tried first.
     static std::size_t s_nLast = 0;
-    std::vector<dev_t>& arrDevices = Devices();
-    if (s_nLast < arrDevices.size() && arrDevices[s_nLast] == nDevice)
+    std::vector<CVolume>& arrVolumes = Volumes();
+    if (s_nLast < arrVolumes.size() && arrVolumes[s_nLast] == volume)
         return static_cast<WORD>(s_nLast + 1);
-    for (std::size_t i = 0; i < arrDevices.size(); ++i) {
-        if (arrDevices[i] == nDevice) {
+    for (std::size_t i = 0; i < arrVolumes.size(); ++i) {
+        if (arrVolumes[i] == volume) {
             s_nLast = i;
             return static_cast<WORD>(i + 1);
         }
     }
-    if (arrDevices.size() >= std::numeric_limits<WORD>::max())
+    if (arrVolumes.size() >= std::numeric_limits<WORD>::max())
         return 0;
-    arrDevices.push_back(nDevice);
-    s_nLast = arrDevices.size() - 1;
-    return static_cast<WORD>(arrDevices.size());
+    arrVolumes.push_back(volume);
+    s_nLast = arrVolumes.size() - 1;
+    return static_cast<WORD>(arrVolumes.size());
 }
 
-bool CVolumes::DeviceOf(WORD wVolume, dev_t& nDevice) {
-    const std::vector<dev_t>& arrDevices = Devices();
-    if (wVolume == 0 || wVolume > arrDevices.size())
+} // namespace
+
+CDosFileId CVolumes::IdOf(dev_t nDevice, std::uint64_t nInode) {
+    const WORD wVolume = NumberOf({nDevice, nInode >> CDosFileId::INODE_BITS});
+    return {nInode & CDosFileId::INODE_MASK, wVolume};
+}
+
+bool CVolumes::FileOf(const CDosFileId& fileId, dev_t& nDevice, std::uint64_t& nInode) {
+    const std::vector<CVolume>& arrVolumes = Volumes();
+    if (fileId.m_wVolume == 0 || fileId.m_wVolume > arrVolumes.size() ||
+        fileId.m_nInode > CDosFileId::INODE_MASK)
         return false;
-    nDevice = arrDevices[wVolume - 1u];
+    const CVolume& volume = arrVolumes[fileId.m_wVolume - 1u];
+    nDevice = volume.m_nDevice;
+    nInode = volume.m_nInodeHigh << CDosFileId::INODE_BITS | fileId.m_nInode;
     return true;
 }
