@@ -59,8 +59,14 @@ TEST(ObListTest, KeepsOrderAndPositionsThroughEveryEdit) {
     list.AddHead(&other);
     list.AddTail(&other);
     EXPECT_EQ(Contents(list), (std::vector<int>{4, 1, 3, 4}));
-    list.RemoveAll();
-    EXPECT_EQ(Contents(list), std::vector<int>{});
+    EXPECT_EQ(list.FindIndex(2), pos3);
+    list.Swap(other);
+    EXPECT_EQ(Contents(list), std::vector<int>{4});
+    EXPECT_EQ(Contents(other), (std::vector<int>{4, 1, 3, 4}));
+    EXPECT_EQ(other.FindIndex(2), pos3) << "positions move with their elements";
+    EXPECT_EQ(list.FindIndex(0), list.GetHeadPosition());
+    other.RemoveAll();
+    EXPECT_EQ(Contents(other), std::vector<int>{});
 }
 
 // FindIndex starts from the place it found last: every answer must match the element at that

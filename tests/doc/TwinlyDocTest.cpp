@@ -152,7 +152,7 @@ TEST(TwinlyDocTest, ASearchAfterABuildReleasesEveryRecordOfTheOneBefore) {
         Add(doc, pszName, "c:\\");
     doc.BuildDuplicateList();
     ASSERT_EQ(doc.m_listDuplicates.GetCount(), 5);
-    doc.m_listDuplicates.RemoveAt(doc.m_listDuplicates.GetHeadPosition());
+    doc.RemoveListed(doc.m_listDuplicates.GetHeadPosition());
     doc.ClearIndex();
     Add(doc, "B.TXT", "d:\\");
     Add(doc, "B.TXT", "e:\\");

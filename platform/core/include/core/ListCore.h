@@ -43,6 +43,14 @@ public:
         while (m_pNodeHead)
             TakeNode(m_pNodeHead);
     }
+    // Exchanges the whole contents with other's; no node is copied and positions stay valid.
+    void Swap(CListCore& other) noexcept {
+        std::swap(m_pNodeHead, other.m_pNodeHead);
+        std::swap(m_pNodeTail, other.m_pNodeTail);
+        std::swap(m_nCount, other.m_nCount);
+        std::swap(m_pNodeKept, other.m_pNodeKept);
+        std::swap(m_nKeptIndex, other.m_nKeptIndex);
+    }
 
     POSITION GetHeadPosition() const { return ToPosition(m_pNodeHead); }
     POSITION GetTailPosition() const { return ToPosition(m_pNodeTail); }
