@@ -75,9 +75,10 @@ void CTwinlyDoc::ReleaseRetired(int nCount) {
 }
 
 // A million records take most of a second to release one by one; a new search must not wait
-// for that before its first message step. The old index and list are put aside whole, and AddFile
-// releases a few of its names for every file it adds, so the blocks freed are the ones the new
-// records take and the memory does not grow. What is left when the list is built goes then.
+// for that before its first message step. The old index and list are put aside whole, and
+// AddFile releases a few of their records for every file it adds, so the blocks freed are the
+// ones the new records take and the memory does not grow. What is left when the list is built
+// goes then.
 void CTwinlyDoc::ClearIndex() {
     ReleaseRetired(-1);
     m_mapRetired.Swap(m_mapNames);
