@@ -17,29 +17,31 @@ std::vector<CVolume>& Volumes() {
     return *s_parrVolumes;
 }
 
+// A walk meets one volume for long stretches: the last one found is tried first. Number 0:
+// none yet.
+CVolume g_lastVolume{};
+WORD g_wLastNumber = 0;
+
 WORD NumberOf(const CVolume& volume) {
-    // A walk meets one volume for long stretches: the last one found is tried first.
-    static std::size_t s_nLast = 0;
     std::vector<CVolume>& arrVolumes = Volumes();
-    if (s_nLast < arrVolumes.size() && arrVolumes[s_nLast] == volume)
-        return static_cast<WORD>(s_nLast + 1);
-    for (std::size_t i = 0; i < arrVolumes.size(); ++i) {
-        if (arrVolumes[i] == volume) {
-            s_nLast = i;
-            return static_cast<WORD>(i + 1);
-        }
+    std::size_t i = 0;
+    while (i < arrVolumes.size() && !(arrVolumes[i] == volume))
+        ++i;
+    if (i == arrVolumes.size()) {
+        if (arrVolumes.size() >= std::numeric_limits<WORD>::max())
+            return 0;
+        arrVolumes.push_back(volume);
     }
-    if (arrVolumes.size() >= std::numeric_limits<WORD>::max())
-        return 0;
-    arrVolumes.push_back(volume);
-    s_nLast = arrVolumes.size() - 1;
-    return static_cast<WORD>(arrVolumes.size());
+    g_lastVolume = volume;
+    g_wLastNumber = static_cast<WORD>(i + 1);
+    return g_wLastNumber;
 }
 
 } // namespace
 
 CDosFileId CVolumes::IdOf(dev_t nDevice, std::uint64_t nInode) {
-    const WORD wVolume = NumberOf({nDevice, nInode >> CDosFileId::INODE_BITS});
+    const CVolume volume{nDevice, nInode >> CDosFileId::INODE_BITS};
+    const WORD wVolume = g_wLastNumber && volume == g_lastVolume ? g_wLastNumber : NumberOf(volume);
     return {nInode & CDosFileId::INODE_MASK, wVolume};
 }
 
