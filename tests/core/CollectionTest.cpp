@@ -181,6 +181,21 @@ TEST(MapStringToObTest, RemoveFirstEmptiesTheMapOneEntryAtATime) {
     EXPECT_FALSE(swapped.RemoveFirst(pNone));
 }
 
+// The document keeps references to values while it adds names, across every growth.
+TEST(MapStringToObTest, ValueReferencesStayValidWhileKeysAreAdded) {
+    CItem item(1);
+    CMapStringToOb map;
+    const CString* pKey = nullptr;
+    CObject*& rpFirst = map.FindOrAdd("FIRST", pKey);
+    for (int i = 0; i < 5000; ++i)
+        map.SetAt(CString(std::to_string(i).c_str()), nullptr);
+    rpFirst = &item;
+    CObject* pFound = nullptr;
+    ASSERT_TRUE(map.Lookup("FIRST", pFound));
+    EXPECT_EQ(pFound, &item);
+    EXPECT_STREQ(*pKey, "FIRST");
+}
+
 TEST(MapStringToObTest, KeyTextIsSharedWithTheCaller) {
     const CString strName("README.TXT");
     CMapStringToOb map;
