@@ -126,8 +126,7 @@ void CTwinlyDoc::BuildDuplicateList() {
     for (const CDuplicateGroup& group : m_arrDuplicateGroups) {
         std::unique_ptr<CObList> pList(GroupList(*group.m_ppGroup));
         *group.m_ppGroup = nullptr;
-        while (!pList->IsEmpty())
-            m_listDuplicates.AddTail(pList->RemoveHead());
+        m_listDuplicates.SpliceTail(*pList);
     }
     std::vector<CDuplicateGroup>().swap(m_arrDuplicateGroups);
     m_bListOwnsRecords = TRUE;

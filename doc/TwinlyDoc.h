@@ -53,9 +53,9 @@ public:
     // found once (as most names are), else its group list, most recently found first; once
     // the duplicate list is built, nullptr for a name it lists.
     CMapStringToOb m_mapNames;
-    // Building the list moves the nodes of the group lists into it, a node freed for every node
-    // taken, instead of giving every listed record a second node: the list it builds owns its
-    // records, and the emptied group lists are gone. A list filled by other hands owns nothing.
+    // Building the list links the nodes of the group lists into it, instead of giving every
+    // listed record a second node: the list it builds owns its records, and the emptied group
+    // lists are gone. A list filled by other hands owns nothing.
     CObList m_listDuplicates;
 
     // The group list an index value is, or nullptr when it is a name's only record.

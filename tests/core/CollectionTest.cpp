@@ -65,8 +65,15 @@ TEST(ObListTest, KeepsOrderAndPositionsThroughEveryEdit) {
     EXPECT_EQ(Contents(other), (std::vector<int>{4, 1, 3, 4}));
     EXPECT_EQ(other.FindIndex(2), pos3) << "positions move with their elements";
     EXPECT_EQ(list.FindIndex(0), list.GetHeadPosition());
-    other.RemoveAll();
+    list.SpliceTail(other);
+    EXPECT_EQ(Contents(list), (std::vector<int>{4, 4, 1, 3, 4}));
     EXPECT_EQ(Contents(other), std::vector<int>{});
+    EXPECT_EQ(list.GetAt(pos3), &arrItems[3]) << "positions move with their elements";
+    other.SpliceTail(list);
+    list.SpliceTail(other);
+    EXPECT_EQ(Contents(list), (std::vector<int>{4, 4, 1, 3, 4})) << "into an empty list and back";
+    list.RemoveAll();
+    EXPECT_EQ(Contents(list), std::vector<int>{});
 }
 
 // FindIndex starts from the place it found last: every answer must match the element at that
