@@ -36,7 +36,8 @@ UINT CMapStringToOb::FindSlot(LPCSTR key, UINT nHash) const {
         const SLOT slot = m_pSlots[nSlot];
         if (!slot)
             return nSlot;
-        if (SlotTagIs(slot, nHash) && std::strcmp(AssocAt(SlotIndex(slot)).m_key, key) == 0)
+        if (SlotTagIs(slot, nHash) && slot != RemovedSlot() &&
+            std::strcmp(AssocAt(SlotIndex(slot)).m_key, key) == 0)
             return nSlot;
     }
 }
@@ -65,8 +66,8 @@ void CMapStringToOb::SetAt(const CString& key, CObject* newValue) {
 }
 
 CObject*& CMapStringToOb::operator[](const CString& key) {
-    if ((std::uint64_t{static_cast<UINT>(m_nCount)} + 1) * 4 > std::uint64_t{m_nHashTableSize} * 3)
-        GrowTable();
+    if (IsFull())
+        RebuildTable();
     const UINT nHash = HashKey(key);
     const UINT nSlot = FindSlot(key, nHash);
     const SLOT slot = m_pSlots[nSlot];
@@ -74,8 +75,8 @@ CObject*& CMapStringToOb::operator[](const CString& key) {
 }
 
 CObject*& CMapStringToOb::FindOrAdd(LPCSTR key, const CString*& rpKey) {
-    if ((std::uint64_t{static_cast<UINT>(m_nCount)} + 1) * 4 > std::uint64_t{m_nHashTableSize} * 3)
-        GrowTable();
+    if (IsFull())
+        RebuildTable();
     const UINT nHash = HashKey(key);
     const UINT nSlot = FindSlot(key, nHash);
     const SLOT slot = m_pSlots[nSlot];
@@ -102,8 +103,18 @@ CMapStringToOb::CAssoc* CMapStringToOb::Insert(UINT nSlot, CString key, UINT nHa
     return pAssoc;
 }
 
-void CMapStringToOb::GrowTable() {
-    const UINT nNewSize = m_nHashTableSize ? m_nHashTableSize * 2 : INITIAL_TABLE_SIZE;
+bool CMapStringToOb::IsFull() const {
+    return (std::uint64_t{static_cast<UINT>(m_nCount)} + m_nRemoved + 1) * 4 >
+           std::uint64_t{m_nHashTableSize} * 3;
+}
+
+void CMapStringToOb::RebuildTable() {
+    // Twice the size when the entries fill it, else the same without the removed slots.
+    UINT nNewSize = m_nHashTableSize;
+    if (!nNewSize)
+        nNewSize = INITIAL_TABLE_SIZE;
+    else if ((std::uint64_t{static_cast<UINT>(m_nCount)} + 1) * 4 > std::uint64_t{nNewSize} * 3)
+        nNewSize *= 2;
     if (nNewSize > MAX_TABLE_SIZE || nNewSize < m_nHashTableSize)
         throw std::bad_alloc();
     auto* pNewSlots = static_cast<SLOT*>(std::calloc(nNewSize, sizeof(SLOT)));
@@ -113,6 +124,7 @@ void CMapStringToOb::GrowTable() {
     m_pSlots = pNewSlots;
     m_nHashTableSize = nNewSize;
     m_nSlotMask = nNewSize - 1;
+    m_nRemoved = 0;
     // The entries are read in the order they lie, not in the old table's.
     for (UINT nIndex = 0; nIndex < static_cast<UINT>(m_nCount); ++nIndex) {
         const UINT nHash = HashKey(AssocAt(nIndex).m_key);
@@ -148,23 +160,16 @@ void CMapStringToOb::Swap(CMapStringToOb& other) noexcept {
     std::swap(m_nHashTableSize, other.m_nHashTableSize);
     std::swap(m_nSlotMask, other.m_nSlotMask);
     std::swap(m_nCount, other.m_nCount);
+    std::swap(m_nRemoved, other.m_nRemoved);
     m_arrChunks.swap(other.m_arrChunks);
 }
 
-void CMapStringToOb::RemoveSlot(UINT nHole) {
-    const UINT nIndex = SlotIndex(m_pSlots[nHole]);
-    // Entries further along the run move back into the hole when their own slot does not lie
-    // between the hole and where they are, so every key stays reachable from its slot.
-    for (UINT nNext = (nHole + 1) & m_nSlotMask; m_pSlots[nNext];
-         nNext = (nNext + 1) & m_nSlotMask) {
-        const UINT nHome = HashKey(AssocAt(SlotIndex(m_pSlots[nNext])).m_key) & m_nSlotMask;
-        const bool bStays = ((nNext - nHome) & m_nSlotMask) < ((nNext - nHole) & m_nSlotMask);
-        if (bStays)
-            continue;
-        m_pSlots[nHole] = m_pSlots[nNext];
-        nHole = nNext;
-    }
-    m_pSlots[nHole] = 0;
+void CMapStringToOb::RemoveSlot(UINT nSlot) {
+    // The slot is marked, not emptied, so that the keys further along its run stay reachable
+    // without rehashing them; the next rebuild of the table drops the marks.
+    const UINT nIndex = SlotIndex(m_pSlots[nSlot]);
+    m_pSlots[nSlot] = RemovedSlot();
+    ++m_nRemoved;
     // The entry added last takes the removed one's place, so that the entries stay in a row.
     const auto nLast = static_cast<UINT>(m_nCount - 1);
     CAssoc& assoc = AssocAt(nIndex);
@@ -180,6 +185,10 @@ void CMapStringToOb::RemoveSlot(UINT nHole) {
         std::free(m_arrChunks.back());
         m_arrChunks.pop_back();
     }
+    if (m_nCount == 0) {
+        std::memset(m_pSlots, 0, std::size_t{m_nHashTableSize} * sizeof(SLOT));
+        m_nRemoved = 0;
+    }
 }
 
 void CMapStringToOb::RemoveAll() {
@@ -193,6 +202,7 @@ void CMapStringToOb::RemoveAll() {
     m_nHashTableSize = 0;
     m_nSlotMask = 0;
     m_nCount = 0;
+    m_nRemoved = 0;
 }
 
 // A position is an entry's index + 1; iteration goes from the entry added last to the first.

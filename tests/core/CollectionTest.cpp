@@ -188,6 +188,25 @@ TEST(MapStringToObTest, RemoveFirstEmptiesTheMapOneEntryAtATime) {
     EXPECT_FALSE(swapped.RemoveFirst(pNone));
 }
 
+// Removed keys leave marks in the table, which must neither hide other keys nor make it grow.
+TEST(MapStringToObTest, KeysComingAndGoingKeepTheTableSmall) {
+    CItem item(1);
+    CMapStringToOb map;
+    map.SetAt("KEEP", &item);
+    CObject* pFound = nullptr;
+    for (int i = 0; i < 20000; ++i) {
+        const CString strKey(std::to_string(i).c_str());
+        map.SetAt(strKey, nullptr);
+        ASSERT_TRUE(map.Lookup("KEEP", pFound)) << i;
+        ASSERT_TRUE(map.RemoveKey(strKey)) << i;
+        ASSERT_FALSE(map.Lookup(strKey, pFound)) << i;
+    }
+    EXPECT_EQ(map.GetCount(), 1);
+    EXPECT_LE(map.GetHashTableSize(), 16u);
+    ASSERT_TRUE(map.Lookup("KEEP", pFound));
+    EXPECT_EQ(pFound, &item);
+}
+
 // The document keeps references to values while it adds names, across every growth.
 TEST(MapStringToObTest, ValueReferencesStayValidWhileKeysAreAdded) {
     CItem item(1);

@@ -1,8 +1,8 @@
 // A hash map from strings to object pointers. Entries lie in the order they were added in
-// chunks that never move, and one open-addressed table of 32-bit slots, which doubles whenever
-// it is three quarters full, finds them: a lookup stays constant-time at millions of keys and
-// usually touches one slot and one entry. The map owns none of the objects. Iteration order is
-// unspecified.
+// chunks that never move, and one open-addressed table of 32-bit slots, rebuilt (twice the size
+// when the entries need it) whenever it is three quarters full, finds them: a lookup stays
+// constant-time at millions of keys and usually touches one slot and one entry. The map owns
+// none of the objects. Iteration order is unspecified.
 #pragma once
 
 #include "core/Object.h"
@@ -47,7 +47,7 @@ public:
     void GetNextAssoc(POSITION& rNextPosition, LPCSTR& rKey, CObject*& rValue) const;
 
 private:
-    // 16 bytes; the hash is not kept, so growing the table hashes every key again.
+    // 16 bytes; the hash is not kept, so rebuilding the table hashes every key again.
     struct CAssoc {
         CString m_key;
         CObject* m_value;
@@ -57,8 +57,11 @@ private:
 
     // A slot is 0 when empty, else the entry's index + 1 in its low bits, below the table's
     // size, and above them the same bits of the key's hash, whose low bits chose the slot:
-    // probing past other keys reads no entry, and a slot costs 4 bytes.
+    // probing past other keys reads no entry, and a slot costs 4 bytes. A removed entry's slot
+    // holds RemovedSlot(), whose low bits no index + 1 reaches while the table is at most three
+    // quarters full.
     using SLOT = std::uint32_t;
+    SLOT RemovedSlot() const { return m_nSlotMask; }
     SLOT MakeSlot(UINT nIndex, UINT nHash) const { return (nHash & ~m_nSlotMask) | (nIndex + 1); }
     UINT SlotIndex(SLOT slot) const { return (slot & m_nSlotMask) - 1; }
     bool SlotTagIs(SLOT slot, UINT nHash) const { return ((slot ^ nHash) & ~m_nSlotMask) == 0; }
@@ -74,12 +77,14 @@ private:
     CAssoc* Insert(UINT nSlot, CString key, UINT nHash);
     void AddChunk();
     void RemoveSlot(UINT nSlot);
-    void GrowTable();
+    bool IsFull() const;
+    void RebuildTable();
     const CAssoc* StepAssoc(POSITION& rNextPosition) const;
 
     SLOT* m_pSlots = nullptr;
     UINT m_nHashTableSize = 0; // a power of two once allocated
     UINT m_nSlotMask = 0;      // m_nHashTableSize - 1
     int m_nCount = 0;          // the entries, at indices 0 to m_nCount - 1
+    UINT m_nRemoved = 0;       // slots holding RemovedSlot()
     std::vector<CAssoc*> m_arrChunks;
 };
