@@ -109,11 +109,12 @@ bool CMapStringToOb::IsFull() const {
 }
 
 void CMapStringToOb::RebuildTable() {
-    // Twice the size when the entries fill it, else the same without the removed slots.
+    // The same size without the removed slots while the entries fill at most half of it, so
+    // that a quarter is free again until the next rebuild; else twice the size.
     UINT nNewSize = m_nHashTableSize;
     if (!nNewSize)
         nNewSize = INITIAL_TABLE_SIZE;
-    else if ((std::uint64_t{static_cast<UINT>(m_nCount)} + 1) * 4 > std::uint64_t{nNewSize} * 3)
+    else if ((std::uint64_t{static_cast<UINT>(m_nCount)} + 1) * 2 > nNewSize)
         nNewSize *= 2;
     if (nNewSize > MAX_TABLE_SIZE || nNewSize < m_nHashTableSize)
         throw std::bad_alloc();
