@@ -7,9 +7,28 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 IMPLEMENT_DYNAMIC(CMapStringToOb, CObject)
 
 namespace {
+
+// The sanitizer sees no entry of a chunk as a heap block of its own: the places of the
+// chunks that hold no entry are marked unusable instead, so that a value reference kept after
+// its entry was removed is caught.
+void MarkUnused([[maybe_unused]] void* pPlace, [[maybe_unused]] std::size_t nSize) {
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_POISON_MEMORY_REGION(pPlace, nSize);
+#endif
+}
+
+void MarkUsed([[maybe_unused]] void* pPlace, [[maybe_unused]] std::size_t nSize) {
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_UNPOISON_MEMORY_REGION(pPlace, nSize);
+#endif
+}
 
 constexpr UINT INITIAL_TABLE_SIZE = 16;
 // A slot keeps at least one bit of the hash above the entry's index.
@@ -91,12 +110,14 @@ void CMapStringToOb::AddChunk() {
     if (!pChunk)
         throw std::bad_alloc();
     m_arrChunks.push_back(static_cast<CAssoc*>(pChunk));
+    MarkUnused(pChunk, sizeof(CAssoc) << CHUNK_SHIFT);
 }
 
 CMapStringToOb::CAssoc* CMapStringToOb::Insert(UINT nSlot, CString key, UINT nHash) {
     const auto nIndex = static_cast<UINT>(m_nCount);
     if ((nIndex >> CHUNK_SHIFT) == m_arrChunks.size())
         AddChunk();
+    MarkUsed(&AssocAt(nIndex), sizeof(CAssoc));
     auto* pAssoc = new (&AssocAt(nIndex)) CAssoc{std::move(key), nullptr};
     m_pSlots[nSlot] = MakeSlot(nIndex, nHash);
     ++m_nCount;
@@ -181,8 +202,10 @@ void CMapStringToOb::RemoveSlot(UINT nSlot) {
         assoc.m_value = last.m_value;
     }
     AssocAt(nLast).~CAssoc();
+    MarkUnused(&AssocAt(nLast), sizeof(CAssoc));
     --m_nCount;
     if ((nLast & CHUNK_MASK) == 0) {
+        MarkUsed(m_arrChunks.back(), sizeof(CAssoc) << CHUNK_SHIFT);
         std::free(m_arrChunks.back());
         m_arrChunks.pop_back();
     }
@@ -195,8 +218,10 @@ void CMapStringToOb::RemoveSlot(UINT nSlot) {
 void CMapStringToOb::RemoveAll() {
     for (UINT nIndex = 0; nIndex < static_cast<UINT>(m_nCount); ++nIndex)
         AssocAt(nIndex).~CAssoc();
-    for (CAssoc* pChunk : m_arrChunks)
+    for (CAssoc* pChunk : m_arrChunks) {
+        MarkUsed(pChunk, sizeof(CAssoc) << CHUNK_SHIFT);
         std::free(pChunk);
+    }
     std::vector<CAssoc*>().swap(m_arrChunks);
     std::free(m_pSlots);
     m_pSlots = nullptr;
