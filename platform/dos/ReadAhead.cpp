@@ -28,6 +28,8 @@ constexpr std::size_t WAKE_ROOM_SHARE = 4;
 // Of the descriptors the process may open, the most the readers hold: the walk must not run
 // out for their sake.
 constexpr std::size_t DESCRIPTOR_SHARE = 8;
+// Fewer directories ahead are not worth a reader: with so few descriptors, reading ahead is off.
+constexpr std::size_t MIN_AHEAD = 8;
 // Released listings the walk hands to the readers to free at a time.
 constexpr std::size_t RELEASE_BATCH = 8;
 
@@ -202,16 +204,21 @@ private:
         return s_pPool;
     }
 
-    CPool() : m_nReaders(ReadersWanted()) {}
+    CPool() : m_nMaxAhead(MaxAhead()), m_nReaders(m_nMaxAhead < MIN_AHEAD ? 1 : ReadersWanted()) {}
+
+    // Their share of the descriptors the process may open now, the drive table having raised
+    // the limit as far as it goes.
+    static std::size_t MaxAhead() {
+        rlimit limit{};
+        if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+            return CReadAhead::MAX_AHEAD;
+        return std::min<std::size_t>(limit.rlim_cur / DESCRIPTOR_SHARE, CReadAhead::MAX_AHEAD);
+    }
 
     void StartReaders() {
         if (m_bStarted)
             return;
         m_bStarted = true;
-        rlimit limit{};
-        if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-            m_nMaxAhead =
-                std::clamp<std::size_t>(limit.rlim_cur / DESCRIPTOR_SHARE, 1, m_nMaxAhead);
         // The readers share one heap beside the program's: each would otherwise keep a heap of
         // its own as large as the most it ever held, which nothing else can use.
         mallopt(M_ARENA_MAX, 2);
@@ -383,8 +390,8 @@ private:
         }
     }
 
+    const std::size_t m_nMaxAhead;
     const unsigned m_nReaders;
-    std::size_t m_nMaxAhead = CReadAhead::MAX_AHEAD;
     bool m_bStarted = false;
     std::uint64_t m_nTrees = 0; // the program's thread's alone
     CBriefLock m_mutex;
