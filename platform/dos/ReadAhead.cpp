@@ -422,15 +422,15 @@ void CReadAhead::Submit(const CDosListing& listing) {
         pool.Submit(listing);
 }
 
-CDosListing* CReadAhead::Take(const CDosListing& parent, std::uint32_t nEntry, std::string strKey,
-                              bool& bRejected) {
+CDosListing* CReadAhead::Take(const CDosListing& parent, std::uint32_t nEntry,
+                              const std::string& strKey, bool& bRejected) {
     bRejected = false;
     CPool& pool = CPool::Get();
     if (!pool.IsOn())
         return nullptr;
     CDosListing* pListing = pool.Take(parent, nEntry, bRejected);
     if (pListing) {
-        pListing->SetKey(std::move(strKey));
+        pListing->SetKey(strKey);
         pListing->Finish();
     }
     return pListing;

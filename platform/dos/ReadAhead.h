@@ -40,8 +40,8 @@ public:
     // DOS path strKey, when the readers know it, else nullptr (the caller reads it itself).
     // Waits while a reader is at it. bRejected is set when the directory turned out not to be
     // one to enter (another mount now covers it).
-    static CDosListing* Take(const CDosListing& parent, std::uint32_t nEntry, std::string strKey,
-                             bool& bRejected);
+    static CDosListing* Take(const CDosListing& parent, std::uint32_t nEntry,
+                             const std::string& strKey, bool& bRejected);
     // The last reference to pListing went: nothing below it is read any further. True when it
     // is closed and a reader took it to free; else the caller deletes it.
     static bool Dispose(CDosListing* pListing);
