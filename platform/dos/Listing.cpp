@@ -53,18 +53,18 @@ CDosListing::~CDosListing() {
 }
 
 CDosListing* CDosListing::Read(int fdDir, std::shared_ptr<const CDriveContext> pContext,
-                               std::string strKey, bool bRoot) {
+                               std::string strKey, const struct stat* pstSelf) {
     CDosListing* pListing =
-        ReadUnfinished(fdDir, std::move(pContext), std::move(strKey), bRoot, nullptr);
+        ReadUnfinished(fdDir, std::move(pContext), std::move(strKey), pstSelf, nullptr);
     pListing->Finish();
     return pListing;
 }
 
 CDosListing* CDosListing::ReadUnfinished(int fdDir, std::shared_ptr<const CDriveContext> pContext,
-                                         std::string strKey, bool bRoot,
+                                         std::string strKey, const struct stat* pstSelf,
                                          const std::atomic<bool>* pbStop) {
     auto* pListing = new CDosListing(fdDir, std::move(pContext), std::move(strKey));
-    pListing->ReadEntries(bRoot, pbStop);
+    pListing->ReadEntries(pstSelf, pbStop);
     return pListing;
 }
 
@@ -102,12 +102,10 @@ void CDosListing::AddEntry(std::string_view strName, const struct stat& st, BYTE
     m_arrEntries.push_back(entry);
 }
 
-void CDosListing::ReadEntries(bool bRoot, const std::atomic<bool>* pbStop) {
-    if (!bRoot) {
-        struct stat st {};
-        fstat(m_fdDir, &st);
-        AddEntry(".", st, _A_SUBDIR);
-        AddEntry("..", st, _A_SUBDIR);
+void CDosListing::ReadEntries(const struct stat* pstSelf, const std::atomic<bool>* pbStop) {
+    if (pstSelf) {
+        AddEntry(".", *pstSelf, _A_SUBDIR);
+        AddEntry("..", *pstSelf, _A_SUBDIR);
     }
     const std::size_t nFirstHost = m_arrEntries.size();
     alignas(dirent64) char achBuffer[READ_BUFFER_SIZE];

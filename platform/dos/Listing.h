@@ -30,15 +30,16 @@ public:
     };
 
     // Reads the directory behind fdDir, which the listing then owns and closes. strKey is
-    // the directory's DOS path ("C:\DIR\SUB") under which the cache may find it. Non-root
-    // directories list "." and ".." first; both carry this directory's own date.
+    // the directory's DOS path ("C:\DIR\SUB") under which the cache may find it. pstSelf is
+    // the directory's own status, as its opener checked it, or nullptr for a drive root: other
+    // directories list "." and ".." first, and both carry this directory's own date.
     static CDosListing* Read(int fdDir, std::shared_ptr<const CDriveContext> pContext,
-                             std::string strKey, bool bRoot);
+                             std::string strKey, const struct stat* pstSelf);
     // The part of Read that any thread may do: every entry with its status, date and
     // attributes, sorted by host name. A set *pbStop ends the reading early. Finish, on the
     // program's thread, must follow before anything else uses the listing.
     static CDosListing* ReadUnfinished(int fdDir, std::shared_ptr<const CDriveContext> pContext,
-                                       std::string strKey, bool bRoot,
+                                       std::string strKey, const struct stat* pstSelf,
                                        const std::atomic<bool>* pbStop);
     // Numbers the volumes and gives the short names, which depend on the listings finished
     // before this one.
@@ -67,7 +68,7 @@ private:
     CDosListing(int fdDir, std::shared_ptr<const CDriveContext> pContext, std::string strKey);
     ~CDosListing();
 
-    void ReadEntries(bool bRoot, const std::atomic<bool>* pbStop);
+    void ReadEntries(const struct stat* pstSelf, const std::atomic<bool>* pbStop);
     void AddEntry(std::string_view strName, const struct stat& st, BYTE nAttrib);
     void SortByHostName(std::size_t nFirst);
     void AssignShortNames();

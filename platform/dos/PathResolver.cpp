@@ -67,7 +67,7 @@ CListingRef OpenRoot(char chDrive, const CKeys& keys) {
         close(fdRoot);
         return {};
     }
-    return CListingRef(CDosListing::Read(fdRoot, std::move(pContext), keys.KeyAt(0), true));
+    return CListingRef(CDosListing::Read(fdRoot, std::move(pContext), keys.KeyAt(0), nullptr));
 }
 
 // The subdirectory pszShort of parent, which must be a directory on the drive's device.
@@ -93,7 +93,7 @@ CListingRef OpenChild(const CDosListing& parent, const char* pszShort, std::stri
         close(fdChild);
         return {};
     }
-    return CListingRef(CDosListing::Read(fdChild, parent.GetContext(), std::move(strKey), false));
+    return CListingRef(CDosListing::Read(fdChild, parent.GetContext(), std::move(strKey), &st));
 }
 
 } // namespace

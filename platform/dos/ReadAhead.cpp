@@ -71,8 +71,8 @@ void ReadTask(CTask& task) {
         task.m_bRejected = true;
         return;
     }
-    task.m_pListing = CDosListing::ReadUnfinished(task.m_fdDir, task.m_pContext, task.m_strKey,
-                                                  false, &task.m_bStop);
+    task.m_pListing = CDosListing::ReadUnfinished(task.m_fdDir, task.m_pContext, task.m_strKey, &st,
+                                                  &task.m_bStop);
 }
 
 void DropResult(CTask& task) {
