@@ -5,10 +5,13 @@
 #include "dos/HostPath.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
+
+constexpr std::size_t BLOCK_SIZE = std::size_t{64} * 1024;
 
 // The host path of every entry, in list order, "" for a file that has gone. Looked up in the
 // order of the entries' directories, so that the finder reads each directory once.
@@ -44,18 +47,37 @@ bool WriteRecords(const CObList& listDuplicates, const CRecordFormat& format, FI
     if (format.m_bHostPaths && !FindHostPaths(arrEntries, arrHostPaths, pbInterrupted))
         return false;
     const char chEnd = format.m_bNull ? '\0' : '\n';
+    // The records are put together in one buffer and written a block at a time.
+    std::vector<char> arrBlock(BLOCK_SIZE);
+    std::size_t nFilled = 0;
+    const auto Flush = [&] {
+        std::fwrite(arrBlock.data(), 1, nFilled, pStream);
+        nFilled = 0;
+    };
     for (std::size_t i = 0; i < arrEntries.size(); ++i) {
-        if (*pbInterrupted)
+        if (*pbInterrupted) {
+            // What was written before the interruption comes out whole.
+            Flush();
             return false;
-        const CString strLine = arrEntries[i]->GetTextLine();
-        // The text line's own line feed ends it.
-        std::fwrite(static_cast<LPCSTR>(strLine), 1,
-                    static_cast<std::size_t>(strLine.GetLength() - 1), pStream);
-        if (format.m_bHostPaths) {
-            std::fputc('\t', pStream);
-            std::fwrite(arrHostPaths[i].data(), 1, arrHostPaths[i].size(), pStream);
         }
-        std::fputc(chEnd, pStream);
+        const CFileInfo& info = *arrEntries[i];
+        const std::size_t nHost = format.m_bHostPaths ? arrHostPaths[i].size() + 1 : 0;
+        const std::size_t nRoom = static_cast<std::size_t>(info.GetTextLineRoom()) + nHost;
+        if (arrBlock.size() - nFilled < nRoom) {
+            Flush();
+            if (arrBlock.size() < nRoom)
+                arrBlock.resize(nRoom);
+        }
+        // The text line's own line feed ends it.
+        char* p = info.PutTextLine(arrBlock.data() + nFilled) - 1;
+        if (format.m_bHostPaths) {
+            *p++ = '\t';
+            std::memcpy(p, arrHostPaths[i].data(), arrHostPaths[i].size());
+            p += arrHostPaths[i].size();
+        }
+        *p++ = chEnd;
+        nFilled = static_cast<std::size_t>(p - arrBlock.data());
     }
+    Flush();
     return !*pbInterrupted;
 }
