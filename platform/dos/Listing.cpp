@@ -149,17 +149,18 @@ void CDosListing::AssignShortNames() {
     m_arrIndex.assign(nIndexSize, 0);
     for (std::uint32_t i = 0; i < m_arrEntries.size(); ++i) {
         CEntry& entry = m_arrEntries[i];
-        const char* pszHost = HostName(entry);
-        if (IsDotOrDotDot(pszHost))
-            std::strcpy(entry.m_szShort, pszHost);
-        else
-            CShortName::MakePrimary(pszHost, entry.m_szShort);
+        const std::string_view strHost = HostName(entry);
+        // The next try after the plain name is alias 0, after alias 0 it is alias 1.
+        unsigned nRound = 1;
+        if (IsDotOrDotDot(strHost.data()))
+            std::memcpy(entry.m_szShort, strHost.data(), strHost.size() + 1);
+        else if (CShortName::MakePrimary(strHost, entry.m_szShort))
+            nRound = 0;
         std::size_t nSlot = Probe(entry.m_szShort);
-        for (unsigned nRound = CShortName::IsValid(pszHost) ? 0 : 1;
-             m_arrIndex[nSlot] != 0 ||
-             (entry.m_szShort[0] == '~' && !CAliasRegistry::Claim(entry.m_szShort, pszHost));
+        for (; m_arrIndex[nSlot] != 0 ||
+               (entry.m_szShort[0] == '~' && !CAliasRegistry::Claim(entry.m_szShort, strHost));
              ++nRound) {
-            CShortName::MakeAlias(pszHost, nRound, entry.m_szShort);
+            CShortName::MakeAlias(strHost, nRound, entry.m_szShort);
             nSlot = Probe(entry.m_szShort);
         }
         m_arrIndex[nSlot] = i + 1;
