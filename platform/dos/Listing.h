@@ -70,6 +70,9 @@ private:
 
     void ReadEntries(const struct stat* pstSelf, const std::atomic<bool>* pbStop);
     void AddEntry(std::string_view strName, const struct stat& st, BYTE nAttrib);
+    // Room for the entries and names of one buffer of directory records: the vectors grow
+    // once for a buffer, not step by step with its entries.
+    void ReserveFor(const char* pBuffer, std::size_t nRead);
     void SortByHostName(std::size_t nFirst);
     void AssignShortNames();
     // Index slot where pszShort is or would go.
@@ -81,6 +84,14 @@ private:
     std::string m_strKey;
     std::vector<char> m_arrNames;
     std::vector<CEntry> m_arrEntries;
+    // The order to sort by: the first eight bytes of each entry's name, read as a big-endian
+    // number (a shorter name padded with zeros, which sort first as strcmp's NUL does), and
+    // the entry's place. Filled as entries are added, emptied by the sort.
+    struct CSortKey {
+        std::uint64_t m_nPrefix;
+        std::uint32_t m_nEntry;
+    };
+    std::vector<CSortKey> m_arrSortKeys;
     // Open-addressing table of entry index + 1 (0 is free) by short name; a power of two
     // at least twice the entry count.
     std::vector<std::uint32_t> m_arrIndex;
