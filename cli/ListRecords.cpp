@@ -12,6 +12,10 @@
 namespace {
 
 constexpr std::size_t BLOCK_SIZE = std::size_t{64} * 1024;
+// The records lie all over the heap, and a million of them do not fit any cache: each is asked
+// for this many records before its turn, its texts half as many, so that the misses overlap.
+constexpr std::size_t RECORDS_AHEAD = 16;
+constexpr std::size_t TEXTS_AHEAD = RECORDS_AHEAD / 2;
 
 // The host path of every entry, in list order, "" for a file that has gone. Looked up in the
 // order of the entries' directories, so that the finder reads each directory once.
@@ -59,6 +63,15 @@ bool WriteRecords(const CObList& listDuplicates, const CRecordFormat& format, FI
             // What was written before the interruption comes out whole.
             Flush();
             return false;
+        }
+        // In the loop itself: GCC takes a function that only prefetches for one without
+        // effects and drops its calls.
+        if (i + RECORDS_AHEAD < arrEntries.size())
+            __builtin_prefetch(arrEntries[i + RECORDS_AHEAD]);
+        if (i + TEXTS_AHEAD < arrEntries.size()) {
+            const CFileInfo& ahead = *arrEntries[i + TEXTS_AHEAD];
+            __builtin_prefetch(static_cast<LPCSTR>(ahead.m_strName));
+            __builtin_prefetch(static_cast<LPCSTR>(ahead.m_strPath));
         }
         const CFileInfo& info = *arrEntries[i];
         const std::size_t nHost = format.m_bHostPaths ? arrHostPaths[i].size() + 1 : 0;
