@@ -29,12 +29,19 @@ std::shared_ptr<const CDriveContext> CDriveContext::ForRoot(int fdRoot) {
     return pContext;
 }
 
-bool CDriveContext::StatAt(int fdDir, const char* pszName, struct stat& st,
-                           bool& bOtherMount) const {
+bool CDriveContext::StatAt(int fdDir, const char* pszName, struct stat& st, bool& bOtherMount,
+                           bool bDirectoryLikely) const {
     const int nFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (*pszName ? 0 : AT_EMPTY_PATH);
     bOtherMount = false;
-    // One call gives the status and the mount, which is what fstatat would cost alone: a walk
-    // makes this call for every entry it meets.
+    // Only a directory can be a mount point the walk would enter, and only for one is the
+    // mount asked. fstatat costs the kernel less than statx; a guess proven wrong costs a
+    // second call.
+    if (!bDirectoryLikely) {
+        if (fstatat(fdDir, pszName, &st, nFlags) != 0)
+            return false;
+        if (!S_ISDIR(st.st_mode))
+            return true;
+    }
     struct statx stx;
     if (statx(fdDir, pszName, nFlags, STATX_BASIC_STATS | STATX_MNT_ID, &stx) != 0)
         return false;
@@ -48,10 +55,9 @@ bool CDriveContext::StatAt(int fdDir, const char* pszName, struct stat& st,
     st.st_size = static_cast<off_t>(stx.stx_size);
     st.st_mtim.tv_sec = stx.stx_mtime.tv_sec;
     st.st_mtim.tv_nsec = stx.stx_mtime.tv_nsec;
-    // Only a directory can be a mount point the walk would enter. Without mount ids (kernels
-    // before 5.8) the root of a mount still shows as such.
     if (!S_ISDIR(st.st_mode))
         return true;
+    // Without mount ids (kernels before 5.8) the root of a mount still shows as such.
     if (m_bMountKnown && (stx.stx_mask & STATX_MNT_ID) != 0)
         bOtherMount = stx.stx_mnt_id != m_nMount;
     else

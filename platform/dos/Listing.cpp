@@ -130,7 +130,9 @@ void CDosListing::ReadEntries(const struct stat* pstSelf, const std::atomic<bool
                 continue;
             struct stat st;
             bool bOtherMount = false;
-            if (!m_pContext->StatAt(m_fdDir, strName.data(), st, bOtherMount))
+            const bool bDirectoryLikely =
+                pDirent->d_type == DT_DIR || pDirent->d_type == DT_UNKNOWN;
+            if (!m_pContext->StatAt(m_fdDir, strName.data(), st, bOtherMount, bDirectoryLikely))
                 continue;
             AddEntry(strName, st, m_pContext->AttributesOf(strName, st, bOtherMount));
         }
