@@ -11,7 +11,9 @@
 
 namespace {
 
-constexpr std::size_t BLOCK_SIZE = std::size_t{64} * 1024;
+// Small enough that a Ctrl+C stops the output soon after it comes, even when a reader of the
+// output holds a write of a whole block.
+constexpr std::size_t BLOCK_SIZE = std::size_t{16} * 1024;
 // The records lie all over the heap, and a million of them do not fit any cache: each is asked
 // for this many records before its turn, its texts half as many, so that the misses overlap.
 constexpr std::size_t RECORDS_AHEAD = 16;
