@@ -5,7 +5,6 @@
 #include "dos/HostPath.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -87,8 +86,7 @@ bool WriteRecords(const CObList& listDuplicates, const CRecordFormat& format, FI
         char* p = info.PutTextLine(arrBlock.data() + nFilled) - 1;
         if (format.m_bHostPaths) {
             *p++ = '\t';
-            std::memcpy(p, arrHostPaths[i].data(), arrHostPaths[i].size());
-            p += arrHostPaths[i].size();
+            p = std::copy(arrHostPaths[i].begin(), arrHostPaths[i].end(), p);
         }
         *p++ = chEnd;
         nFilled = static_cast<std::size_t>(p - arrBlock.data());
