@@ -44,13 +44,27 @@ bool FindHostPaths(const std::vector<const CFileInfo*>& arrEntries,
 
 bool WriteRecords(const CObList& listDuplicates, const CRecordFormat& format, FILE* pStream,
                   const volatile std::sig_atomic_t* pbInterrupted) {
+    const auto nCount = static_cast<std::size_t>(listDuplicates.GetCount());
     std::vector<const CFileInfo*> arrEntries;
-    arrEntries.reserve(static_cast<std::size_t>(listDuplicates.GetCount()));
-    for (POSITION pos = listDuplicates.GetHeadPosition(); pos;)
-        arrEntries.push_back(static_cast<const CFileInfo*>(listDuplicates.GetNext(pos)));
+    arrEntries.reserve(nCount);
+    // The list is taken in step with the writing, a few records ahead of it, so that the
+    // misses of its nodes overlap the writing as well; each node is asked for a step before
+    // it is needed.
+    POSITION pos = listDuplicates.GetHeadPosition();
+    const auto TakeUpTo = [&](std::size_t nEntries) {
+        while (pos && arrEntries.size() < nEntries) {
+            const auto* pInfo = static_cast<const CFileInfo*>(listDuplicates.GetNext(pos));
+            __builtin_prefetch(pos);
+            __builtin_prefetch(pInfo);
+            arrEntries.push_back(pInfo);
+        }
+    };
     std::vector<std::string> arrHostPaths;
-    if (format.m_bHostPaths && !FindHostPaths(arrEntries, arrHostPaths, pbInterrupted))
-        return false;
+    if (format.m_bHostPaths) {
+        TakeUpTo(nCount);
+        if (!FindHostPaths(arrEntries, arrHostPaths, pbInterrupted))
+            return false;
+    }
     const char chEnd = format.m_bNull ? '\0' : '\n';
     // The records are put together in one buffer and written a block at a time.
     std::vector<char> arrBlock(BLOCK_SIZE);
@@ -59,16 +73,15 @@ bool WriteRecords(const CObList& listDuplicates, const CRecordFormat& format, FI
         std::fwrite(arrBlock.data(), 1, nFilled, pStream);
         nFilled = 0;
     };
-    for (std::size_t i = 0; i < arrEntries.size(); ++i) {
+    for (std::size_t i = 0; i < nCount; ++i) {
         if (*pbInterrupted) {
             // What was written before the interruption comes out whole.
             Flush();
             return false;
         }
+        TakeUpTo(i + RECORDS_AHEAD + 1);
         // In the loop itself: GCC takes a function that only prefetches for one without
         // effects and drops its calls.
-        if (i + RECORDS_AHEAD < arrEntries.size())
-            __builtin_prefetch(arrEntries[i + RECORDS_AHEAD]);
         if (i + TEXTS_AHEAD < arrEntries.size()) {
             const CFileInfo& ahead = *arrEntries[i + TEXTS_AHEAD];
             __builtin_prefetch(static_cast<LPCSTR>(ahead.m_strName));
