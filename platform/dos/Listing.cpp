@@ -110,11 +110,15 @@ void CDosListing::AddEntry(std::string_view strName, const struct stat& st, BYTE
 }
 
 void CDosListing::ReadEntries(const struct stat* pstSelf, const std::atomic<bool>* pbStop) {
-    if (pstSelf) {
-        AddEntry(".", *pstSelf, _A_SUBDIR);
-        AddEntry("..", *pstSelf, _A_SUBDIR);
-    }
-    const std::size_t nFirstHost = m_arrEntries.size();
+    // The listing's own . and .. come first. They are added once there is room for the first
+    // buffer, whose records of the host's . and .. count for them.
+    bool bDotsDue = pstSelf != nullptr;
+    const auto AddDots = [&] {
+        if (std::exchange(bDotsDue, false)) {
+            AddEntry(".", *pstSelf, _A_SUBDIR);
+            AddEntry("..", *pstSelf, _A_SUBDIR);
+        }
+    };
     alignas(dirent64) char achBuffer[READ_BUFFER_SIZE];
     // A read error ends the listing where it happened, like its last entry.
     while (!pbStop || !pbStop->load(std::memory_order_relaxed)) {
@@ -122,6 +126,7 @@ void CDosListing::ReadEntries(const struct stat* pstSelf, const std::atomic<bool
         if (nRead <= 0)
             break;
         ReserveFor(achBuffer, static_cast<std::size_t>(nRead));
+        AddDots();
         for (ssize_t nOffset = 0; nOffset < nRead;) {
             const auto* pDirent = reinterpret_cast<const dirent64*>(achBuffer + nOffset);
             nOffset += pDirent->d_reclen;
@@ -137,7 +142,8 @@ void CDosListing::ReadEntries(const struct stat* pstSelf, const std::atomic<bool
             AddEntry(strName, st, m_pContext->AttributesOf(strName, st, bOtherMount));
         }
     }
-    SortByHostName(nFirstHost);
+    AddDots();
+    SortByHostName(pstSelf ? 2 : 0);
 }
 
 void CDosListing::ReserveFor(const char* pBuffer, std::size_t nRead) {
