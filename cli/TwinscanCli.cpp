@@ -86,8 +86,8 @@ public:
 
 // The document is not destroyed at exit: the process's memory goes back to the system at no
 // cost, while releasing a million records one by one takes a tenth of a second. Under the
-// address sanitizer it is, because the leak checker cannot follow the name index's tagged
-// slots and would report every record.
+// address sanitizer it is, so that the leak checker finds every record released and reports
+// only true leaks.
 struct CDocumentAtExit {
     CDocumentAtExit() = default;
     CDocumentAtExit(const CDocumentAtExit&) = delete;

@@ -3,9 +3,14 @@
 #include "core/Archive.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 IMPLEMENT_SERIAL(CFileInfo, CObject, 1)
+
+static_assert(CDosFileId::INODE_BITS == 40, "the record keeps 8 + 32 bits of the inode");
+static_assert(sizeof(void*) != 8 || sizeof(CFileInfo) == 40,
+              "a search keeps one record per file found: 40 bytes on a 64-bit host");
 
 namespace {
 
@@ -82,8 +87,10 @@ CFileInfo::CFileInfo(CString strName, WORD wTime, WORD wDate, DWORD lSize, CStri
 CFileInfo::~CFileInfo() = default;
 
 void CFileInfo::SetFileId(const CDosFileId& fileId) {
+    assert(fileId.m_nInode <= CDosFileId::INODE_MASK && "an identity keeps 40 bits of the inode");
+    m_nInodeTop = static_cast<BYTE>(fileId.m_nInode >> 32);
     m_wVolume = fileId.m_wVolume;
-    m_nInode = fileId.m_nInode;
+    m_nInodeLow = static_cast<std::uint32_t>(fileId.m_nInode);
 }
 
 void CFileInfo::Serialize(CArchive& ar) {

@@ -33,7 +33,9 @@ public:
     int GetTextLineRoom() const;
     static constexpr int MAX_LINE_WITHOUT_PATH = 49;
 
-    CDosFileId GetFileId() const { return {m_nInode, m_wVolume}; }
+    CDosFileId GetFileId() const {
+        return {std::uint64_t{m_nInodeTop} << 32 | m_nInodeLow, m_wVolume};
+    }
     void SetFileId(const CDosFileId& fileId);
 
     CString m_strName;
@@ -44,9 +46,10 @@ public:
     BYTE m_bHighlighted;
 
 private:
-    // Apart, not as one CDosFileId, so that the volume fills the padding after the highlight
-    // and the identity costs the record 8 bytes, not 16. Volume 0 (a record read from an
-    // archive) names no file.
+    // The identity fills the seven bytes after the highlight, so that a record takes 40 bytes:
+    // the volume and the inode's low 40 bits as 8 and 32 bits (all that an identity keeps of
+    // it). Volume 0 (a record read from an archive) names no file.
+    BYTE m_nInodeTop = 0;
     WORD m_wVolume = 0;
-    std::uint64_t m_nInode = 0;
+    std::uint32_t m_nInodeLow = 0;
 };

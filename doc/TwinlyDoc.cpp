@@ -16,7 +16,7 @@ IMPLEMENT_DYNCREATE(CTwinlyDoc, CDocument)
 
 CTwinlyDoc::CTwinlyDoc()
     : m_bDrivesSelected(FALSE), m_bSearching(FALSE), m_nHighlighted(0), m_mapNames(10),
-      m_listDuplicates(10) {}
+      m_listDuplicates(10), m_listRetired(10) {}
 
 CTwinlyDoc::~CTwinlyDoc() {
     ClearIndex();
@@ -67,27 +67,26 @@ void CTwinlyDoc::ReleaseGroup(CObject* pGroup) {
 
 void CTwinlyDoc::ReleaseRetired(int nCount) {
     int n = 0;
-    for (; (nCount < 0 || n < nCount) && !m_arrRetiredRecords.empty(); ++n) {
-        delete m_arrRetiredRecords.back();
-        m_arrRetiredRecords.pop_back();
-    }
+    for (; (nCount < 0 || n < nCount) && !m_listRetired.IsEmpty(); ++n)
+        delete m_listRetired.RemoveHead();
     CObject* pGroup = nullptr;
     for (; (nCount < 0 || n < nCount) && m_mapRetired.RemoveFirst(pGroup); ++n)
         ReleaseGroup(pGroup);
-    if (m_arrRetiredRecords.empty())
-        std::vector<CObject*>().swap(m_arrRetiredRecords);
 }
 
 // A million records take most of a second to release one by one; a new search must not wait
-// for that before its first message step. The old index is put aside whole, and AddFile
-// releases a few of its names for every file it adds, so the blocks freed are the ones the new
-// records take and the memory does not grow. What is left when the list is built goes then.
+// for that before its first message step. The old index and list are put aside whole, and
+// AddFile releases a few of their records for every file it adds, so the blocks freed are the
+// ones the new records take and the memory does not grow. What is left when the list is built
+// goes then.
 void CTwinlyDoc::ClearIndex() {
     ReleaseRetired(-1);
     m_mapRetired.Swap(m_mapNames);
-    m_arrRetiredRecords.swap(m_arrListedRecords);
-    m_arrDuplicateGroups.clear();
+    if (m_bListOwnsRecords)
+        m_listRetired.Swap(m_listDuplicates);
     m_listDuplicates.RemoveAll();
+    m_bListOwnsRecords = FALSE;
+    m_arrDuplicateGroups.clear();
     m_nHighlighted = 0;
 }
 
@@ -124,20 +123,19 @@ void CTwinlyDoc::BuildDuplicateList() {
               [](const CDuplicateGroup& a, const CDuplicateGroup& b) {
                   return lstrcmp(a.m_lpszName, b.m_lpszName) < 0;
               });
-    std::size_t nListed = 0;
-    for (const CDuplicateGroup& group : m_arrDuplicateGroups)
-        nListed += static_cast<std::size_t>(GroupList(*group.m_ppGroup)->GetCount());
-    m_arrListedRecords.reserve(nListed);
     for (const CDuplicateGroup& group : m_arrDuplicateGroups) {
         std::unique_ptr<CObList> pList(GroupList(*group.m_ppGroup));
         *group.m_ppGroup = nullptr;
-        while (!pList->IsEmpty()) {
-            CObject* pRecord = pList->RemoveHead();
-            m_arrListedRecords.push_back(pRecord);
-            m_listDuplicates.AddTail(pRecord);
-        }
+        m_listDuplicates.SpliceTail(*pList);
     }
     std::vector<CDuplicateGroup>().swap(m_arrDuplicateGroups);
+    m_bListOwnsRecords = TRUE;
+}
+
+void CTwinlyDoc::RemoveListed(POSITION pos) {
+    if (m_bListOwnsRecords)
+        delete m_listDuplicates.GetAt(pos);
+    m_listDuplicates.RemoveAt(pos);
 }
 
 BOOL CTwinlyDoc::CanCloseFrame(CFrameWnd* pFrame) {

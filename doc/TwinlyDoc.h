@@ -31,6 +31,8 @@ public:
     // Fills the empty duplicate list: names ascending in lstrcmp order, each group of two or
     // more records in its own order (most recently found first).
     void BuildDuplicateList();
+    // Takes the entry at pos out of the duplicate list and releases its record (Delete Files).
+    void RemoveListed(POSITION pos);
 
     // A search of the window runs between these two; the walk stops early when m_bSearching
     // is cleared, and EndSearch carries out a close that was asked for meanwhile.
@@ -49,8 +51,11 @@ public:
     int m_nHighlighted;
     // Key: a file name. Value: the name's only record, a CFileInfo, while the name has been
     // found once (as most names are), else its group list, most recently found first; once
-    // the duplicate list is built, nullptr for a name it lists (see m_arrListedRecords).
+    // the duplicate list is built, nullptr for a name it lists.
     CMapStringToOb m_mapNames;
+    // Building the list links the nodes of the group lists into it, instead of giving every
+    // listed record a second node: the list it builds owns its records, and the emptied group
+    // lists are gone. A list filled by other hands owns nothing.
     CObList m_listDuplicates;
 
     // The group list an index value is, or nullptr when it is a name's only record.
@@ -73,11 +78,8 @@ private:
         CObject** m_ppGroup; // the index's value: the group list
     };
     std::vector<CDuplicateGroup> m_arrDuplicateGroups;
-    // Building the list moves the nodes of the group lists into it, a node freed for every node
-    // taken, instead of giving every listed record a second node: the records of the groups it
-    // lists are owned here from then on, the emptied group lists are gone and their names'
-    // values in the index are nullptr. Delete Files takes entries out of the list only.
-    std::vector<CObject*> m_arrListedRecords;
-    CMapStringToOb m_mapRetired; // the index before the last ClearIndex, not yet released
-    std::vector<CObject*> m_arrRetiredRecords; // its listed records, not yet released
+    BOOL m_bListOwnsRecords = FALSE; // m_listDuplicates is the one BuildDuplicateList built
+    // The index and the built list before the last ClearIndex, not yet released.
+    CMapStringToOb m_mapRetired;
+    CObList m_listRetired;
 };

@@ -55,7 +55,7 @@ void CTwinlyView::OnFileDeleteFiles() {
                           MB_ICONINFORMATION);
             continue;
         }
-        pDoc->m_listDuplicates.RemoveAt(posEntry);
+        pDoc->RemoveListed(posEntry);
         --pDoc->m_nHighlighted;
     }
     ::InvalidateRect(m_hWnd, nullptr, TRUE);

@@ -46,7 +46,8 @@ bool CListedFile::Find(const char* pszPath, const CDosFileId& fileId) {
     CDosPath path;
     char szShort[CShortName::MAX_LENGTH + 1];
     dev_t nDevice = 0;
-    if (!pszPath || !CVolumes::DeviceOf(fileId.m_wVolume, nDevice) ||
+    std::uint64_t nInode = 0;
+    if (!pszPath || !CVolumes::FileOf(fileId, nDevice, nInode) ||
         !CPathResolver::Split(pszPath, path) || CDosPattern::HasWildcards(path.m_strLast) ||
         !CShortName::Normalize(path.m_strLast, szShort))
         return false;
@@ -59,7 +60,7 @@ bool CListedFile::Find(const char* pszPath, const CDosFileId& fileId) {
     // Checked again at the last moment: the listing may be a moment old or older.
     struct stat st;
     if (fstatat(directory.GetFd(), directory.HostName(*pEntry), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(st.st_mode) || st.st_dev != nDevice || st.st_ino != fileId.m_nInode)
+        !S_ISREG(st.st_mode) || st.st_dev != nDevice || st.st_ino != nInode)
         return false;
     m_chDrive = path.m_chDrive;
     m_arrShortDirs.clear();

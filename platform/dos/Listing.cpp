@@ -75,7 +75,7 @@ void CDosListing::Finish() {
     // not queue for it.
     CLocalTimeCache localTime;
     for (CEntry& entry : m_arrEntries) {
-        entry.m_fileId.m_wVolume = CVolumes::NumberOf(entry.m_nDevice);
+        entry.m_fileId = CVolumes::IdOf(entry.m_nDevice, entry.m_fileId.m_nInode);
         const CDosDateTime dt = localTime.FromUnixTime(entry.m_nModified);
         entry.m_wTime = dt.m_wTime;
         entry.m_wDate = dt.m_wDate;

@@ -23,8 +23,9 @@ public:
         WORD m_wDate = 0;
         DWORD m_lSize = 0;
         char m_szShort[13] = {};
+        // Until Finish, its m_nInode is the whole inode.
         CDosFileId m_fileId;
-        // What Finish turns into the volume number and the DOS date and time.
+        // What Finish turns into the identity's volume number and the DOS date and time.
         dev_t m_nDevice = 0;
         std::time_t m_nModified = 0;
     };

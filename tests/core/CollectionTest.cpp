@@ -59,6 +59,19 @@ TEST(ObListTest, KeepsOrderAndPositionsThroughEveryEdit) {
     list.AddHead(&other);
     list.AddTail(&other);
     EXPECT_EQ(Contents(list), (std::vector<int>{4, 1, 3, 4}));
+    EXPECT_EQ(list.FindIndex(2), pos3);
+    list.Swap(other);
+    EXPECT_EQ(Contents(list), std::vector<int>{4});
+    EXPECT_EQ(Contents(other), (std::vector<int>{4, 1, 3, 4}));
+    EXPECT_EQ(other.FindIndex(2), pos3) << "positions move with their elements";
+    EXPECT_EQ(list.FindIndex(0), list.GetHeadPosition());
+    list.SpliceTail(other);
+    EXPECT_EQ(Contents(list), (std::vector<int>{4, 4, 1, 3, 4}));
+    EXPECT_EQ(Contents(other), std::vector<int>{});
+    EXPECT_EQ(list.GetAt(pos3), &arrItems[3]) << "positions move with their elements";
+    other.SpliceTail(list);
+    list.SpliceTail(other);
+    EXPECT_EQ(Contents(list), (std::vector<int>{4, 4, 1, 3, 4})) << "into an empty list and back";
     list.RemoveAll();
     EXPECT_EQ(Contents(list), std::vector<int>{});
 }
@@ -173,6 +186,40 @@ TEST(MapStringToObTest, RemoveFirstEmptiesTheMapOneEntryAtATime) {
     EXPECT_EQ(setOut.size(), 3000u - 429u);
     CObject* pNone = nullptr;
     EXPECT_FALSE(swapped.RemoveFirst(pNone));
+}
+
+// Removed keys leave marks in the table, which must neither hide other keys nor make it grow.
+TEST(MapStringToObTest, KeysComingAndGoingKeepTheTableSmall) {
+    CItem item(1);
+    CMapStringToOb map;
+    map.SetAt("KEEP", &item);
+    CObject* pFound = nullptr;
+    for (int i = 0; i < 20000; ++i) {
+        const CString strKey(std::to_string(i).c_str());
+        map.SetAt(strKey, nullptr);
+        ASSERT_TRUE(map.Lookup("KEEP", pFound)) << i;
+        ASSERT_TRUE(map.RemoveKey(strKey)) << i;
+        ASSERT_FALSE(map.Lookup(strKey, pFound)) << i;
+    }
+    EXPECT_EQ(map.GetCount(), 1);
+    EXPECT_LE(map.GetHashTableSize(), 16u);
+    ASSERT_TRUE(map.Lookup("KEEP", pFound));
+    EXPECT_EQ(pFound, &item);
+}
+
+// The document keeps references to values while it adds names, across every growth.
+TEST(MapStringToObTest, ValueReferencesStayValidWhileKeysAreAdded) {
+    CItem item(1);
+    CMapStringToOb map;
+    const CString* pKey = nullptr;
+    CObject*& rpFirst = map.FindOrAdd("FIRST", pKey);
+    for (int i = 0; i < 5000; ++i)
+        map.SetAt(CString(std::to_string(i).c_str()), nullptr);
+    rpFirst = &item;
+    CObject* pFound = nullptr;
+    ASSERT_TRUE(map.Lookup("FIRST", pFound));
+    EXPECT_EQ(pFound, &item);
+    EXPECT_STREQ(*pKey, "FIRST");
 }
 
 TEST(MapStringToObTest, KeyTextIsSharedWithTheCaller) {

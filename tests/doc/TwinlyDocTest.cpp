@@ -59,7 +59,7 @@ TEST(TwinlyDocTest, ARecordKeepsEveryFieldOfItsEntry) {
     entry.wr_time = (13 << 11) | (45 << 5) | 5;
     entry.wr_date = ((1994 - 1980) << 9) | (5 << 5) | 17;
     entry.size = 2048;
-    entry.file_id = {0x123456789ABCDEF0ULL, 3};
+    entry.file_id = {0xFEDCBA9876ULL, 3};
     doc.AddFile(entry, "c:\\dos\\");
     Add(doc, "README.TXT", "c:\\");
     doc.BuildDuplicateList();
@@ -71,7 +71,7 @@ TEST(TwinlyDocTest, ARecordKeepsEveryFieldOfItsEntry) {
     EXPECT_EQ(pInfo->m_lSize, 2048u);
     EXPECT_STREQ(pInfo->m_strPath, "c:\\dos\\");
     EXPECT_EQ(pInfo->m_bHighlighted, 0);
-    EXPECT_EQ(pInfo->GetFileId().m_nInode, 0x123456789ABCDEF0ULL);
+    EXPECT_EQ(pInfo->GetFileId().m_nInode, 0xFEDCBA9876ULL);
     EXPECT_EQ(pInfo->GetFileId().m_wVolume, 3);
     EXPECT_EQ(pInfo->GetTextLine(), "README.TXT  \t1994.05.17  13:45\t  2.000KB\tc:\\dos\\\n");
 }
@@ -152,7 +152,7 @@ TEST(TwinlyDocTest, ASearchAfterABuildReleasesEveryRecordOfTheOneBefore) {
         Add(doc, pszName, "c:\\");
     doc.BuildDuplicateList();
     ASSERT_EQ(doc.m_listDuplicates.GetCount(), 5);
-    doc.m_listDuplicates.RemoveAt(doc.m_listDuplicates.GetHeadPosition());
+    doc.RemoveListed(doc.m_listDuplicates.GetHeadPosition());
     doc.ClearIndex();
     Add(doc, "B.TXT", "d:\\");
     Add(doc, "B.TXT", "e:\\");

@@ -29,7 +29,7 @@ std::string DosPathOf(const CTempTree& tree, const std::string& strRelative) {
         std::string strShort;
         for (const CListedEntry& entry : ListEntries(strDos + "\\*.*", _A_SUBDIR | _A_HIDDEN)) {
             if (entry.m_strName != "." && entry.m_strName != ".." &&
-                entry.m_fileId.m_nInode == st.st_ino)
+                entry.m_fileId.m_nInode == (st.st_ino & CDosFileId::INODE_MASK))
                 strShort = entry.m_strName;
         }
         if (strShort.empty())

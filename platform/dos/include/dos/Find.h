@@ -46,10 +46,14 @@ inline constexpr unsigned DOS_ERROR_NO_MORE_FILES = 18; // find next passed the 
 
 class CDosListing;
 
-// Which file an entry is: its inode and the volume it lies on, a number the layer gives each
-// device it meets, the same for the whole run. Volume 0 names no file.
+// Which file an entry is, in 7 bytes: a volume number, which the layer gives each device it
+// meets together with the upper bits of an inode, the same for the whole run, and the low
+// INODE_BITS bits of the inode. Volume 0 names no file.
 struct CDosFileId {
-    std::uint64_t m_nInode = 0;
+    static constexpr int INODE_BITS = 40;
+    static constexpr std::uint64_t INODE_MASK = (std::uint64_t{1} << INODE_BITS) - 1;
+
+    std::uint64_t m_nInode = 0; // at most INODE_MASK
     WORD m_wVolume = 0;
 };
 
