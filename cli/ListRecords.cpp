@@ -54,7 +54,9 @@ bool WriteRecords(const CObList& listDuplicates, const CRecordFormat& format, FI
     const auto TakeUpTo = [&](std::size_t nEntries) {
         while (pos && arrEntries.size() < nEntries) {
             const auto* pInfo = static_cast<const CFileInfo*>(listDuplicates.GetNext(pos));
-            __builtin_prefetch(pos);
+            // The next node, by the address of its element: a position is no address.
+            if (pos)
+                __builtin_prefetch(&listDuplicates.GetAt(pos));
             __builtin_prefetch(pInfo);
             arrEntries.push_back(pInfo);
         }
