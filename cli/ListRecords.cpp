@@ -17,6 +17,8 @@ constexpr std::size_t BLOCK_SIZE = std::size_t{16} * 1024;
 // for this many records before its turn, its texts half as many, so that the misses overlap.
 constexpr std::size_t RECORDS_AHEAD = 16;
 constexpr std::size_t TEXTS_AHEAD = RECORDS_AHEAD / 2;
+// How many written records are kept before they are dropped at once.
+constexpr std::size_t DROP_WRITTEN_AT = 1024;
 
 // The host path of every entry, in list order, "" for a file that has gone. Looked up in the
 // order of the entries' directories, so that the finder reads each directory once.
@@ -45,14 +47,17 @@ bool FindHostPaths(const std::vector<const CFileInfo*>& arrEntries,
 bool WriteRecords(const CObList& listDuplicates, const CRecordFormat& format, FILE* pStream,
                   const volatile std::sig_atomic_t* pbInterrupted) {
     const auto nCount = static_cast<std::size_t>(listDuplicates.GetCount());
+    // The records from list index nFirst on that have been taken. Without host paths the ones
+    // written are dropped now and then: a pointer for every listed record would be the largest
+    // block the companion takes after its search.
     std::vector<const CFileInfo*> arrEntries;
-    arrEntries.reserve(nCount);
+    std::size_t nFirst = 0;
     // The list is taken in step with the writing, a few records ahead of it, so that the
     // misses of its nodes overlap the writing as well; each node is asked for a step before
     // it is needed.
     POSITION pos = listDuplicates.GetHeadPosition();
     const auto TakeUpTo = [&](std::size_t nEntries) {
-        while (pos && arrEntries.size() < nEntries) {
+        while (pos && nFirst + arrEntries.size() < nEntries) {
             const auto* pInfo = static_cast<const CFileInfo*>(listDuplicates.GetNext(pos));
             // The next node, by the address of its element: a position is no address.
             if (pos)
@@ -63,6 +68,7 @@ bool WriteRecords(const CObList& listDuplicates, const CRecordFormat& format, FI
     };
     std::vector<std::string> arrHostPaths;
     if (format.m_bHostPaths) {
+        arrEntries.reserve(nCount);
         TakeUpTo(nCount);
         if (!FindHostPaths(arrEntries, arrHostPaths, pbInterrupted))
             return false;
@@ -81,15 +87,20 @@ bool WriteRecords(const CObList& listDuplicates, const CRecordFormat& format, FI
             Flush();
             return false;
         }
+        if (!format.m_bHostPaths && i - nFirst >= DROP_WRITTEN_AT) {
+            arrEntries.erase(arrEntries.begin(),
+                             arrEntries.begin() + static_cast<std::ptrdiff_t>(i - nFirst));
+            nFirst = i;
+        }
         TakeUpTo(i + RECORDS_AHEAD + 1);
         // In the loop itself: GCC takes a function that only prefetches for one without
         // effects and drops its calls.
-        if (i + TEXTS_AHEAD < arrEntries.size()) {
-            const CFileInfo& ahead = *arrEntries[i + TEXTS_AHEAD];
+        if (i + TEXTS_AHEAD < nFirst + arrEntries.size()) {
+            const CFileInfo& ahead = *arrEntries[i + TEXTS_AHEAD - nFirst];
             __builtin_prefetch(static_cast<LPCSTR>(ahead.m_strName));
             __builtin_prefetch(static_cast<LPCSTR>(ahead.m_strPath));
         }
-        const CFileInfo& info = *arrEntries[i];
+        const CFileInfo& info = *arrEntries[i - nFirst];
         const std::size_t nHost = format.m_bHostPaths ? arrHostPaths[i].size() + 1 : 0;
         const std::size_t nRoom = static_cast<std::size_t>(info.GetTextLineRoom()) + nHost;
         if (arrBlock.size() - nFilled < nRoom) {
