@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <charconv>
 #include <cstring>
 
 IMPLEMENT_SERIAL(CFileInfo, CObject, 1)
@@ -43,19 +42,34 @@ char* PutDateTime(char* p, WORD wDate, WORD wTime) {
     return PutTwoDigits(p, (wTime >> 5) & 0x3Fu);
 }
 
-// "%7.3fKB" of the size in kilobytes. The texts must read the same under every locale: the
-// process runs under Qt, which adopts the user's locale, so no printf-family call may format
-// the fraction.
+// "%7.3fKB" of the size in kilobytes, in integers: the texts must read the same under every
+// locale (the process runs under Qt, which adopts the user's locale, so no printf-family call
+// may format the fraction), and a list of a million lines is written in a fraction of the time
+// that formatting a double takes. The size over 1024 is exact in binary; its thousandths are
+// rounded to the nearest, a tie to the even one, as the C run time rounds that value.
 char* PutKilobytes(char* p, DWORD lSize) {
-    const double dKilobytes = static_cast<double>(lSize) * (1.0 / 1024.0);
-    char szDigits[32];
-    const auto result = std::to_chars(szDigits, szDigits + sizeof szDigits, dKilobytes,
-                                      std::chars_format::fixed, 3);
-    const auto nDigits = static_cast<std::size_t>(result.ptr - szDigits);
-    for (std::size_t n = nDigits; n < 7; ++n)
+    DWORD nWhole = lSize >> 10;
+    const DWORD nScaled = (lSize & 1023u) * 1000u;
+    DWORD nThousandths = nScaled >> 10;
+    const DWORD nRest = nScaled & 1023u;
+    // 1023/1024 is 0.99902..., so rounding never carries into the whole kilobytes.
+    if (nRest > 512u || (nRest == 512u && (nThousandths & 1u) != 0))
+        ++nThousandths;
+    char achWhole[10];
+    char* pWhole = achWhole + sizeof achWhole;
+    do {
+        *--pWhole = static_cast<char>('0' + nWhole % 10);
+        nWhole /= 10;
+    } while (nWhole != 0);
+    const auto nWholeDigits = static_cast<std::size_t>(achWhole + sizeof achWhole - pWhole);
+    // Seven columns at least, of which ".ddd" takes four.
+    for (std::size_t n = nWholeDigits; n < 3; ++n)
         *p++ = ' ';
-    std::memcpy(p, szDigits, nDigits);
-    p += nDigits;
+    std::memcpy(p, pWhole, nWholeDigits);
+    p += nWholeDigits;
+    *p++ = '.';
+    *p++ = static_cast<char>('0' + nThousandths / 100);
+    p = PutTwoDigits(p, nThousandths % 100);
     *p++ = 'K';
     *p++ = 'B';
     return p;
@@ -96,13 +110,17 @@ CString CFileInfo::GetSizeText() const {
     return CString(achText, static_cast<int>(PutKilobytes(achText, m_lSize) - achText));
 }
 
-CString CFileInfo::GetTextLine() const {
-    // Everything but the directory has a bounded length; the directory can be longer than any
-    // fixed buffer on this host, so the line is sized to it and filled in one pass.
-    char achFixed[NAME_COLUMNS + 1 + DATE_TIME_LENGTH + 1 + MAX_SIZE_LENGTH + 1];
+static_assert(CFileInfo::MAX_LINE_WITHOUT_PATH ==
+              NAME_COLUMNS + 1 + DATE_TIME_LENGTH + 1 + MAX_SIZE_LENGTH + 1 + 1);
+
+int CFileInfo::GetTextLineRoom() const {
+    return MAX_LINE_WITHOUT_PATH + m_strPath.GetLength();
+}
+
+char* CFileInfo::PutTextLine(char* p) const {
     const int nName = std::min(m_strName.GetLength(), NAME_COLUMNS);
-    std::memcpy(achFixed, static_cast<LPCSTR>(m_strName), static_cast<std::size_t>(nName));
-    char* p = achFixed + nName;
+    std::memcpy(p, static_cast<LPCSTR>(m_strName), static_cast<std::size_t>(nName));
+    p += nName;
     for (int n = nName; n < NAME_COLUMNS; ++n)
         *p++ = ' ';
     *p++ = '\t';
@@ -110,13 +128,16 @@ CString CFileInfo::GetTextLine() const {
     *p++ = '\t';
     p = PutKilobytes(p, m_lSize);
     *p++ = '\t';
-    const int nFixed = static_cast<int>(p - achFixed);
-    const int nPath = m_strPath.GetLength();
+    const auto nPath = static_cast<std::size_t>(m_strPath.GetLength());
+    std::memcpy(p, static_cast<LPCSTR>(m_strPath), nPath);
+    p += nPath;
+    *p++ = '\n';
+    return p;
+}
+
+CString CFileInfo::GetTextLine() const {
     CString strLine;
-    char* pLine = strLine.GetBuffer(nFixed + nPath + 1);
-    std::memcpy(pLine, achFixed, static_cast<std::size_t>(nFixed));
-    std::memcpy(pLine + nFixed, static_cast<LPCSTR>(m_strPath), static_cast<std::size_t>(nPath));
-    pLine[nFixed + nPath] = '\n';
-    strLine.ReleaseBuffer(nFixed + nPath + 1);
+    char* pLine = strLine.GetBuffer(GetTextLineRoom());
+    strLine.ReleaseBuffer(static_cast<int>(PutTextLine(pLine) - pLine));
     return strLine;
 }

@@ -27,6 +27,11 @@ public:
     // Name padded or cut to 12 columns, date-time text, size text and directory, separated by
     // tabs and ended by a line feed: the line a saved list holds for this record.
     CString GetTextLine() const;
+    // The same line written at p, which must have room for GetTextLineRoom() bytes; returns
+    // where it ends. What a writer of many lines uses instead of a string for each.
+    char* PutTextLine(char* p) const;
+    int GetTextLineRoom() const;
+    static constexpr int MAX_LINE_WITHOUT_PATH = 49;
 
     CDosFileId GetFileId() const {
         return {std::uint64_t{m_nInodeTop} << 32 | m_nInodeLow, m_wVolume};

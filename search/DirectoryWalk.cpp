@@ -18,7 +18,9 @@ BOOL CDirectoryWalk::Scan(CString strPattern, CTwinlyDoc* pDoc, CSearchProgress*
     _find_t entry;
     if (_dos_findfirst(strPattern, _A_SUBDIR, &entry) == 0) {
         do {
-            if (lstrcmp(entry.name, ".") == 0 || lstrcmp(entry.name, "..") == 0)
+            // What lstrcmp would find equal to "." or "..", without its folding for every entry.
+            if (entry.name[0] == '.' &&
+                (entry.name[1] == '\0' || (entry.name[1] == '.' && entry.name[2] == '\0')))
                 continue;
             if (entry.attrib & _A_SUBDIR) {
                 if (!Scan(strDir + entry.name + "\\*.*", pDoc, pProgress)) {

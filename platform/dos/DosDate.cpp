@@ -2,6 +2,8 @@
 
 #include "ZoneSpans.h"
 
+#include <cstdint>
+
 namespace {
 
 constexpr int FIRST_YEAR = 1980;
@@ -10,6 +12,49 @@ constexpr int LAST_YEAR = 2107;
 constexpr CDosDateTime EARLIEST{0, (1 << 5) | 1};
 constexpr CDosDateTime LATEST{(23 << 11) | (59 << 5) | 29,
                               ((LAST_YEAR - FIRST_YEAR) << 9) | (12 << 5) | 31};
+
+constexpr std::uint64_t SECONDS_PER_DAY = 86400;
+
+struct CCivilDate {
+    std::uint64_t m_nYear;
+    unsigned m_nMonth; // 1 to 12
+    unsigned m_nDay;   // 1 to 31
+};
+
+// Days since 1970-01-01 to year, month and day in the proleptic Gregorian calendar, counted in
+// eras of 400 years from 0000-03-01 (H. Hinnant's algorithm), in unsigned arithmetic: every
+// entry's date goes through here.
+CCivilDate CivilDate(std::uint64_t nDays) {
+    const std::uint64_t z = nDays + 719468;
+    const std::uint64_t nEra = z / 146097;
+    const auto nDayOfEra = static_cast<unsigned>(z - nEra * 146097);
+    const unsigned nYearOfEra =
+        (nDayOfEra - nDayOfEra / 1460 + nDayOfEra / 36524 - nDayOfEra / 146096) / 365;
+    const unsigned nDayOfYear = nDayOfEra - (365 * nYearOfEra + nYearOfEra / 4 - nYearOfEra / 100);
+    const unsigned nMonthShifted = (5 * nDayOfYear + 2) / 153; // 0 is March
+    CCivilDate date;
+    date.m_nDay = nDayOfYear - (153 * nMonthShifted + 2) / 5 + 1;
+    date.m_nMonth = nMonthShifted < 10 ? nMonthShifted + 3 : nMonthShifted - 9;
+    date.m_nYear = nYearOfEra + nEra * 400 + (date.m_nMonth <= 2 ? 1 : 0);
+    return date;
+}
+
+// What Pack makes of CivilTime(nSeconds), without the broken-down time between.
+CDosDateTime PackCivil(std::time_t nSeconds) {
+    const auto nUnsigned = static_cast<std::uint64_t>(nSeconds);
+    const CCivilDate date = CivilDate(nUnsigned / SECONDS_PER_DAY);
+    if (date.m_nYear < FIRST_YEAR)
+        return EARLIEST;
+    if (date.m_nYear > LAST_YEAR)
+        return LATEST;
+    const auto nSecondOfDay = static_cast<unsigned>(nUnsigned % SECONDS_PER_DAY);
+    CDosDateTime dt;
+    dt.m_wTime = static_cast<WORD>((nSecondOfDay / 3600) << 11 | (nSecondOfDay / 60 % 60) << 5 |
+                                   (nSecondOfDay % 60) / 2);
+    dt.m_wDate =
+        static_cast<WORD>((date.m_nYear - FIRST_YEAR) << 9 | date.m_nMonth << 5 | date.m_nDay);
+    return dt;
+}
 
 } // namespace
 
@@ -45,7 +90,7 @@ CDosDateTime CLocalTimeCache::FromUnixTime(std::time_t nTime) {
         return CDosDate::FromUnixTime(nTime);
     long nOffset = 0;
     if (m_pSpans->OffsetAt(nTime, nOffset))
-        return CDosDate::Pack(CivilTime(nTime + nOffset));
+        return PackCivil(nTime + nOffset);
     const std::time_t nQuarter = nTime / QUARTER_HOUR;
     COffset& cached = m_arrOffsets[static_cast<std::size_t>(nQuarter) % CACHE_SIZE];
     // A quarter hour met once costs one conversion, as without the cache; it is judged only
@@ -58,7 +103,7 @@ CDosDateTime CLocalTimeCache::FromUnixTime(std::time_t nTime) {
         cached.m_eState = IsUniform(nQuarter, cached.m_nOffset) ? EState::UNIFORM : EState::MIXED;
     if (cached.m_eState == EState::MIXED)
         return CDosDate::FromUnixTime(nTime);
-    return CDosDate::Pack(CivilTime(nTime + cached.m_nOffset));
+    return PackCivil(nTime + cached.m_nOffset);
 }
 
 bool CLocalTimeCache::IsUniform(std::time_t nQuarter, long& nOffset) {
@@ -80,23 +125,13 @@ bool CLocalTimeCache::PlainOffset(std::time_t nTime, long& nOffset) {
 }
 
 std::tm CLocalTimeCache::CivilTime(std::time_t nSeconds) {
-    // Days to year, month and day in the proleptic Gregorian calendar, counted in eras of
-    // 400 years from 0000-03-01 (H. Hinnant's algorithm); nSeconds is not negative here.
-    const std::time_t nDays = nSeconds / 86400;
-    const std::time_t nSecondOfDay = nSeconds % 86400;
-    const std::time_t z = nDays + 719468;
-    const std::time_t nEra = z / 146097;
-    const std::time_t nDayOfEra = z - nEra * 146097;
-    const std::time_t nYearOfEra =
-        (nDayOfEra - nDayOfEra / 1460 + nDayOfEra / 36524 - nDayOfEra / 146096) / 365;
-    const std::time_t nDayOfYear =
-        nDayOfEra - (365 * nYearOfEra + nYearOfEra / 4 - nYearOfEra / 100);
-    const std::time_t nMonthShifted = (5 * nDayOfYear + 2) / 153; // 0 is March
+    const auto nUnsigned = static_cast<std::uint64_t>(nSeconds);
+    const CCivilDate date = CivilDate(nUnsigned / SECONDS_PER_DAY);
+    const auto nSecondOfDay = static_cast<unsigned>(nUnsigned % SECONDS_PER_DAY);
     std::tm tmCivil{};
-    tmCivil.tm_mday = static_cast<int>(nDayOfYear - (153 * nMonthShifted + 2) / 5 + 1);
-    tmCivil.tm_mon = static_cast<int>(nMonthShifted < 10 ? nMonthShifted + 2 : nMonthShifted - 10);
-    tmCivil.tm_year =
-        static_cast<int>(nYearOfEra + nEra * 400 + (tmCivil.tm_mon <= 1 ? 1 : 0)) - 1900;
+    tmCivil.tm_mday = static_cast<int>(date.m_nDay);
+    tmCivil.tm_mon = static_cast<int>(date.m_nMonth) - 1;
+    tmCivil.tm_year = static_cast<int>(date.m_nYear - 1900);
     tmCivil.tm_hour = static_cast<int>(nSecondOfDay / 3600);
     tmCivil.tm_min = static_cast<int>(nSecondOfDay / 60 % 60);
     tmCivil.tm_sec = static_cast<int>(nSecondOfDay % 60);

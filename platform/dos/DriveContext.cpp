@@ -29,19 +29,34 @@ std::shared_ptr<const CDriveContext> CDriveContext::ForRoot(int fdRoot) {
     return pContext;
 }
 
-bool CDriveContext::StatAt(int fdDir, const char* pszName, struct stat& st,
-                           bool& bOtherMount) const {
+bool CDriveContext::StatAt(int fdDir, const char* pszName, struct stat& st, bool& bOtherMount,
+                           bool bDirectoryLikely) const {
     const int nFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (*pszName ? 0 : AT_EMPTY_PATH);
     bOtherMount = false;
-    if (fstatat(fdDir, pszName, &st, nFlags) != 0)
+    // Only a directory can be a mount point the walk would enter, and only for one is the
+    // mount asked. fstatat costs the kernel less than statx; a guess proven wrong costs a
+    // second call.
+    if (!bDirectoryLikely) {
+        if (fstatat(fdDir, pszName, &st, nFlags) != 0)
+            return false;
+        if (!S_ISDIR(st.st_mode))
+            return true;
+    }
+    struct statx stx;
+    if (statx(fdDir, pszName, nFlags, STATX_BASIC_STATS | STATX_MNT_ID, &stx) != 0)
         return false;
-    // Only a directory can be a mount point the walk would enter; the mount is asked of it
-    // alone, which keeps the common case to the one call.
+    st = {};
+    st.st_dev = makedev(stx.stx_dev_major, stx.stx_dev_minor);
+    st.st_ino = stx.stx_ino;
+    st.st_mode = stx.stx_mode;
+    st.st_nlink = stx.stx_nlink;
+    st.st_uid = stx.stx_uid;
+    st.st_gid = stx.stx_gid;
+    st.st_size = static_cast<off_t>(stx.stx_size);
+    st.st_mtim.tv_sec = stx.stx_mtime.tv_sec;
+    st.st_mtim.tv_nsec = stx.stx_mtime.tv_nsec;
     if (!S_ISDIR(st.st_mode))
         return true;
-    struct statx stx;
-    if (statx(fdDir, pszName, nFlags, STATX_MNT_ID, &stx) != 0)
-        return false;
     // Without mount ids (kernels before 5.8) the root of a mount still shows as such.
     if (m_bMountKnown && (stx.stx_mask & STATX_MNT_ID) != 0)
         bOtherMount = stx.stx_mnt_id != m_nMount;

@@ -22,8 +22,11 @@ public:
 
     // The status of pszName in fdDir, links not followed, or of fdDir itself when pszName is
     // empty; bOtherMount tells a directory that another mount covers, a bind mount of the
-    // drive's own file system included. False when it cannot be examined.
-    bool StatAt(int fdDir, const char* pszName, struct stat& st, bool& bOtherMount) const;
+    // drive's own file system included. False when it cannot be examined. bDirectoryLikely is
+    // what the caller expects (a directory's type as getdents told it); either way the result
+    // is the same.
+    bool StatAt(int fdDir, const char* pszName, struct stat& st, bool& bOtherMount,
+                bool bDirectoryLikely = true) const;
 
     // The DOS attribute byte of an entry named strName with this status. A directory on
     // another device or mount is a system entry: the walk, which asks for directories only,

@@ -9,6 +9,8 @@
 #include "dos/ShortName.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -58,18 +60,18 @@ void CDosListing::CloseDirectory() {
 }
 
 CDosListing* CDosListing::Read(int fdDir, std::shared_ptr<const CDriveContext> pContext,
-                               std::string strKey, bool bRoot) {
+                               std::string strKey, const struct stat* pstSelf) {
     CDosListing* pListing =
-        ReadUnfinished(fdDir, std::move(pContext), std::move(strKey), bRoot, nullptr);
+        ReadUnfinished(fdDir, std::move(pContext), std::move(strKey), pstSelf, nullptr);
     pListing->Finish();
     return pListing;
 }
 
 CDosListing* CDosListing::ReadUnfinished(int fdDir, std::shared_ptr<const CDriveContext> pContext,
-                                         std::string strKey, bool bRoot,
+                                         std::string strKey, const struct stat* pstSelf,
                                          const std::atomic<bool>* pbStop) {
     auto* pListing = new CDosListing(fdDir, std::move(pContext), std::move(strKey));
-    pListing->ReadEntries(bRoot, pbStop);
+    pListing->ReadEntries(pstSelf, pbStop);
     return pListing;
 }
 
@@ -99,6 +101,11 @@ void CDosListing::AddEntry(std::string_view strName, const struct stat& st, BYTE
     entry.m_nName = static_cast<std::uint32_t>(m_arrNames.size());
     m_arrNames.insert(m_arrNames.end(), strName.begin(), strName.end());
     m_arrNames.push_back('\0');
+    std::uint64_t nPrefix = 0;
+    std::memcpy(&nPrefix, strName.data(), std::min<std::size_t>(strName.size(), sizeof nPrefix));
+    if constexpr (std::endian::native == std::endian::little)
+        nPrefix = __builtin_bswap64(nPrefix);
+    m_arrSortKeys.push_back(CSortKey{nPrefix, GetCount()});
     entry.m_nAttrib = nAttrib;
     entry.m_nModified = st.st_mtime;
     entry.m_lSize = DosSize(st);
@@ -107,42 +114,79 @@ void CDosListing::AddEntry(std::string_view strName, const struct stat& st, BYTE
     m_arrEntries.push_back(entry);
 }
 
-void CDosListing::ReadEntries(bool bRoot, const std::atomic<bool>* pbStop) {
-    if (!bRoot) {
-        struct stat st {};
-        fstat(m_fdDir, &st);
-        AddEntry(".", st, _A_SUBDIR);
-        AddEntry("..", st, _A_SUBDIR);
-    }
-    const std::size_t nFirstHost = m_arrEntries.size();
+void CDosListing::ReadEntries(const struct stat* pstSelf, const std::atomic<bool>* pbStop) {
+    // The listing's own . and .. come first. They are added once there is room for the first
+    // buffer, whose records of the host's . and .. count for them.
+    bool bDotsDue = pstSelf != nullptr;
+    const auto AddDots = [&] {
+        if (std::exchange(bDotsDue, false)) {
+            AddEntry(".", *pstSelf, _A_SUBDIR);
+            AddEntry("..", *pstSelf, _A_SUBDIR);
+        }
+    };
     alignas(dirent64) char achBuffer[READ_BUFFER_SIZE];
     // A read error ends the listing where it happened, like its last entry.
     while (!pbStop || !pbStop->load(std::memory_order_relaxed)) {
         const ssize_t nRead = getdents64(m_fdDir, achBuffer, sizeof achBuffer);
         if (nRead <= 0)
             break;
+        ReserveFor(achBuffer, static_cast<std::size_t>(nRead));
+        AddDots();
         for (ssize_t nOffset = 0; nOffset < nRead;) {
             const auto* pDirent = reinterpret_cast<const dirent64*>(achBuffer + nOffset);
             nOffset += pDirent->d_reclen;
-            const char* pszName = pDirent->d_name;
-            if (IsDotOrDotDot(pszName))
+            const std::string_view strName(pDirent->d_name);
+            if (IsDotOrDotDot(strName.data()))
                 continue;
             struct stat st;
             bool bOtherMount = false;
-            if (!m_pContext->StatAt(m_fdDir, pszName, st, bOtherMount))
+            const bool bDirectoryLikely =
+                pDirent->d_type == DT_DIR || pDirent->d_type == DT_UNKNOWN;
+            if (!m_pContext->StatAt(m_fdDir, strName.data(), st, bOtherMount, bDirectoryLikely))
                 continue;
-            AddEntry(pszName, st, m_pContext->AttributesOf(pszName, st, bOtherMount));
+            AddEntry(strName, st, m_pContext->AttributesOf(strName, st, bOtherMount));
         }
     }
-    SortByHostName(nFirstHost);
+    AddDots();
+    SortByHostName(pstSelf ? 2 : 0);
+}
+
+void CDosListing::ReserveFor(const char* pBuffer, std::size_t nRead) {
+    std::size_t nRecords = 0;
+    for (std::size_t nOffset = 0; nOffset < nRead; ++nRecords)
+        nOffset += reinterpret_cast<const dirent64*>(pBuffer + nOffset)->d_reclen;
+    // Every record holds its name and its NUL after a fixed head.
+    const std::size_t nNameBytes = nRead - nRecords * offsetof(dirent64, d_name);
+    const auto Grow = [](auto& arrVector, std::size_t nMore) {
+        const std::size_t nNeeded = arrVector.size() + nMore;
+        if (arrVector.capacity() < nNeeded)
+            arrVector.reserve(std::max(nNeeded, 2 * arrVector.capacity()));
+    };
+    Grow(m_arrEntries, nRecords);
+    Grow(m_arrSortKeys, nRecords);
+    Grow(m_arrNames, nNameBytes);
 }
 
 void CDosListing::SortByHostName(std::size_t nFirst) {
+    // The entries are large: their keys are sorted, and only names that share their first
+    // eight bytes are compared whole.
     const char* pNames = m_arrNames.data();
-    std::sort(m_arrEntries.begin() + static_cast<std::ptrdiff_t>(nFirst), m_arrEntries.end(),
-              [pNames](const CEntry& a, const CEntry& b) {
-                  return std::strcmp(pNames + a.m_nName, pNames + b.m_nName) < 0;
+    std::vector<CSortKey> arrKeys;
+    arrKeys.swap(m_arrSortKeys);
+    std::sort(arrKeys.begin() + static_cast<std::ptrdiff_t>(nFirst), arrKeys.end(),
+              [this, pNames](const CSortKey& a, const CSortKey& b) {
+                  if (a.m_nPrefix != b.m_nPrefix)
+                      return a.m_nPrefix < b.m_nPrefix;
+                  return std::strcmp(pNames + m_arrEntries[a.m_nEntry].m_nName,
+                                     pNames + m_arrEntries[b.m_nEntry].m_nName) < 0;
               });
+    std::vector<CEntry> arrSorted;
+    arrSorted.reserve(m_arrEntries.size());
+    arrSorted.insert(arrSorted.end(), m_arrEntries.begin(),
+                     m_arrEntries.begin() + static_cast<std::ptrdiff_t>(nFirst));
+    for (auto it = arrKeys.begin() + static_cast<std::ptrdiff_t>(nFirst); it != arrKeys.end(); ++it)
+        arrSorted.push_back(m_arrEntries[it->m_nEntry]);
+    m_arrEntries.swap(arrSorted);
 }
 
 // In host-name order, each entry takes its primary name unless an earlier entry holds it,
@@ -156,17 +200,18 @@ void CDosListing::AssignShortNames() {
     m_arrIndex.assign(nIndexSize, 0);
     for (std::uint32_t i = 0; i < m_arrEntries.size(); ++i) {
         CEntry& entry = m_arrEntries[i];
-        const char* pszHost = HostName(entry);
-        if (IsDotOrDotDot(pszHost))
-            std::strcpy(entry.m_szShort, pszHost);
-        else
-            CShortName::MakePrimary(pszHost, entry.m_szShort);
+        const std::string_view strHost = HostName(entry);
+        // The next try after the plain name is alias 0, after alias 0 it is alias 1.
+        unsigned nRound = 1;
+        if (IsDotOrDotDot(strHost.data()))
+            std::memcpy(entry.m_szShort, strHost.data(), strHost.size() + 1);
+        else if (CShortName::MakePrimary(strHost, entry.m_szShort))
+            nRound = 0;
         std::size_t nSlot = Probe(entry.m_szShort);
-        for (unsigned nRound = CShortName::IsValid(pszHost) ? 0 : 1;
-             m_arrIndex[nSlot] != 0 ||
-             (entry.m_szShort[0] == '~' && !CAliasRegistry::Claim(entry.m_szShort, pszHost));
+        for (; m_arrIndex[nSlot] != 0 ||
+               (entry.m_szShort[0] == '~' && !CAliasRegistry::Claim(entry.m_szShort, strHost));
              ++nRound) {
-            CShortName::MakeAlias(pszHost, nRound, entry.m_szShort);
+            CShortName::MakeAlias(strHost, nRound, entry.m_szShort);
             nSlot = Probe(entry.m_szShort);
         }
         m_arrIndex[nSlot] = i + 1;

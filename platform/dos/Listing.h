@@ -32,15 +32,16 @@ public:
     };
 
     // Reads the directory behind fdDir, which the listing then owns and closes. strKey is
-    // the directory's DOS path ("C:\DIR\SUB") under which the cache may find it. Non-root
-    // directories list "." and ".." first; both carry this directory's own date.
+    // the directory's DOS path ("C:\DIR\SUB") under which the cache may find it. pstSelf is
+    // the directory's own status, as its opener checked it, or nullptr for a drive root: other
+    // directories list "." and ".." first, and both carry this directory's own date.
     static CDosListing* Read(int fdDir, std::shared_ptr<const CDriveContext> pContext,
-                             std::string strKey, bool bRoot);
+                             std::string strKey, const struct stat* pstSelf);
     // The part of Read that any thread may do: every entry with its status, date and
     // attributes, sorted by host name. A set *pbStop ends the reading early. Finish, on the
     // program's thread, must follow before anything else uses the listing.
     static CDosListing* ReadUnfinished(int fdDir, std::shared_ptr<const CDriveContext> pContext,
-                                       std::string strKey, bool bRoot,
+                                       std::string strKey, const struct stat* pstSelf,
                                        const std::atomic<bool>* pbStop);
     // Numbers the volumes and gives the short names, which depend on the listings finished
     // before this one.
@@ -74,8 +75,11 @@ private:
     CDosListing(int fdDir, std::shared_ptr<const CDriveContext> pContext, std::string strKey);
     ~CDosListing();
 
-    void ReadEntries(bool bRoot, const std::atomic<bool>* pbStop);
+    void ReadEntries(const struct stat* pstSelf, const std::atomic<bool>* pbStop);
     void AddEntry(std::string_view strName, const struct stat& st, BYTE nAttrib);
+    // Room for the entries and names of one buffer of directory records: the vectors grow
+    // once for a buffer, not step by step with its entries.
+    void ReserveFor(const char* pBuffer, std::size_t nRead);
     void SortByHostName(std::size_t nFirst);
     void AssignShortNames();
     // Index slot where pszShort is or would go.
@@ -87,6 +91,14 @@ private:
     std::string m_strKey;
     std::vector<char> m_arrNames;
     std::vector<CEntry> m_arrEntries;
+    // The order to sort by: the first eight bytes of each entry's name, read as a big-endian
+    // number (a shorter name padded with zeros, which sort first as strcmp's NUL does), and
+    // the entry's place. Filled as entries are added, emptied by the sort.
+    struct CSortKey {
+        std::uint64_t m_nPrefix;
+        std::uint32_t m_nEntry;
+    };
+    std::vector<CSortKey> m_arrSortKeys;
     // Open-addressing table of entry index + 1 (0 is free) by short name; a power of two
     // at least twice the entry count.
     std::vector<std::uint32_t> m_arrIndex;

@@ -6,6 +6,7 @@
 #include "dos/Find.h"
 #include "dos/ShortName.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
@@ -40,7 +41,10 @@ struct CKeys {
 };
 
 bool MakeKeys(const CDosPath& path, CKeys& keys) {
+    // Every directory the walk enters comes here: room for the whole key is made at once.
+    keys.m_strKey.reserve(2 + path.m_arrDirs.size() * (1 + CShortName::MAX_LENGTH));
     keys.m_strKey = {CShortName::ToUpper(path.m_chDrive), ':'};
+    keys.m_arrEnds.reserve(path.m_arrDirs.size() + 1);
     keys.m_arrEnds.push_back(keys.m_strKey.size());
     keys.m_arrShort.resize(path.m_arrDirs.size());
     for (std::size_t i = 0; i < path.m_arrDirs.size(); ++i) {
@@ -67,7 +71,7 @@ CListingRef OpenRoot(char chDrive, const CKeys& keys) {
         close(fdRoot);
         return {};
     }
-    return CListingRef(CDosListing::Read(fdRoot, std::move(pContext), keys.KeyAt(0), true));
+    return CListingRef(CDosListing::Read(fdRoot, std::move(pContext), keys.KeyAt(0), nullptr));
 }
 
 // The subdirectory pszShort of parent, which must be a directory on the drive's device.
@@ -95,7 +99,7 @@ CListingRef OpenChild(const CDosListing& parent, const char* pszShort, std::stri
         close(fdChild);
         return {};
     }
-    return CListingRef(CDosListing::Read(fdChild, parent.GetContext(), std::move(strKey), false));
+    return CListingRef(CDosListing::Read(fdChild, parent.GetContext(), std::move(strKey), &st));
 }
 
 } // namespace
@@ -113,6 +117,9 @@ bool CPathResolver::Split(std::string_view strPath, CDosPath& path) {
     path.m_chDrive = static_cast<char>(chDrive - 'A' + 'a');
     path.m_arrDirs.clear();
     strPath.remove_prefix(3);
+    // Every find first splits its path: room for its directories is made at once.
+    path.m_arrDirs.reserve(std::min<std::size_t>(
+        static_cast<std::size_t>(std::count(strPath.begin(), strPath.end(), '\\')), MAX_DEPTH));
     for (std::size_t nEnd; (nEnd = strPath.find('\\')) != std::string_view::npos;) {
         const std::string_view strDir = strPath.substr(0, nEnd);
         if (strDir.empty() || strDir == "." || strDir == ".." || path.m_arrDirs.size() == MAX_DEPTH)

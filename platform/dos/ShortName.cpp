@@ -47,34 +47,39 @@ bool CShortName::IsValidChar(unsigned char ch) {
 }
 
 bool CShortName::IsValid(std::string_view strHost) {
-    const std::size_t nDot = strHost.find('.');
-    const std::string_view strName = strHost.substr(0, nDot);
-    if (strName.empty() || strName.size() > NAME_FIELD)
+    // One pass, as every entry of every directory is judged; '.' is no valid character, so a
+    // second dot fails the extension.
+    if (strHost.size() > MAX_LENGTH)
         return false;
-    for (char ch : strName) {
-        if (!IsValidChar(static_cast<unsigned char>(ch)))
+    std::size_t nDot = 0;
+    while (nDot < strHost.size() && strHost[nDot] != '.') {
+        if (!IsValidChar(static_cast<unsigned char>(strHost[nDot])))
             return false;
+        ++nDot;
     }
-    if (nDot == std::string_view::npos)
-        return true;
-    const std::string_view strExtension = strHost.substr(nDot + 1);
-    if (strExtension.empty() || strExtension.size() > EXTENSION_FIELD)
+    if (nDot == 0 || nDot > NAME_FIELD)
         return false;
-    for (char ch : strExtension) {
-        if (!IsValidChar(static_cast<unsigned char>(ch)))
+    if (nDot == strHost.size())
+        return true;
+    const std::size_t nExtension = strHost.size() - nDot - 1;
+    if (nExtension == 0 || nExtension > EXTENSION_FIELD)
+        return false;
+    for (std::size_t i = nDot + 1; i < strHost.size(); ++i) {
+        if (!IsValidChar(static_cast<unsigned char>(strHost[i])))
             return false;
     }
     return true;
 }
 
-void CShortName::MakePrimary(std::string_view strHost, char* pszShort) {
+bool CShortName::MakePrimary(std::string_view strHost, char* pszShort) {
     if (!IsValid(strHost)) {
         MakeAlias(strHost, 0, pszShort);
-        return;
+        return false;
     }
     for (char ch : strHost)
         *pszShort++ = ToUpper(ch);
     *pszShort = '\0';
+    return true;
 }
 
 void CShortName::MakeAlias(std::string_view strHost, unsigned nRound, char* pszShort) {

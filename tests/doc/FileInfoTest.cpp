@@ -41,10 +41,16 @@ TEST(FileInfoTest, SizeText) {
 }
 
 TEST(FileInfoTest, SizeTextRoundsExactlyAsTheCRunTimeDoes) {
+    // Every fraction of a kilobyte (ties included) with whole parts of each width, and the top
+    // of the range.
+    const DWORD arrWholes[] = {0, 1, 9, 99, 999, 9999, 99999, 999999, 4194302, 4194303};
     char szExpected[64];
-    for (DWORD lSize = 0; lSize < 300000; lSize += 7) {
-        std::snprintf(szExpected, sizeof szExpected, "%7.3fKB", lSize * (1.0 / 1024.0));
-        ASSERT_STREQ(Record(lSize).GetSizeText(), szExpected) << lSize;
+    for (const DWORD nWhole : arrWholes) {
+        for (DWORD nFraction = 0; nFraction < 1024; ++nFraction) {
+            const DWORD lSize = nWhole * 1024 + nFraction;
+            std::snprintf(szExpected, sizeof szExpected, "%7.3fKB", lSize * (1.0 / 1024.0));
+            ASSERT_STREQ(Record(lSize).GetSizeText(), szExpected) << lSize;
+        }
     }
 }
 

@@ -36,6 +36,19 @@ TEST_F(FindTest, RootListsNoDotsOthersListThemFirstThenByteOrder) {
     EXPECT_EQ(arrDots[1].m_nAttrib, _A_SUBDIR);
 }
 
+TEST_F(FindTest, EntriesSortByEveryByteOfTheirHostNames) {
+    // In byte order: names that share their first eight bytes or end within them, and bytes
+    // above 0x7f, which sort after every ASCII byte.
+    const Names arrHosts = {"longnam",       "longname", "longname.a",       "longname.b",
+                            "longnamez.txt", "z",        "\xc3\xa9t\xc3\xa9"};
+    Names arrExpected;
+    for (auto it = arrHosts.rbegin(); it != arrHosts.rend(); ++it)
+        m_tree.MakeFile(*it);
+    for (const std::string& strHost : arrHosts)
+        arrExpected.push_back(Short(strHost));
+    EXPECT_EQ(ListNames("c:\\*.*", 0), arrExpected);
+}
+
 TEST_F(FindTest, ExactNamesAndPatternsFindTheirEntriesOnly) {
     m_tree.MakeFile("docs/readme.txt", 7);
     m_tree.MakeFile("docs/notes.md");

@@ -15,8 +15,8 @@ public:
     static bool IsValid(std::string_view strHost);
 
     // The name an entry shows when nothing in its directory collides with it:
-    // the upper-cased name itself when valid, else its first alias.
-    static void MakePrimary(std::string_view strHost, char* pszShort);
+    // the upper-cased name itself when valid (true), else its first alias (false).
+    static bool MakePrimary(std::string_view strHost, char* pszShort);
 
     // Alias number nRound of a host name (round 0 is the first alias). It depends only on
     // the name with ASCII case ignored: '~' and seven base-32 digits of a 64-bit FNV-1a hash
