@@ -23,11 +23,14 @@ std::uint32_t Allocate() {
     std::vector<void*>& arrNodes = Nodes();
     if (arrNodes.size() > UINT32_MAX)
         throw std::bad_alloc();
-    arrNodes.reserve(arrNodes.size() + 1);
+    // The place first, so that a node is never left without one.
+    arrNodes.push_back(nullptr);
     void* pNode = std::malloc(NODE_SIZE);
-    if (!pNode)
+    if (!pNode) {
+        arrNodes.pop_back();
         throw std::bad_alloc();
-    arrNodes.push_back(pNode);
+    }
+    arrNodes.back() = pNode;
     return static_cast<std::uint32_t>(arrNodes.size() - 1);
 }
 

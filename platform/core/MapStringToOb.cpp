@@ -105,11 +105,14 @@ CObject*& CMapStringToOb::FindOrAdd(LPCSTR key, const CString*& rpKey) {
 }
 
 void CMapStringToOb::AddChunk() {
-    m_arrChunks.reserve(m_arrChunks.size() + 1);
+    // The place first, so that a chunk is never left without one.
+    m_arrChunks.push_back(nullptr);
     void* pChunk = std::malloc(sizeof(CAssoc) << CHUNK_SHIFT);
-    if (!pChunk)
+    if (!pChunk) {
+        m_arrChunks.pop_back();
         throw std::bad_alloc();
-    m_arrChunks.push_back(static_cast<CAssoc*>(pChunk));
+    }
+    m_arrChunks.back() = static_cast<CAssoc*>(pChunk);
     MarkUnused(pChunk, sizeof(CAssoc) << CHUNK_SHIFT);
 }
 

@@ -39,38 +39,38 @@ CCivilDate CivilDate(std::uint64_t nDays) {
     return date;
 }
 
+// Month 1 to 12; years outside the DOS range clamp to its ends.
+CDosDateTime PackFields(std::int64_t nYear, unsigned nMonth, unsigned nDay, unsigned nHour,
+                        unsigned nMinute, unsigned nSecond) {
+    if (nYear < FIRST_YEAR)
+        return EARLIEST;
+    if (nYear > LAST_YEAR)
+        return LATEST;
+    CDosDateTime dt;
+    dt.m_wTime = static_cast<WORD>(nHour << 11 | nMinute << 5 | nSecond / 2);
+    dt.m_wDate =
+        static_cast<WORD>(static_cast<unsigned>(nYear - FIRST_YEAR) << 9 | nMonth << 5 | nDay);
+    return dt;
+}
+
 // What Pack makes of CivilTime(nSeconds), without the broken-down time between.
 CDosDateTime PackCivil(std::time_t nSeconds) {
     const auto nUnsigned = static_cast<std::uint64_t>(nSeconds);
     const CCivilDate date = CivilDate(nUnsigned / SECONDS_PER_DAY);
-    if (date.m_nYear < FIRST_YEAR)
-        return EARLIEST;
-    if (date.m_nYear > LAST_YEAR)
-        return LATEST;
     const auto nSecondOfDay = static_cast<unsigned>(nUnsigned % SECONDS_PER_DAY);
-    CDosDateTime dt;
-    dt.m_wTime = static_cast<WORD>((nSecondOfDay / 3600) << 11 | (nSecondOfDay / 60 % 60) << 5 |
-                                   (nSecondOfDay % 60) / 2);
-    dt.m_wDate =
-        static_cast<WORD>((date.m_nYear - FIRST_YEAR) << 9 | date.m_nMonth << 5 | date.m_nDay);
-    return dt;
+    return PackFields(static_cast<std::int64_t>(date.m_nYear), date.m_nMonth, date.m_nDay,
+                      nSecondOfDay / 3600, nSecondOfDay / 60 % 60, nSecondOfDay % 60);
 }
 
 } // namespace
 
 CDosDateTime CDosDate::Pack(const std::tm& tmLocal) {
-    const int nYear = tmLocal.tm_year + 1900;
-    if (nYear < FIRST_YEAR)
-        return EARLIEST;
-    if (nYear > LAST_YEAR)
-        return LATEST;
     // A leap second packs like second 59.
     const int nSecond = tmLocal.tm_sec > 59 ? 59 : tmLocal.tm_sec;
-    CDosDateTime dt;
-    dt.m_wTime = static_cast<WORD>((tmLocal.tm_hour << 11) | (tmLocal.tm_min << 5) | (nSecond / 2));
-    dt.m_wDate = static_cast<WORD>(((nYear - FIRST_YEAR) << 9) | ((tmLocal.tm_mon + 1) << 5) |
-                                   tmLocal.tm_mday);
-    return dt;
+    return PackFields(
+        std::int64_t{tmLocal.tm_year} + 1900, static_cast<unsigned>(tmLocal.tm_mon + 1),
+        static_cast<unsigned>(tmLocal.tm_mday), static_cast<unsigned>(tmLocal.tm_hour),
+        static_cast<unsigned>(tmLocal.tm_min), static_cast<unsigned>(nSecond));
 }
 
 CDosDateTime CDosDate::FromUnixTime(std::time_t nTime) {

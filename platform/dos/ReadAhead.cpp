@@ -317,11 +317,11 @@ private:
     }
 
     // What is read below pListing goes, at once for what is read; what a reader is still at,
-    // it drops at its next look. False when nothing was.
-    bool Drop(const CDosListing* pListing) {
+    // it drops at its next look.
+    void Drop(const CDosListing* pListing) {
         const auto it = m_mapRecords.find(pListing);
         if (it == m_mapRecords.end())
-            return false;
+            return;
         const std::unique_ptr<CReadRecord> pRecord = std::move(it->second);
         m_mapRecords.erase(it);
         RemoveCandidate(*pRecord);
@@ -338,7 +338,6 @@ private:
             pNode->m_pParent = nullptr;
             m_arrOrphans.push_back(std::move(pNode));
         }
-        return true;
     }
 
     void Work() {
