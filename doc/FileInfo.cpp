@@ -93,6 +93,25 @@ void CFileInfo::SetFileId(const CDosFileId& fileId) {
     m_nInodeLow = static_cast<std::uint32_t>(fileId.m_nInode);
 }
 
+// The inode's bits above the identity's 40 wait in the size, its name's hash in the date.
+void CFileInfo::SetLater(const CDosLaterEntry& later) {
+    m_wTime = LATER_TIME;
+    m_wDate = later.m_wNameHash;
+    m_lSize = static_cast<DWORD>(later.m_nInode >> CDosFileId::INODE_BITS);
+    SetFileId({later.m_nInode & CDosFileId::INODE_MASK, 0});
+}
+
+CDosLaterEntry CFileInfo::GetLater() const {
+    return {std::uint64_t{m_lSize} << CDosFileId::INODE_BITS | GetFileId().m_nInode, m_wDate};
+}
+
+void CFileInfo::SetStatus(const CDosStatus& status) {
+    m_wTime = status.wr_time;
+    m_wDate = status.wr_date;
+    m_lSize = status.size;
+    SetFileId(status.file_id);
+}
+
 void CFileInfo::Serialize(CArchive& ar) {
     if (!ar.IsStoring())
         return;

@@ -38,6 +38,13 @@ public:
     }
     void SetFileId(const CDosFileId& fileId);
 
+    // A record of a file the search found without its status holds which entry it was in
+    // place of its time, date, size and identity, until SetStatus.
+    void SetLater(const CDosLaterEntry& later);
+    bool IsStatusLater() const { return m_wTime == LATER_TIME && m_wVolume == 0; }
+    CDosLaterEntry GetLater() const;
+    void SetStatus(const CDosStatus& status);
+
     CString m_strName;
     WORD m_wTime;
     WORD m_wDate;
@@ -46,6 +53,8 @@ public:
     BYTE m_bHighlighted;
 
 private:
+    static constexpr WORD LATER_TIME = 0xFFFF; // hour 31: no time of day a file can have
+
     // The identity fills the seven bytes after the highlight, so that a record takes 40 bytes:
     // the volume and the inode's low 40 bits as 8 and 32 bits (all that an identity keeps of
     // it). Volume 0 (a record read from an archive) names no file.

@@ -81,6 +81,7 @@ void CTwinlyDoc::ReleaseRetired(int nCount) {
 // goes then.
 void CTwinlyDoc::ClearIndex() {
     ReleaseRetired(-1);
+    DosForgetLaterStatus();
     m_mapRetired.Swap(m_mapNames);
     if (m_bListOwnsRecords)
         m_listRetired.Swap(m_listDuplicates);
@@ -90,14 +91,19 @@ void CTwinlyDoc::ClearIndex() {
     m_nHighlighted = 0;
 }
 
-void CTwinlyDoc::AddFile(const _find_t& entry, const CString& strDir) {
+void CTwinlyDoc::AddFile(_find_t& entry, const CString& strDir) {
     ReleaseRetired(RETIRED_PER_FILE);
     // Every record of a group shares the name text of the index's key.
     const CString* pName = nullptr;
     CObject*& rpGroup = m_mapNames.FindOrAdd(entry.name, pName);
+    if (rpGroup && _dos_findstatus(&entry) != 0)
+        return;
     auto pInfo =
         std::make_unique<CFileInfo>(*pName, entry.wr_time, entry.wr_date, entry.size, strDir, 0);
-    pInfo->SetFileId(entry.file_id);
+    if (entry.status_later)
+        pInfo->SetLater(entry.later);
+    else
+        pInfo->SetFileId(entry.file_id);
     if (!rpGroup) {
         rpGroup = pInfo.release();
         return;
@@ -114,9 +120,48 @@ void CTwinlyDoc::AddFile(const _find_t& entry, const CString& strDir) {
     m_arrDuplicateGroups.push_back(CDuplicateGroup{*pName, &rpGroup});
 }
 
+// Only a name's first record can be without its status, and it is the last of its group.
+void CTwinlyDoc::FindLaterStatus() {
+    std::vector<CDosLaterRequest> arrRequests;
+    std::vector<CDuplicateGroup*> arrGroups;
+    for (CDuplicateGroup& group : m_arrDuplicateGroups) {
+        auto* pInfo = static_cast<CFileInfo*>(GroupList(*group.m_ppGroup)->GetTail());
+        if (!pInfo->IsStatusLater())
+            continue;
+        CDosLaterRequest request;
+        request.m_pszDirectory = pInfo->m_strPath;
+        request.m_pszName = pInfo->m_strName;
+        request.m_entry = pInfo->GetLater();
+        arrRequests.push_back(request);
+        arrGroups.push_back(&group);
+    }
+    DosFindLaterStatus(arrRequests.data(), arrRequests.size());
+    DosForgetLaterStatus();
+    bool bDropped = false;
+    for (std::size_t i = 0; i < arrRequests.size(); ++i) {
+        CObList* pList = GroupList(*arrGroups[i]->m_ppGroup);
+        if (arrRequests[i].m_bFound) {
+            static_cast<CFileInfo*>(pList->GetTail())->SetStatus(arrRequests[i].m_status);
+            continue;
+        }
+        delete pList->RemoveTail();
+        if (pList->GetCount() >= 2)
+            continue;
+        // The name's one record left stands in the index by itself again.
+        *arrGroups[i]->m_ppGroup = pList->RemoveHead();
+        delete pList;
+        arrGroups[i]->m_ppGroup = nullptr;
+        bDropped = true;
+    }
+    if (bDropped)
+        std::erase_if(m_arrDuplicateGroups,
+                      [](const CDuplicateGroup& group) { return group.m_ppGroup == nullptr; });
+}
+
 void CTwinlyDoc::BuildDuplicateList() {
     assert(m_listDuplicates.IsEmpty() && "the duplicate list is built only after ClearIndex");
     ReleaseRetired(-1);
+    FindLaterStatus();
     // Inserting every group by a walk from the head of the list would be quadratic in the
     // number of duplicated names; sorting the groups once gives the same list.
     std::sort(m_arrDuplicateGroups.begin(), m_arrDuplicateGroups.end(),

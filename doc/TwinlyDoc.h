@@ -26,10 +26,14 @@ public:
     // records and group lists are released while the next search files its own (AddFile) and
     // at the latest when it builds its list.
     void ClearIndex();
-    // Files a new record for one directory-search entry at the head of its name's group.
-    void AddFile(const _find_t& entry, const CString& strDir);
+    // Files a new record for one directory-search entry at the head of its name's group. An
+    // entry that came without its status gets it here when its name is known already (and is
+    // passed over when its file has gone since); a name's first record waits for it until
+    // the list is built, as most names are found once and never listed.
+    void AddFile(_find_t& entry, const CString& strDir);
     // Fills the empty duplicate list: names ascending in lstrcmp order, each group of two or
-    // more records in its own order (most recently found first).
+    // more records in its own order (most recently found first). A record whose file has gone
+    // since it was found, as its status was being looked for, is left out.
     void BuildDuplicateList();
     // Takes the entry at pos out of the duplicate list and releases its record (Delete Files).
     void RemoveListed(POSITION pos);
@@ -65,6 +69,9 @@ private:
     static constexpr int RETIRED_PER_FILE = 4;
 
     static void ReleaseGroup(CObject* pGroup);
+    // Gives the records still without their status theirs; drops the groups that have fewer
+    // than two records left.
+    void FindLaterStatus();
     // Releases nCount names or records of what ClearIndex put aside, or all of it for -1.
     void ReleaseRetired(int nCount);
 

@@ -16,7 +16,8 @@ BOOL CDirectoryWalk::Scan(CString strPattern, CTwinlyDoc* pDoc, CSearchProgress*
     const CString strDir = strPattern.Left(strPattern.Find('*'));
     BOOL bCompleted = TRUE;
     _find_t entry;
-    if (_dos_findfirst(strPattern, _A_SUBDIR, &entry) == 0) {
+    // Most names are found once and never listed: their files' status is not worth the look.
+    if (_dos_findfirst(strPattern, _A_SUBDIR | DOS_FIND_STATUS_LATER, &entry) == 0) {
         do {
             // What lstrcmp would find equal to "." or "..", without its folding for every entry.
             if (entry.name[0] == '.' &&

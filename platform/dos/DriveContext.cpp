@@ -3,6 +3,7 @@
 #include "dos/Find.h"
 
 #include <algorithm>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
@@ -93,4 +94,9 @@ BYTE CDriveContext::AttributesOf(std::string_view strName, const struct stat& st
     if (!MayWrite(st))
         nAttrib |= _A_RDONLY;
     return static_cast<BYTE>(nAttrib);
+}
+
+BYTE CDriveContext::AttributesOfType(std::string_view strName, unsigned char nType) {
+    const unsigned nAttrib = strName.front() == '.' ? _A_HIDDEN : _A_NORMAL;
+    return static_cast<BYTE>(nAttrib | (nType == DT_REG ? _A_ARCH : _A_SYSTEM));
 }

@@ -32,6 +32,9 @@ public:
     // another device or mount is a system entry: the walk, which asks for directories only,
     // does not enter it.
     BYTE AttributesOf(std::string_view strName, const struct stat& st, bool bOtherMount) const;
+    // What AttributesOf tells of an entry that is not a directory from the type getdents gave
+    // (DT_REG and the like) alone: all but read-only.
+    static BYTE AttributesOfType(std::string_view strName, unsigned char nType);
 
 private:
     // Judged from the mode bits against the effective user and groups (access control lists

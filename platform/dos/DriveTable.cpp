@@ -1,6 +1,7 @@
 #include "dos/DriveTable.h"
 
 #include "DriveRoot.h"
+#include "LaterDirectories.h"
 #include "ListingCache.h"
 #include "dos/MountTable.h"
 
@@ -131,6 +132,7 @@ void Install(const std::vector<CDriveMapping>& arrDrives, const char* pszSource)
     }
     table.m_bLoaded = true;
     CListingCache::Clear();
+    CLaterDirectories::Clear();
 }
 
 const CDrive* FindDrive(char chDrive) {
@@ -158,6 +160,7 @@ void DosReloadDriveTable() {
     CloseRoots(Table());
     Table().m_bLoaded = false;
     CListingCache::Clear();
+    CLaterDirectories::Clear();
 }
 
 int DosDriveRootFd(char chDrive) {

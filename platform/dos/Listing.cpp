@@ -1,6 +1,7 @@
 #include "Listing.h"
 
 #include "AliasRegistry.h"
+#include "FileStatus.h"
 #include "ListingCache.h"
 #include "ReadAhead.h"
 #include "Volumes.h"
@@ -14,7 +15,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <limits>
 #include <unistd.h>
 #include <utility>
 
@@ -36,14 +36,6 @@ std::uint32_t HashShort(const char* pszShort) {
     return nHash;
 }
 
-DWORD DosSize(const struct stat& st) {
-    if (!S_ISREG(st.st_mode) || st.st_size < 0)
-        return 0;
-    constexpr auto MAX_SIZE = std::numeric_limits<DWORD>::max();
-    return static_cast<unsigned long long>(st.st_size) >= MAX_SIZE ? MAX_SIZE
-                                                                   : static_cast<DWORD>(st.st_size);
-}
-
 } // namespace
 
 CDosListing::CDosListing(int fdDir, std::shared_ptr<const CDriveContext> pContext,
@@ -60,18 +52,18 @@ void CDosListing::CloseDirectory() {
 }
 
 CDosListing* CDosListing::Read(int fdDir, std::shared_ptr<const CDriveContext> pContext,
-                               std::string strKey, const struct stat* pstSelf) {
-    CDosListing* pListing =
-        ReadUnfinished(fdDir, std::move(pContext), std::move(strKey), pstSelf, nullptr);
+                               std::string strKey, const struct stat* pstSelf, bool bStatusLater) {
+    CDosListing* pListing = ReadUnfinished(fdDir, std::move(pContext), std::move(strKey), pstSelf,
+                                           nullptr, bStatusLater);
     pListing->Finish();
     return pListing;
 }
 
 CDosListing* CDosListing::ReadUnfinished(int fdDir, std::shared_ptr<const CDriveContext> pContext,
                                          std::string strKey, const struct stat* pstSelf,
-                                         const std::atomic<bool>* pbStop) {
+                                         const std::atomic<bool>* pbStop, bool bStatusLater) {
     auto* pListing = new CDosListing(fdDir, std::move(pContext), std::move(strKey));
-    pListing->ReadEntries(pstSelf, pbStop);
+    pListing->ReadEntries(pstSelf, pbStop, bStatusLater);
     return pListing;
 }
 
@@ -80,6 +72,8 @@ void CDosListing::Finish() {
     // not queue for it.
     CLocalTimeCache localTime;
     for (CEntry& entry : m_arrEntries) {
+        if (entry.m_bStatusLater)
+            continue;
         entry.m_fileId = CVolumes::IdOf(entry.m_nDevice, entry.m_fileId.m_nInode);
         const CDosDateTime dt = localTime.FromUnixTime(entry.m_nModified);
         entry.m_wTime = dt.m_wTime;
@@ -96,25 +90,43 @@ void CDosListing::Release() {
         delete this;
 }
 
-void CDosListing::AddEntry(std::string_view strName, const struct stat& st, BYTE nAttrib) {
-    CEntry entry;
-    entry.m_nName = static_cast<std::uint32_t>(m_arrNames.size());
+void CDosListing::AddName(std::string_view strName) {
+    m_arrEntries.emplace_back().m_nName = static_cast<std::uint32_t>(m_arrNames.size());
     m_arrNames.insert(m_arrNames.end(), strName.begin(), strName.end());
     m_arrNames.push_back('\0');
     std::uint64_t nPrefix = 0;
     std::memcpy(&nPrefix, strName.data(), std::min<std::size_t>(strName.size(), sizeof nPrefix));
     if constexpr (std::endian::native == std::endian::little)
         nPrefix = __builtin_bswap64(nPrefix);
-    m_arrSortKeys.push_back(CSortKey{nPrefix, GetCount()});
-    entry.m_nAttrib = nAttrib;
-    entry.m_nModified = st.st_mtime;
-    entry.m_lSize = DosSize(st);
-    entry.m_fileId.m_nInode = st.st_ino;
-    entry.m_nDevice = st.st_dev;
-    m_arrEntries.push_back(entry);
+    m_arrSortKeys.push_back(CSortKey{nPrefix, GetCount() - 1});
 }
 
-void CDosListing::ReadEntries(const struct stat* pstSelf, const std::atomic<bool>* pbStop) {
+void CDosListing::AddEntry(std::string_view strName, const struct stat& st, BYTE nAttrib) {
+    AddName(strName);
+    CEntry& entry = m_arrEntries.back();
+    entry.m_nAttrib = nAttrib;
+    entry.m_nModified = st.st_mtime;
+    entry.m_lSize = DosSizeOf(st);
+    entry.m_fileId.m_nInode = st.st_ino;
+    entry.m_nDevice = st.st_dev;
+}
+
+void CDosListing::AddLaterEntry(std::string_view strName, std::uint64_t nInode, BYTE nAttrib) {
+    AddName(strName);
+    CEntry& entry = m_arrEntries.back();
+    entry.m_nAttrib = nAttrib;
+    entry.m_fileId.m_nInode = nInode;
+    entry.m_bStatusLater = true;
+}
+
+bool CDosListing::ReadStatus(const CEntry& entry, CDosStatus& status) const {
+    if (!m_pLocalTime)
+        m_pLocalTime = std::make_unique<CLocalTimeCache>();
+    return ReadFileStatus(*m_pContext, m_fdDir, HostName(entry), *m_pLocalTime, status);
+}
+
+void CDosListing::ReadEntries(const struct stat* pstSelf, const std::atomic<bool>* pbStop,
+                              bool bStatusLater) {
     // The listing's own . and .. come first. They are added once there is room for the first
     // buffer, whose records of the host's . and .. count for them.
     bool bDotsDue = pstSelf != nullptr;
@@ -138,6 +150,11 @@ void CDosListing::ReadEntries(const struct stat* pstSelf, const std::atomic<bool
             const std::string_view strName(pDirent->d_name);
             if (IsDotOrDotDot(strName.data()))
                 continue;
+            if (bStatusLater && pDirent->d_type != DT_DIR && pDirent->d_type != DT_UNKNOWN) {
+                AddLaterEntry(strName, pDirent->d_ino,
+                              CDriveContext::AttributesOfType(strName, pDirent->d_type));
+                continue;
+            }
             struct stat st;
             bool bOtherMount = false;
             const bool bDirectoryLikely =

@@ -4,6 +4,7 @@
 
 #include "DriveContext.h"
 #include "core/Types.h"
+#include "dos/DosDate.h"
 #include "dos/Find.h"
 
 #include <atomic>
@@ -29,20 +30,26 @@ public:
         // What Finish turns into the identity's volume number and the DOS date and time.
         dev_t m_nDevice = 0;
         std::time_t m_nModified = 0;
+        // Read without its status: m_nAttrib comes from the entry's type, m_fileId holds the
+        // whole inode the directory gave and volume 0, and the rest is 0.
+        bool m_bStatusLater = false;
     };
 
     // Reads the directory behind fdDir, which the listing then owns and closes. strKey is
     // the directory's DOS path ("C:\DIR\SUB") under which the cache may find it. pstSelf is
     // the directory's own status, as its opener checked it, or nullptr for a drive root: other
     // directories list "." and ".." first, and both carry this directory's own date.
+    // bStatusLater leaves the status of every entry that is not a directory for ReadStatus.
     static CDosListing* Read(int fdDir, std::shared_ptr<const CDriveContext> pContext,
-                             std::string strKey, const struct stat* pstSelf);
+                             std::string strKey, const struct stat* pstSelf,
+                             bool bStatusLater = false);
     // The part of Read that any thread may do: every entry with its status, date and
     // attributes, sorted by host name. A set *pbStop ends the reading early. Finish, on the
     // program's thread, must follow before anything else uses the listing.
     static CDosListing* ReadUnfinished(int fdDir, std::shared_ptr<const CDriveContext> pContext,
                                        std::string strKey, const struct stat* pstSelf,
-                                       const std::atomic<bool>* pbStop);
+                                       const std::atomic<bool>* pbStop,
+                                       bool bStatusLater = false);
     // Numbers the volumes and gives the short names, which depend on the listings finished
     // before this one.
     void Finish();
@@ -65,6 +72,9 @@ public:
     const char* HostName(const CEntry& entry) const { return m_arrNames.data() + entry.m_nName; }
     // The entry whose short name is pszShort (upper case), or nullptr.
     const CEntry* FindShort(const char* pszShort) const;
+    // The status of an entry read without it, looked at now; false when its file has gone or
+    // has become a directory.
+    bool ReadStatus(const CEntry& entry, CDosStatus& status) const;
 
     // For a listing that no one holds and the cache does not show; any thread.
     void Discard() { delete this; }
@@ -75,8 +85,11 @@ private:
     CDosListing(int fdDir, std::shared_ptr<const CDriveContext> pContext, std::string strKey);
     ~CDosListing();
 
-    void ReadEntries(const struct stat* pstSelf, const std::atomic<bool>* pbStop);
+    void ReadEntries(const struct stat* pstSelf, const std::atomic<bool>* pbStop,
+                     bool bStatusLater);
     void AddEntry(std::string_view strName, const struct stat& st, BYTE nAttrib);
+    void AddLaterEntry(std::string_view strName, std::uint64_t nInode, BYTE nAttrib);
+    void AddName(std::string_view strName);
     // Room for the entries and names of one buffer of directory records: the vectors grow
     // once for a buffer, not step by step with its entries.
     void ReserveFor(const char* pBuffer, std::size_t nRead);
@@ -102,6 +115,8 @@ private:
     // Open-addressing table of entry index + 1 (0 is free) by short name; a power of two
     // at least twice the entry count.
     std::vector<std::uint32_t> m_arrIndex;
+    // For ReadStatus, made when first needed.
+    mutable std::unique_ptr<CLocalTimeCache> m_pLocalTime;
 };
 
 // Holds one reference to a listing.

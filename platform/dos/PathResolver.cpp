@@ -1,6 +1,7 @@
 #include "PathResolver.h"
 
 #include "DriveRoot.h"
+#include "LaterDirectories.h"
 #include "ListingCache.h"
 #include "ReadAhead.h"
 #include "dos/Find.h"
@@ -59,7 +60,7 @@ bool MakeKeys(const CDosPath& path, CKeys& keys) {
 
 // A fresh open of the root the table holds, with its own position for reading: the drive is
 // the directory opened with the table, whatever its host path leads to now.
-CListingRef OpenRoot(char chDrive, const CKeys& keys) {
+CListingRef OpenRoot(char chDrive, const CKeys& keys, bool bStatusLater) {
     const int fdHeld = DosDriveRootFd(chDrive);
     if (fdHeld < 0)
         return {};
@@ -71,13 +72,16 @@ CListingRef OpenRoot(char chDrive, const CKeys& keys) {
         close(fdRoot);
         return {};
     }
-    return CListingRef(CDosListing::Read(fdRoot, std::move(pContext), keys.KeyAt(0), nullptr));
+    std::string strKey = keys.KeyAt(0);
+    bStatusLater = bStatusLater && CLaterDirectories::Add(strKey, "");
+    return CListingRef(
+        CDosListing::Read(fdRoot, std::move(pContext), std::move(strKey), nullptr, bStatusLater));
 }
 
 // The subdirectory pszShort of parent, which must be a directory on the drive's device.
 // bReadAhead takes it from the readers when they have read it.
 CListingRef OpenChild(const CDosListing& parent, const char* pszShort, std::string strKey,
-                      bool bReadAhead) {
+                      bool bReadAhead, bool bStatusLater) {
     const CDosListing::CEntry* pEntry = parent.FindShort(pszShort);
     if (!pEntry || (pEntry->m_nAttrib & _A_SUBDIR) == 0 || (pEntry->m_nAttrib & _A_SYSTEM) != 0)
         return {};
@@ -99,7 +103,9 @@ CListingRef OpenChild(const CDosListing& parent, const char* pszShort, std::stri
         close(fdChild);
         return {};
     }
-    return CListingRef(CDosListing::Read(fdChild, parent.GetContext(), std::move(strKey), &st));
+    bStatusLater = bStatusLater && CLaterDirectories::Add(strKey, parent.HostName(*pEntry));
+    return CListingRef(
+        CDosListing::Read(fdChild, parent.GetContext(), std::move(strKey), &st, bStatusLater));
 }
 
 } // namespace
@@ -131,7 +137,18 @@ bool CPathResolver::Split(std::string_view strPath, CDosPath& path) {
     return !strPath.empty();
 }
 
-unsigned CPathResolver::OpenDirectory(const CDosPath& path, CListingRef& listing) {
+bool CPathResolver::KeyOf(std::string_view strDirectory, std::string& strKey) {
+    const std::string strPattern = std::string(strDirectory) + '*';
+    CDosPath path;
+    CKeys keys;
+    if (!Split(strPattern, path) || !MakeKeys(path, keys))
+        return false;
+    strKey = std::move(keys.m_strKey);
+    return true;
+}
+
+unsigned CPathResolver::OpenDirectory(const CDosPath& path, CListingRef& listing,
+                                      bool bStatusLater) {
     CKeys keys;
     if (!MakeKeys(path, keys))
         return DOS_ERROR_PATH_NOT_FOUND;
@@ -147,11 +164,13 @@ unsigned CPathResolver::OpenDirectory(const CDosPath& path, CListingRef& listing
             break;
         }
     }
+    // Files' status is left for later only where no reader would have read it.
+    bStatusLater = bStatusLater && !CReadAhead::IsOn();
     if (!current)
-        current = OpenRoot(path.m_chDrive, keys);
+        current = OpenRoot(path.m_chDrive, keys, bStatusLater);
     for (; current && nDepth < nTarget; ++nDepth)
-        current =
-            OpenChild(*current.Get(), keys.m_arrShort[nDepth].data(), keys.KeyAt(nDepth + 1), true);
+        current = OpenChild(*current.Get(), keys.m_arrShort[nDepth].data(),
+                            keys.KeyAt(nDepth + 1), true, bStatusLater);
     if (!current)
         return DOS_ERROR_PATH_NOT_FOUND;
     CListingCache::Insert(current.Get());
@@ -173,14 +192,14 @@ unsigned CPathResolver::OpenChain(const CDosPath& path, std::vector<CListingRef>
         ++nKept;
     arrChain.erase(arrChain.begin() + static_cast<std::ptrdiff_t>(nKept), arrChain.end());
     if (arrChain.empty()) {
-        CListingRef root = OpenRoot(path.m_chDrive, keys);
+        CListingRef root = OpenRoot(path.m_chDrive, keys, false);
         if (!root)
             return DOS_ERROR_PATH_NOT_FOUND;
         arrChain.push_back(std::move(root));
     }
     for (std::size_t nDepth = arrChain.size() - 1; nDepth < nTarget; ++nDepth) {
         CListingRef child = OpenChild(*arrChain.back().Get(), keys.m_arrShort[nDepth].data(),
-                                      keys.KeyAt(nDepth + 1), false);
+                                      keys.KeyAt(nDepth + 1), false, false);
         if (!child)
             return DOS_ERROR_PATH_NOT_FOUND;
         arrChain.push_back(std::move(child));

@@ -3,6 +3,7 @@
 
 #include "Listing.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,8 +26,12 @@ public:
 
     // Reads the directory that path.m_arrDirs names into listing; 0 or a DOS error. The
     // resolution starts from the deepest live listing of an ancestor, and the new listing is
-    // made findable.
-    static unsigned OpenDirectory(const CDosPath& path, CListingRef& listing);
+    // made findable. bStatusLater reads the directories it has to read itself without their
+    // files' status, where those can be found again later (see CLaterDirectories).
+    static unsigned OpenDirectory(const CDosPath& path, CListingRef& listing,
+                                  bool bStatusLater = false);
+    // The cache key of the directory strDirectory ("c:\dir\sub\") names: "C:\DIR\SUB".
+    static bool KeyOf(std::string_view strDirectory, std::string& strKey);
     // The directory path.m_arrDirs names and every one on the way, read without the cache:
     // arrChain ends up holding the root first and that directory last. Listings already in
     // arrChain that lie on the path are kept rather than read again, so a caller that resolves

@@ -421,6 +421,10 @@ void CReadAhead::Submit(const CDosListing& listing) {
         pool.Submit(listing);
 }
 
+bool CReadAhead::IsOn() {
+    return CPool::Get().IsOn();
+}
+
 CDosListing* CReadAhead::Take(const CDosListing& parent, std::uint32_t nEntry,
                               const std::string& strKey, bool& bRejected) {
     bRejected = false;

@@ -36,6 +36,8 @@ public:
     // Has the subdirectories that a search for directories enters (neither hidden nor system)
     // read ahead for a listing the program has just read itself; the latest comes first.
     static void Submit(const CDosListing& listing);
+    // Whether readers run beside the program's thread.
+    static bool IsOn();
     // The finished listing of the subdirectory that entry nEntry of parent names, under the
     // DOS path strKey, when the readers know it, else nullptr (the caller reads it itself).
     // Waits while a reader is at it. bRejected is set when the directory turned out not to be

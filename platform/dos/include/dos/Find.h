@@ -29,6 +29,7 @@
 #include "core/Types.h"
 #include "dos/DosPattern.h"
 
+#include <cstddef>
 #include <cstdint>
 
 inline constexpr unsigned _A_NORMAL = 0x00;
@@ -38,6 +39,13 @@ inline constexpr unsigned _A_SYSTEM = 0x04;
 inline constexpr unsigned _A_VOLID = 0x08;
 inline constexpr unsigned _A_SUBDIR = 0x10;
 inline constexpr unsigned _A_ARCH = 0x20;
+
+// Asked together with the attribute bits: when the layer reads the directory itself (reading
+// ahead off), an entry that is not a directory comes without its status, which costs the
+// system a look-up for every file: status_later is set, attrib holds only _A_HIDDEN, _A_SYSTEM
+// or _A_ARCH, and the date, time, size and identity are left for _dos_findstatus (while the
+// entry is the current one) or DosFindLaterStatus (after the walk).
+inline constexpr unsigned DOS_FIND_STATUS_LATER = 0x100;
 
 // Results of find first, find next and the layer's other operations, as DOS numbered them.
 inline constexpr unsigned DOS_ERROR_FILE_NOT_FOUND = 2; // the directory holds no match
@@ -57,6 +65,22 @@ struct CDosFileId {
     WORD m_wVolume = 0;
 };
 
+// What an entry's status gives the program.
+struct CDosStatus {
+    BYTE attrib = 0;
+    WORD wr_time = 0;
+    WORD wr_date = 0;
+    DWORD size = 0;
+    CDosFileId file_id;
+};
+
+// Which entry one found without its status was: its inode as the directory listed it and a
+// hash of its host name, so that a file renamed or replaced since is not taken for it.
+struct CDosLaterEntry {
+    std::uint64_t m_nInode = 0;
+    WORD m_wNameHash = 0;
+};
+
 // The directory-search entry. Tests and tools may fill the public fields by hand.
 struct _find_t {
     _find_t() = default;
@@ -70,10 +94,13 @@ struct _find_t {
     DWORD size = 0;
     char name[13] = {};
     CDosFileId file_id;
+    bool status_later = false;
+    CDosLaterEntry later; // while status_later
 
 private:
     friend unsigned _dos_findfirst(const char* pszPattern, unsigned nAttrib, _find_t* pFind);
     friend unsigned _dos_findnext(_find_t* pFind);
+    friend unsigned _dos_findstatus(_find_t* pFind);
 
     void Release();
     // Fills the public fields from the next listed entry that matches; releases the listing
@@ -82,7 +109,7 @@ private:
 
     CDosListing* m_pListing = nullptr;
     std::uint32_t m_nNext = 0;
-    BYTE m_nSearchAttrib = 0;
+    unsigned m_nSearchAttrib = 0;
     CDosPattern m_pattern;
 };
 
@@ -96,6 +123,27 @@ private:
 unsigned _dos_findfirst(const char* pszPattern, unsigned nAttrib, _find_t* pFind);
 // 0 when pFind holds the next match, DOS_ERROR_NO_MORE_FILES at the end.
 unsigned _dos_findnext(_find_t* pFind);
+// Gives the entry pFind holds its status, when it came without (and clears status_later): 0,
+// or DOS_ERROR_FILE_NOT_FOUND when its file has gone or is no longer a file, as if find next
+// had not met it.
+unsigned _dos_findstatus(_find_t* pFind);
+
+// One entry found without its status: the directory m_pszDirectory ("c:\dir\sub\", the
+// pattern's directory part in any case) listed it as m_pszName. Requests of one directory
+// should share its text, for which the directory is then opened once.
+struct CDosLaterRequest {
+    const char* m_pszDirectory = nullptr;
+    const char* m_pszName = nullptr;
+    CDosLaterEntry m_entry;
+    bool m_bFound = false; // set with m_status when the file is still there
+    CDosStatus m_status;
+};
+// Finds the status of every request, reading each directory once. A file renamed, replaced or
+// gone since its directory was searched, or in a directory that no longer resolves the way it
+// did, is not found. Directories are remembered from the first find first that asked for later
+// status until DosForgetLaterStatus (or a change of the drive table).
+void DosFindLaterStatus(CDosLaterRequest* arrRequests, std::size_t nCount);
+void DosForgetLaterStatus();
 
 // Called with the DOS path of a directory ("C:\DIR") that could not be opened because the
 // process had no descriptor left: the search then finds nothing there. nullptr stops the

@@ -27,6 +27,7 @@ public:
     // Letters count in either case: a name is judged after upper-casing.
     static bool IsValidChar(unsigned char ch);
     static char ToUpper(char ch) { return ch >= 'a' && ch <= 'z' ? char(ch - 'a' + 'A') : ch; }
+    static char ToLower(char ch) { return ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch; }
 
     // Upper-cases a DOS name typed by a caller into pszShort; false when it is too long to
     // be any entry's short name.

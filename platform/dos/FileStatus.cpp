@@ -1,0 +1,39 @@
+#include "FileStatus.h"
+
+#include "Volumes.h"
+
+#include <limits>
+
+DWORD DosSizeOf(const struct stat& st) {
+    if (!S_ISREG(st.st_mode) || st.st_size < 0)
+        return 0;
+    constexpr auto MAX_SIZE = std::numeric_limits<DWORD>::max();
+    return static_cast<unsigned long long>(st.st_size) >= MAX_SIZE ? MAX_SIZE
+                                                                   : static_cast<DWORD>(st.st_size);
+}
+
+bool ReadFileStatus(const CDriveContext& context, int fdDir, const char* pszName,
+                    CLocalTimeCache& localTime, CDosStatus& status,
+                    const std::uint64_t* pnInode) {
+    struct stat st;
+    bool bOtherMount = false;
+    if (!context.StatAt(fdDir, pszName, st, bOtherMount, false) || S_ISDIR(st.st_mode) ||
+        (pnInode && st.st_ino != *pnInode))
+        return false;
+    status.attrib = context.AttributesOf(pszName, st, bOtherMount);
+    const CDosDateTime dt = localTime.FromUnixTime(st.st_mtime);
+    status.wr_time = dt.m_wTime;
+    status.wr_date = dt.m_wDate;
+    status.size = DosSizeOf(st);
+    status.file_id = CVolumes::IdOf(st.st_dev, st.st_ino);
+    return true;
+}
+
+WORD LaterNameHash(std::string_view strHostName) {
+    std::uint32_t nHash = 2166136261u;
+    for (const char ch : strHostName) {
+        nHash ^= static_cast<unsigned char>(ch);
+        nHash *= 16777619u;
+    }
+    return static_cast<WORD>(nHash ^ nHash >> 16);
+}
