@@ -13,8 +13,7 @@ DWORD DosSizeOf(const struct stat& st) {
 }
 
 bool ReadFileStatus(const CDriveContext& context, int fdDir, const char* pszName,
-                    CLocalTimeCache& localTime, CDosStatus& status,
-                    const std::uint64_t* pnInode) {
+                    CLocalTimeCache& localTime, CDosStatus& status, const std::uint64_t* pnInode) {
     struct stat st;
     bool bOtherMount = false;
     if (!context.StatAt(fdDir, pszName, st, bOtherMount, false) || S_ISDIR(st.st_mode) ||

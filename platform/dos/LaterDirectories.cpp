@@ -4,10 +4,10 @@
 
 #include <cstdint>
 #include <fcntl.h>
+#include <limits>
 #include <linux/openat2.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -42,7 +42,8 @@ struct CTable {
     bool HasKey(std::uint32_t nIndex, std::string_view strKey) const {
         for (;;) {
             const std::string_view strLast = KeyComponent(nIndex);
-            if (strKey.size() < strLast.size() || strKey.substr(strKey.size() - strLast.size()) != strLast)
+            if (strKey.size() < strLast.size() ||
+                strKey.substr(strKey.size() - strLast.size()) != strLast)
                 return false;
             strKey.remove_suffix(strLast.size());
             nIndex = m_arrDirectories[nIndex].m_nParent;

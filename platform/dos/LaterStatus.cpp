@@ -12,8 +12,8 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
-#include <functional>
 #include <dirent.h>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,7 +52,8 @@ bool FindByShortName(CDosLaterRequest& request, int fdDir, const CDriveContext& 
     std::string strLower(request.m_pszName);
     for (char& ch : strLower)
         ch = CShortName::ToLower(ch);
-    return strLower != request.m_pszName && Find(request, fdDir, context, strLower.c_str(), localTime);
+    return strLower != request.m_pszName &&
+           Find(request, fdDir, context, strLower.c_str(), localTime);
 }
 
 // Looks for the entries not found yet of one directory (sorted by inode) among what it holds

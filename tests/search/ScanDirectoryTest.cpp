@@ -1,5 +1,6 @@
 #include "view/TwinlyView.h"
 
+#include "ReadAhead.h"
 #include "afx/StatusBar.h"
 #include "doc/FileInfo.h"
 #include "doc/TwinlyDoc.h"
@@ -190,6 +191,35 @@ TEST_F(ScanDirectoryTest, TheOutcomeIsShownBeforeAndAfterTheSort) {
     m_doc.ClearIndex();
     CDriveSearch::ReportOutcome(FALSE, &m_doc, &progress);
     EXPECT_EQ(m_log.m_arrEvents, Events{"Scan terminated early"});
+}
+
+// Without reading ahead a name's first file is looked at only once the list is built: one gone
+// by then leaves its group, and a name left with one file is not listed. Read ahead, every
+// file was looked at during the walk.
+TEST_F(ScanDirectoryTest, FilesGoneBeforeTheListIsBuiltAreLeftOutWhenLookedAtThen) {
+    for (const char* pszFile : {"A/X.TXT", "B/X.TXT", "A/Y.TXT", "B/Y.TXT", "C/Y.TXT"})
+        m_tree.MakeFile(pszFile, 2048);
+    ASSERT_TRUE(Walk("c:\\*.*"));
+    unlink(m_tree.Path("A/X.TXT").c_str());
+    unlink(m_tree.Path("A/Y.TXT").c_str());
+    m_doc.BuildDuplicateList();
+    std::vector<std::string> arrListed;
+    for (POSITION pos = m_doc.m_listDuplicates.GetHeadPosition(); pos;) {
+        const auto* pInfo = static_cast<const CFileInfo*>(m_doc.m_listDuplicates.GetNext(pos));
+        EXPECT_EQ(pInfo->m_lSize, 2048u);
+        arrListed.push_back(std::string(pInfo->m_strName) + " " + std::string(pInfo->m_strPath));
+    }
+    if (CReadAhead::IsOn())
+        EXPECT_EQ(arrListed,
+                  (std::vector<std::string>{"X.TXT c:\\b\\", "X.TXT c:\\a\\", "Y.TXT c:\\c\\",
+                                            "Y.TXT c:\\b\\", "Y.TXT c:\\a\\"}));
+    else
+        EXPECT_EQ(arrListed, (std::vector<std::string>{"Y.TXT c:\\c\\", "Y.TXT c:\\b\\"}));
+    // The name whose group went keeps its one record in the index.
+    CObject* pX = nullptr;
+    ASSERT_TRUE(m_doc.m_mapNames.Lookup("X.TXT", pX));
+    EXPECT_EQ(pX == nullptr, CReadAhead::IsOn());
+    EXPECT_EQ(m_doc.m_mapNames.GetCount(), 2);
 }
 
 struct CancelCase {

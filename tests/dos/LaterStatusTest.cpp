@@ -1,0 +1,176 @@
+// Entries a search leaves without their status: what is found for them later is what a search
+// reading the status at once gives, and a file changed meanwhile is never taken for the one
+// that was listed.
+#include "dos/Find.h"
+
+#include "DosTestTree.h"
+#include "ReadAhead.h"
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+const unsigned LATER = _A_SUBDIR | DOS_FIND_STATUS_LATER;
+
+class LaterStatusTest : public CDosTreeTest {
+protected:
+    void SetUp() override {
+        CDosTreeTest::SetUp();
+        if (CReadAhead::IsOn())
+            GTEST_SKIP() << "a search leaves status for later only where it reads alone";
+        DosForgetLaterStatus();
+    }
+    void TearDown() override { DosForgetLaterStatus(); }
+
+    // The requests for every file of strDir ("c:\sub\") a search for later status lists,
+    // by name; fnEach sees each such entry while it is current.
+    std::map<std::string, CDosLaterRequest>
+    ListLater(const std::string& strDir, const std::function<void(_find_t&)>& fnEach = {}) {
+        std::map<std::string, CDosLaterRequest> mapRequests;
+        m_strDir = strDir;
+        _find_t find;
+        for (unsigned n = _dos_findfirst((strDir + "*.*").c_str(), LATER, &find); n == 0;
+             n = _dos_findnext(&find)) {
+            if (!find.status_later)
+                continue;
+            CDosLaterRequest& request = mapRequests[find.name];
+            request.m_pszDirectory = m_strDir.c_str();
+            request.m_entry = find.later;
+            if (fnEach)
+                fnEach(find);
+        }
+        for (auto& [strName, request] : mapRequests)
+            request.m_pszName = strName.c_str();
+        return mapRequests;
+    }
+
+    std::map<std::string, CListedEntry> Eager(const std::string& strDir) {
+        std::map<std::string, CListedEntry> mapEntries;
+        for (const CListedEntry& entry : ListEntries(strDir + "*.*", _A_SUBDIR))
+            mapEntries[entry.m_strName] = entry;
+        return mapEntries;
+    }
+
+    std::string m_strDir; // the text every request of ListLater points to
+};
+
+std::vector<CDosLaterRequest> Requests(const std::map<std::string, CDosLaterRequest>& mapRequests) {
+    std::vector<CDosLaterRequest> arrRequests;
+    for (const auto& [strName, request] : mapRequests)
+        arrRequests.push_back(request);
+    return arrRequests;
+}
+
+void ExpectStatus(const CListedEntry& expected, const CDosStatus& status) {
+    EXPECT_EQ(status.attrib, expected.m_nAttrib);
+    EXPECT_EQ(status.wr_time, expected.m_wTime);
+    EXPECT_EQ(status.wr_date, expected.m_wDate);
+    EXPECT_EQ(status.size, expected.m_lSize);
+    EXPECT_EQ(status.file_id.m_nInode, expected.m_fileId.m_nInode);
+    EXPECT_EQ(status.file_id.m_wVolume, expected.m_fileId.m_wVolume);
+}
+
+// Upper and lower case 8.3 names are looked for by name, a mixed-case one and a long one
+// (an alias) by reading the directory.
+TEST_F(LaterStatusTest, StatusFoundLaterIsTheStatusASearchReads) {
+    const std::vector<std::string> arrFiles = {"sub/UPPER.TXT", "sub/lower.txt", "sub/Mixed.Txt",
+                                               "sub/a long name.text", "sub/READONLY"};
+    for (std::size_t i = 0; i < arrFiles.size(); ++i) {
+        m_tree.MakeFile(arrFiles[i], static_cast<long long>(1000 * i + 1));
+        SetModified(m_tree, arrFiles[i], 800000000 + 86400 * static_cast<long long>(i));
+    }
+    chmod(m_tree.Path("sub/READONLY").c_str(), 0444);
+    const std::map<std::string, CListedEntry> mapEager = Eager("c:\\sub\\");
+
+    std::map<std::string, CDosStatus> mapNow;
+    auto mapRequests = ListLater("c:\\sub\\", [&](_find_t& find) {
+        EXPECT_EQ(find.attrib & _A_RDONLY, 0u) << find.name;
+        const std::string strName = find.name;
+        ASSERT_EQ(_dos_findstatus(&find), 0u) << strName;
+        EXPECT_FALSE(find.status_later);
+        mapNow[strName] = {find.attrib, find.wr_time, find.wr_date, find.size, find.file_id};
+    });
+    ASSERT_EQ(mapRequests.size(), arrFiles.size());
+    std::vector<CDosLaterRequest> arrRequests = Requests(mapRequests);
+    DosFindLaterStatus(arrRequests.data(), arrRequests.size());
+    for (const CDosLaterRequest& request : arrRequests) {
+        SCOPED_TRACE(request.m_pszName);
+        ASSERT_TRUE(request.m_bFound);
+        ExpectStatus(mapEager.at(request.m_pszName), request.m_status);
+        ExpectStatus(mapEager.at(request.m_pszName), mapNow.at(request.m_pszName));
+    }
+    EXPECT_EQ(mapEager.at("READONLY").m_nAttrib & _A_RDONLY, unsigned{_A_RDONLY});
+
+    DosForgetLaterStatus();
+    DosFindLaterStatus(arrRequests.data(), arrRequests.size());
+    for (const CDosLaterRequest& request : arrRequests)
+        EXPECT_FALSE(request.m_bFound) << request.m_pszName << " after forgetting";
+}
+
+// Each in a directory of its own: d1 holds the file F.TXT, and so on.
+struct CChange {
+    const char* m_pszWhat;
+    std::function<void(const CTempTree&)> m_fnChange;
+};
+
+void Rename(const CTempTree& tree, const char* pszFrom, const char* pszTo) {
+    ASSERT_EQ(std::rename(tree.Path(pszFrom).c_str(), tree.Path(pszTo).c_str()), 0);
+}
+
+TEST_F(LaterStatusTest, AFileChangedSinceItWasListedIsNotFound) {
+    const std::vector<CChange> arrChanges = {
+        {"removed", [](const CTempTree& tree) { std::remove(tree.Path("d1/F.TXT").c_str()); }},
+        {"replaced by another file",
+         [](const CTempTree& tree) {
+             tree.MakeFile("other");
+             Rename(tree, "other", "d2/F.TXT");
+         }},
+        {"renamed", [](const CTempTree& tree) { Rename(tree, "d3/F.TXT", "d3/G.TXT"); }},
+        {"replaced by a directory",
+         [](const CTempTree& tree) {
+             std::remove(tree.Path("d4/F.TXT").c_str());
+             tree.MakeDir("d4/F.TXT");
+         }},
+        // The same file is there through the link, and the walk follows no link.
+        {"its directory moved and a link left in its place",
+         [](const CTempTree& tree) {
+             Rename(tree, "d5", "moved");
+             MakeLink(tree, "moved", "d5");
+         }},
+    };
+    for (std::size_t i = 0; i < arrChanges.size(); ++i) {
+        SCOPED_TRACE(arrChanges[i].m_pszWhat);
+        const std::string strDir = "d" + std::to_string(i + 1);
+        m_tree.MakeFile(strDir + "/F.TXT");
+        std::vector<CDosLaterRequest> arrRequests = Requests(ListLater("c:\\" + strDir + "\\"));
+        ASSERT_EQ(arrRequests.size(), 1u);
+        arrChanges[i].m_fnChange(m_tree);
+        DosFindLaterStatus(arrRequests.data(), arrRequests.size());
+        EXPECT_FALSE(arrRequests[0].m_bFound);
+        DosForgetLaterStatus();
+    }
+}
+
+TEST_F(LaterStatusTest, AFileGoneWhileItsDirectoryIsHeldHasNoStatus) {
+    m_tree.MakeFile("sub/GONE.TXT");
+    m_tree.MakeFile("sub/KEPT.TXT");
+    _find_t find;
+    ASSERT_EQ(_dos_findfirst("c:\\sub\\*.*", LATER, &find), 0u);
+    while (std::string(find.name) != "GONE.TXT")
+        ASSERT_EQ(_dos_findnext(&find), 0u);
+    ASSERT_TRUE(find.status_later);
+    std::remove(m_tree.Path("sub/GONE.TXT").c_str());
+    EXPECT_EQ(_dos_findstatus(&find), DOS_ERROR_FILE_NOT_FOUND);
+    // A search that did not ask for later status passes such an entry over in the listing held.
+    EXPECT_EQ(ListNames("c:\\sub\\*.*", 0), std::vector<std::string>{"KEPT.TXT"});
+    ASSERT_EQ(_dos_findnext(&find), 0u);
+    EXPECT_EQ(std::string(find.name), "KEPT.TXT");
+    EXPECT_EQ(_dos_findstatus(&find), 0u);
+}
+
+} // namespace
