@@ -33,7 +33,8 @@ void FillStatus(_find_t& find, const CDosStatus& status) {
 }
 
 void Fill(_find_t& find, const CDosListing::CEntry& entry) {
-    FillStatus(find, {entry.m_nAttrib, entry.m_wTime, entry.m_wDate, entry.m_lSize, entry.m_fileId});
+    FillStatus(find,
+               {entry.m_nAttrib, entry.m_wTime, entry.m_wDate, entry.m_lSize, entry.m_fileId});
     std::memcpy(find.name, entry.m_szShort, sizeof find.name);
 }
 

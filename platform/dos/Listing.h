@@ -48,8 +48,7 @@ public:
     // program's thread, must follow before anything else uses the listing.
     static CDosListing* ReadUnfinished(int fdDir, std::shared_ptr<const CDriveContext> pContext,
                                        std::string strKey, const struct stat* pstSelf,
-                                       const std::atomic<bool>* pbStop,
-                                       bool bStatusLater = false);
+                                       const std::atomic<bool>* pbStop, bool bStatusLater = false);
     // Numbers the volumes and gives the short names, which depend on the listings finished
     // before this one.
     void Finish();

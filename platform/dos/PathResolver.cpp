@@ -169,8 +169,8 @@ unsigned CPathResolver::OpenDirectory(const CDosPath& path, CListingRef& listing
     if (!current)
         current = OpenRoot(path.m_chDrive, keys, bStatusLater);
     for (; current && nDepth < nTarget; ++nDepth)
-        current = OpenChild(*current.Get(), keys.m_arrShort[nDepth].data(),
-                            keys.KeyAt(nDepth + 1), true, bStatusLater);
+        current = OpenChild(*current.Get(), keys.m_arrShort[nDepth].data(), keys.KeyAt(nDepth + 1),
+                            true, bStatusLater);
     if (!current)
         return DOS_ERROR_PATH_NOT_FOUND;
     CListingCache::Insert(current.Get());

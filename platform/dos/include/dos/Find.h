@@ -3,8 +3,9 @@
 // What the layer promises: a pattern such as "c:\dir\sub\*.*" is resolved from the root of
 // drive c (see DriveTable.h) one component at a time through the directories' 8.3 names,
 // ignoring case; the last component is a wildcard pattern or one exact short name. Find
-// first reads and stats the whole directory once, sorts it by host name and gives every
-// entry a short name unique in its directory; find next only steps through that listing.
+// first reads and stats the whole directory once (a search that asks may have the files'
+// status later instead), sorts it by host name and gives every entry a short name unique in
+// its directory; find next only steps through that listing.
 // Nothing is ever opened but directories, no symbolic link is followed, and a search never
 // leaves its drive: directories on another device show as system entries and cannot be
 // resolved through. Entries that vanish or cannot be examined while the directory is read
