@@ -61,6 +61,7 @@ protected:
 
 std::vector<CDosLaterRequest> Requests(const std::map<std::string, CDosLaterRequest>& mapRequests) {
     std::vector<CDosLaterRequest> arrRequests;
+    arrRequests.reserve(mapRequests.size());
     for (const auto& [strName, request] : mapRequests)
         arrRequests.push_back(request);
     return arrRequests;
@@ -81,7 +82,7 @@ TEST_F(LaterStatusTest, StatusFoundLaterIsTheStatusASearchReads) {
     const std::vector<std::string> arrFiles = {"sub/UPPER.TXT", "sub/lower.txt", "sub/Mixed.Txt",
                                                "sub/a long name.text", "sub/READONLY"};
     for (std::size_t i = 0; i < arrFiles.size(); ++i) {
-        m_tree.MakeFile(arrFiles[i], static_cast<long long>(1000 * i + 1));
+        m_tree.MakeFile(arrFiles[i], 1000 * static_cast<long long>(i) + 1);
         SetModified(m_tree, arrFiles[i], 800000000 + 86400 * static_cast<long long>(i));
     }
     chmod(m_tree.Path("sub/READONLY").c_str(), 0444);
