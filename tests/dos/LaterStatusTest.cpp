@@ -148,7 +148,9 @@ TEST_F(LaterStatusTest, AFileChangedSinceItWasListedIsNotFound) {
         SCOPED_TRACE(arrChanges[i].m_pszWhat);
         const std::string strDir = "d" + std::to_string(i + 1);
         m_tree.MakeFile(strDir + "/F.TXT");
-        std::vector<CDosLaterRequest> arrRequests = Requests(ListLater("c:\\" + strDir + "\\"));
+        // The requests point to the names the map holds.
+        const auto mapRequests = ListLater("c:\\" + strDir + "\\");
+        std::vector<CDosLaterRequest> arrRequests = Requests(mapRequests);
         ASSERT_EQ(arrRequests.size(), 1u);
         arrChanges[i].m_fnChange(m_tree);
         DosFindLaterStatus(arrRequests.data(), arrRequests.size());
