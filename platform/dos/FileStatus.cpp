@@ -1,5 +1,6 @@
 #include "FileStatus.h"
 
+#include "NameHash.h"
 #include "Volumes.h"
 
 #include <limits>
@@ -29,10 +30,6 @@ bool ReadFileStatus(const CDriveContext& context, int fdDir, const char* pszName
 }
 
 WORD LaterNameHash(std::string_view strHostName) {
-    std::uint32_t nHash = 2166136261u;
-    for (const char ch : strHostName) {
-        nHash ^= static_cast<unsigned char>(ch);
-        nHash *= 16777619u;
-    }
+    const std::uint32_t nHash = HashName(strHostName);
     return static_cast<WORD>(nHash ^ nHash >> 16);
 }

@@ -3,6 +3,7 @@
 #include "AliasRegistry.h"
 #include "FileStatus.h"
 #include "ListingCache.h"
+#include "NameHash.h"
 #include "ReadAhead.h"
 #include "Volumes.h"
 #include "dos/DosDate.h"
@@ -25,15 +26,6 @@ constexpr std::size_t MIN_INDEX_SIZE = 16;
 
 bool IsDotOrDotDot(const char* pszName) {
     return pszName[0] == '.' && (pszName[1] == '\0' || (pszName[1] == '.' && pszName[2] == '\0'));
-}
-
-std::uint32_t HashShort(const char* pszShort) {
-    std::uint32_t nHash = 2166136261u;
-    for (; *pszShort; ++pszShort) {
-        nHash ^= static_cast<unsigned char>(*pszShort);
-        nHash *= 16777619u;
-    }
-    return nHash;
 }
 
 } // namespace
@@ -237,7 +229,7 @@ void CDosListing::AssignShortNames() {
 
 std::size_t CDosListing::Probe(const char* pszShort) const {
     const std::size_t nMask = m_arrIndex.size() - 1;
-    for (std::size_t nSlot = HashShort(pszShort) & nMask;; nSlot = (nSlot + 1) & nMask) {
+    for (std::size_t nSlot = HashName(pszShort) & nMask;; nSlot = (nSlot + 1) & nMask) {
         const std::uint32_t nEntry = m_arrIndex[nSlot];
         if (nEntry == 0 || std::strcmp(m_arrEntries[nEntry - 1].m_szShort, pszShort) == 0)
             return nSlot;
