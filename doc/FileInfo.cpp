@@ -8,7 +8,7 @@
 
 IMPLEMENT_SERIAL(CFileInfo, CObject, 1)
 
-static_assert(CDosFileId::INODE_BITS == 40, "the record keeps 8 + 32 bits of the inode");
+static_assert(CDosFileId::BITS == 56, "the record keeps 8 + 16 + 32 bits of an identity");
 static_assert(sizeof(void*) != 8 || sizeof(CFileInfo) == 40,
               "a search keeps one record per file found: 40 bytes on a 64-bit host");
 
@@ -87,22 +87,23 @@ CFileInfo::CFileInfo(CString strName, WORD wTime, WORD wDate, DWORD lSize, CStri
 CFileInfo::~CFileInfo() = default;
 
 void CFileInfo::SetFileId(const CDosFileId& fileId) {
-    assert(fileId.m_nInode <= CDosFileId::INODE_MASK && "an identity keeps 40 bits of the inode");
-    m_nInodeTop = static_cast<BYTE>(fileId.m_nInode >> 32);
-    m_wVolume = fileId.m_wVolume;
-    m_nInodeLow = static_cast<std::uint32_t>(fileId.m_nInode);
+    assert(fileId.m_nFingerprint <= CDosFileId::MASK && "an identity has 56 bits");
+    m_nIdTop = static_cast<BYTE>(fileId.m_nFingerprint >> 48);
+    m_wIdMiddle = static_cast<WORD>(fileId.m_nFingerprint >> 32);
+    m_nIdLow = static_cast<std::uint32_t>(fileId.m_nFingerprint);
 }
 
-// The inode's bits above the identity's 40 wait in the size, its name's hash in the date.
+// The inode's low 56 bits wait in the identity, the rest in the size, its name's hash in the
+// date.
 void CFileInfo::SetLater(const CDosLaterEntry& later) {
     m_wTime = LATER_TIME;
     m_wDate = later.m_wNameHash;
-    m_lSize = static_cast<DWORD>(later.m_nInode >> CDosFileId::INODE_BITS);
-    SetFileId({later.m_nInode & CDosFileId::INODE_MASK, 0});
+    m_lSize = static_cast<DWORD>(later.m_nInode >> CDosFileId::BITS);
+    SetFileId({later.m_nInode & CDosFileId::MASK});
 }
 
 CDosLaterEntry CFileInfo::GetLater() const {
-    return {std::uint64_t{m_lSize} << CDosFileId::INODE_BITS | GetFileId().m_nInode, m_wDate};
+    return {std::uint64_t{m_lSize} << CDosFileId::BITS | GetFileId().m_nFingerprint, m_wDate};
 }
 
 void CFileInfo::SetStatus(const CDosStatus& status) {

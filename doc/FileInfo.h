@@ -34,14 +34,14 @@ public:
     static constexpr int MAX_LINE_WITHOUT_PATH = 49;
 
     CDosFileId GetFileId() const {
-        return {std::uint64_t{m_nInodeTop} << 32 | m_nInodeLow, m_wVolume};
+        return {std::uint64_t{m_nIdTop} << 48 | std::uint64_t{m_wIdMiddle} << 32 | m_nIdLow};
     }
     void SetFileId(const CDosFileId& fileId);
 
     // A record of a file the search found without its status holds which entry it was in
     // place of its time, date, size and identity, until SetStatus.
     void SetLater(const CDosLaterEntry& later);
-    bool IsStatusLater() const { return m_wTime == LATER_TIME && m_wVolume == 0; }
+    bool IsStatusLater() const { return m_wTime == LATER_TIME; }
     CDosLaterEntry GetLater() const;
     void SetStatus(const CDosStatus& status);
 
@@ -55,10 +55,9 @@ public:
 private:
     static constexpr WORD LATER_TIME = 0xFFFF; // hour 31: no time of day a file can have
 
-    // The identity fills the seven bytes after the highlight, so that a record takes 40 bytes:
-    // the volume and the inode's low 40 bits as 8 and 32 bits (all that an identity keeps of
-    // it). Volume 0 (a record read from an archive) names no file.
-    BYTE m_nInodeTop = 0;
-    WORD m_wVolume = 0;
-    std::uint32_t m_nInodeLow = 0;
+    // The identity fills the seven bytes after the highlight, so that a record takes 40 bytes.
+    // A record read from an archive has identity 0, which names no file.
+    BYTE m_nIdTop = 0;
+    WORD m_wIdMiddle = 0;
+    std::uint32_t m_nIdLow = 0;
 };

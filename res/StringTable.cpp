@@ -14,7 +14,8 @@ constexpr STRINGRESOURCE STRINGS[] = {
     {ID_FILE_CANCEL_SEARCH, "Stop search for duplicate files"},
     {ID_FILE_DELETE_FILES, "Delete highlighted files"},
     // The list view's tooltip on an entry whose file has gone since the search.
-    {IDS_FILE_GONE, "This file is no longer there: moved, replaced or deleted since the search"},
+    {IDS_FILE_GONE, "This file is no longer there as listed: moved, replaced, written to or "
+                    "deleted since the search"},
 
     {AFX_IDS_APP_TITLE, "Twinscan"},
     {AFX_IDS_IDLEMESSAGE, "For Help, press F1"},

@@ -50,9 +50,13 @@ void CTwinlyView::OnFileDeleteFiles() {
             continue;
         // The DOS layer resolves the path afresh and deletes the file there only when it is
         // the one the search listed.
-        if (DosRemove(pInfo->m_strPath + pInfo->m_strName, pInfo->GetFileId()) != 0) {
-            AfxMessageBox("This is a read-only file or file not found:\n" + strFullPath,
-                          MB_ICONINFORMATION);
+        std::string strLeftAt;
+        if (DosRemove(pInfo->m_strPath + pInfo->m_strName, pInfo->GetFileId(), &strLeftAt) != 0) {
+            CString strMessage = "This is a read-only file or file not found:\n" + strFullPath;
+            if (!strLeftAt.empty())
+                strMessage += "\nThe file found in its place could not be put back; it is now\n" +
+                              CString(strLeftAt.c_str());
+            AfxMessageBox(strMessage, MB_ICONINFORMATION);
             continue;
         }
         pDoc->RemoveListed(posEntry);

@@ -1,5 +1,6 @@
 #include "DriveContext.h"
 
+#include "KeyedHash.h"
 #include "dos/Find.h"
 
 #include <algorithm>
@@ -8,6 +9,29 @@
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+
+namespace {
+
+// Every field that tells this file from one made in its place, or from itself as it was
+// before a write. The birth time is what no system call can set: a file the user never saw
+// cannot take it over even where the inode number and the other fields can be made to agree.
+CDosFileId FileIdOf(const struct statx& stx) {
+    const bool bBorn = (stx.stx_mask & STATX_BTIME) != 0;
+    const std::uint64_t arrFields[] = {
+        stx.stx_dev_major,
+        stx.stx_dev_minor,
+        stx.stx_ino,
+        bBorn ? static_cast<std::uint64_t>(stx.stx_btime.tv_sec) : 0,
+        bBorn ? stx.stx_btime.tv_nsec : 0,
+        stx.stx_size,
+        static_cast<std::uint64_t>(stx.stx_mtime.tv_sec),
+        stx.stx_mtime.tv_nsec,
+    };
+    const std::uint64_t nFingerprint = KeyedHash(arrFields, sizeof arrFields) & CDosFileId::MASK;
+    return {nFingerprint != 0 ? nFingerprint : 1};
+}
+
+} // namespace
 
 std::shared_ptr<const CDriveContext> CDriveContext::ForRoot(int fdRoot) {
     struct statx stx;
@@ -31,20 +55,10 @@ std::shared_ptr<const CDriveContext> CDriveContext::ForRoot(int fdRoot) {
 }
 
 bool CDriveContext::StatAt(int fdDir, const char* pszName, struct stat& st, bool& bOtherMount,
-                           bool bDirectoryLikely) const {
+                           CDosFileId* pFileId) const {
     const int nFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (*pszName ? 0 : AT_EMPTY_PATH);
-    bOtherMount = false;
-    // Only a directory can be a mount point the walk would enter, and only for one is the
-    // mount asked. fstatat costs the kernel less than statx; a guess proven wrong costs a
-    // second call.
-    if (!bDirectoryLikely) {
-        if (fstatat(fdDir, pszName, &st, nFlags) != 0)
-            return false;
-        if (!S_ISDIR(st.st_mode))
-            return true;
-    }
     struct statx stx;
-    if (statx(fdDir, pszName, nFlags, STATX_BASIC_STATS | STATX_MNT_ID, &stx) != 0)
+    if (statx(fdDir, pszName, nFlags, STATX_BASIC_STATS | STATX_BTIME | STATX_MNT_ID, &stx) != 0)
         return false;
     st = {};
     st.st_dev = makedev(stx.stx_dev_major, stx.stx_dev_minor);
@@ -56,13 +70,13 @@ bool CDriveContext::StatAt(int fdDir, const char* pszName, struct stat& st, bool
     st.st_size = static_cast<off_t>(stx.stx_size);
     st.st_mtim.tv_sec = stx.stx_mtime.tv_sec;
     st.st_mtim.tv_nsec = stx.stx_mtime.tv_nsec;
-    if (!S_ISDIR(st.st_mode))
-        return true;
     // Without mount ids (kernels before 5.8) the root of a mount still shows as such.
     if (m_bMountKnown && (stx.stx_mask & STATX_MNT_ID) != 0)
         bOtherMount = stx.stx_mnt_id != m_nMount;
     else
         bOtherMount = (stx.stx_attributes_mask & stx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    if (pFileId && S_ISREG(st.st_mode))
+        *pFileId = FileIdOf(stx);
     return true;
 }
 
@@ -87,6 +101,10 @@ BYTE CDriveContext::AttributesOf(std::string_view strName, const struct stat& st
         if (st.st_dev != m_nDevice || bOtherMount)
             nAttrib |= _A_SYSTEM;
     } else if (S_ISREG(st.st_mode)) {
+        // A file mounted over one of the drive's is another file system's: the walk does
+        // not list it, as it does not enter a directory mounted so.
+        if (st.st_dev != m_nDevice || bOtherMount)
+            return static_cast<BYTE>(nAttrib | _A_SYSTEM);
         nAttrib |= _A_ARCH;
     } else {
         return static_cast<BYTE>(nAttrib | _A_SYSTEM);

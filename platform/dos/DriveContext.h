@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/Types.h"
+#include "dos/Find.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,16 +22,15 @@ public:
     dev_t GetDevice() const { return m_nDevice; }
 
     // The status of pszName in fdDir, links not followed, or of fdDir itself when pszName is
-    // empty; bOtherMount tells a directory that another mount covers, a bind mount of the
-    // drive's own file system included. False when it cannot be examined. bDirectoryLikely is
-    // what the caller expects (a directory's type as getdents told it); either way the result
-    // is the same.
+    // empty; bOtherMount tells an entry that another mount covers, a bind mount of the drive's
+    // own file system included, whether a directory or a file. With pFileId, a regular file's
+    // identity too. False when it cannot be examined.
     bool StatAt(int fdDir, const char* pszName, struct stat& st, bool& bOtherMount,
-                bool bDirectoryLikely = true) const;
+                CDosFileId* pFileId = nullptr) const;
 
-    // The DOS attribute byte of an entry named strName with this status. A directory on
-    // another device or mount is a system entry: the walk, which asks for directories only,
-    // does not enter it.
+    // The DOS attribute byte of an entry named strName with this status. An entry on another
+    // device or mount is a system entry: the walk, which asks for directories and files only,
+    // neither enters nor lists it.
     BYTE AttributesOf(std::string_view strName, const struct stat& st, bool bOtherMount) const;
     // What AttributesOf tells of an entry that is not a directory from the type getdents gave
     // (DT_REG and the like) alone: all but read-only.

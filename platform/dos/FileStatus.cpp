@@ -1,7 +1,6 @@
 #include "FileStatus.h"
 
 #include "NameHash.h"
-#include "Volumes.h"
 
 #include <limits>
 
@@ -17,15 +16,14 @@ bool ReadFileStatus(const CDriveContext& context, int fdDir, const char* pszName
                     CLocalTimeCache& localTime, CDosStatus& status, const std::uint64_t* pnInode) {
     struct stat st;
     bool bOtherMount = false;
-    if (!context.StatAt(fdDir, pszName, st, bOtherMount, false) || S_ISDIR(st.st_mode) ||
-        (pnInode && st.st_ino != *pnInode))
+    if (!context.StatAt(fdDir, pszName, st, bOtherMount, &status.file_id) || S_ISDIR(st.st_mode) ||
+        bOtherMount || (pnInode && st.st_ino != *pnInode))
         return false;
     status.attrib = context.AttributesOf(pszName, st, bOtherMount);
     const CDosDateTime dt = localTime.FromUnixTime(st.st_mtime);
     status.wr_time = dt.m_wTime;
     status.wr_date = dt.m_wDate;
     status.size = DosSizeOf(st);
-    status.file_id = CVolumes::IdOf(st.st_dev, st.st_ino);
     return true;
 }
 

@@ -14,7 +14,8 @@
 DWORD DosSizeOf(const struct stat& st);
 
 // The status of the file pszName in fdDir, looked at now; false when it cannot be examined, is
-// a directory (which a walk would have had to enter) or, with pnInode, is not that inode.
+// a directory (which a walk would have had to enter), is mounted there from elsewhere or, with
+// pnInode, is not that inode.
 bool ReadFileStatus(const CDriveContext& context, int fdDir, const char* pszName,
                     CLocalTimeCache& localTime, CDosStatus& status,
                     const std::uint64_t* pnInode = nullptr);

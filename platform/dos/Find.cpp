@@ -47,7 +47,7 @@ bool FillFrom(_find_t& find, const CDosListing& listing, const CDosListing::CEnt
         return true;
     if (nSearchAttrib & DOS_FIND_STATUS_LATER) {
         find.status_later = true;
-        find.later = {entry.m_fileId.m_nInode, LaterNameHash(listing.HostName(entry))};
+        find.later = {entry.m_nInode, LaterNameHash(listing.HostName(entry))};
         return true;
     }
     CDosStatus status;

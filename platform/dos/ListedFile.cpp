@@ -2,7 +2,6 @@
 
 #include "DriveRoot.h"
 #include "PathResolver.h"
-#include "Volumes.h"
 #include "dos/DosPattern.h"
 #include "dos/DriveTable.h"
 #include "dos/ShortName.h"
@@ -41,26 +40,33 @@ std::string RootHostPath(char chDrive) {
 
 } // namespace
 
+bool CListedFile::IsFile(const CDriveContext& context, int fdDir, const char* pszName,
+                         const CDosFileId& fileId, BYTE& nAttrib) {
+    struct stat st;
+    bool bOtherMount = false;
+    CDosFileId idNow;
+    if (fileId.m_nFingerprint == 0 || !context.StatAt(fdDir, pszName, st, bOtherMount, &idNow) ||
+        !S_ISREG(st.st_mode) || bOtherMount || idNow != fileId)
+        return false;
+    nAttrib = context.AttributesOf(pszName, st, bOtherMount);
+    return true;
+}
+
 bool CListedFile::Find(const char* pszPath, const CDosFileId& fileId) {
     m_pEntry = nullptr;
     CDosPath path;
     char szShort[CShortName::MAX_LENGTH + 1];
-    dev_t nDevice = 0;
-    std::uint64_t nInode = 0;
-    if (!pszPath || !CVolumes::FileOf(fileId, nDevice, nInode) ||
-        !CPathResolver::Split(pszPath, path) || CDosPattern::HasWildcards(path.m_strLast) ||
+    if (!pszPath || fileId.m_nFingerprint == 0 || !CPathResolver::Split(pszPath, path) ||
+        CDosPattern::HasWildcards(path.m_strLast) ||
         !CShortName::Normalize(path.m_strLast, szShort))
         return false;
     if (CPathResolver::OpenChain(path, m_arrChain) != 0)
         return false;
     const CDosListing& directory = *m_arrChain.back().Get();
     const CDosListing::CEntry* pEntry = directory.FindShort(szShort);
-    if (!pEntry)
-        return false;
     // Checked again at the last moment: the listing may be a moment old or older.
-    struct stat st;
-    if (fstatat(directory.GetFd(), directory.HostName(*pEntry), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(st.st_mode) || st.st_dev != nDevice || st.st_ino != nInode)
+    if (!pEntry || !IsFile(*directory.GetContext(), directory.GetFd(), directory.HostName(*pEntry),
+                           fileId, m_nAttrib))
         return false;
     m_chDrive = path.m_chDrive;
     m_arrShortDirs.clear();

@@ -5,7 +5,6 @@
 #include "ListingCache.h"
 #include "NameHash.h"
 #include "ReadAhead.h"
-#include "Volumes.h"
 #include "dos/DosDate.h"
 #include "dos/Find.h"
 #include "dos/ShortName.h"
@@ -66,7 +65,6 @@ void CDosListing::Finish() {
     for (CEntry& entry : m_arrEntries) {
         if (entry.m_bStatusLater)
             continue;
-        entry.m_fileId = CVolumes::IdOf(entry.m_nDevice, entry.m_fileId.m_nInode);
         const CDosDateTime dt = localTime.FromUnixTime(entry.m_nModified);
         entry.m_wTime = dt.m_wTime;
         entry.m_wDate = dt.m_wDate;
@@ -93,21 +91,21 @@ void CDosListing::AddName(std::string_view strName) {
     m_arrSortKeys.push_back(CSortKey{nPrefix, GetCount() - 1});
 }
 
-void CDosListing::AddEntry(std::string_view strName, const struct stat& st, BYTE nAttrib) {
+void CDosListing::AddEntry(std::string_view strName, const struct stat& st, BYTE nAttrib,
+                           const CDosFileId& fileId) {
     AddName(strName);
     CEntry& entry = m_arrEntries.back();
     entry.m_nAttrib = nAttrib;
     entry.m_nModified = st.st_mtime;
     entry.m_lSize = DosSizeOf(st);
-    entry.m_fileId.m_nInode = st.st_ino;
-    entry.m_nDevice = st.st_dev;
+    entry.m_fileId = fileId;
 }
 
 void CDosListing::AddLaterEntry(std::string_view strName, std::uint64_t nInode, BYTE nAttrib) {
     AddName(strName);
     CEntry& entry = m_arrEntries.back();
     entry.m_nAttrib = nAttrib;
-    entry.m_fileId.m_nInode = nInode;
+    entry.m_nInode = nInode;
     entry.m_bStatusLater = true;
 }
 
@@ -149,11 +147,10 @@ void CDosListing::ReadEntries(const struct stat* pstSelf, const std::atomic<bool
             }
             struct stat st;
             bool bOtherMount = false;
-            const bool bDirectoryLikely =
-                pDirent->d_type == DT_DIR || pDirent->d_type == DT_UNKNOWN;
-            if (!m_pContext->StatAt(m_fdDir, strName.data(), st, bOtherMount, bDirectoryLikely))
+            CDosFileId fileId;
+            if (!m_pContext->StatAt(m_fdDir, strName.data(), st, bOtherMount, &fileId))
                 continue;
-            AddEntry(strName, st, m_pContext->AttributesOf(strName, st, bOtherMount));
+            AddEntry(strName, st, m_pContext->AttributesOf(strName, st, bOtherMount), fileId);
         }
     }
     AddDots();

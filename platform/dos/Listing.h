@@ -25,14 +25,13 @@ public:
         WORD m_wDate = 0;
         DWORD m_lSize = 0;
         char m_szShort[13] = {};
-        // Until Finish, its m_nInode is the whole inode.
         CDosFileId m_fileId;
-        // What Finish turns into the identity's volume number and the DOS date and time.
-        dev_t m_nDevice = 0;
+        // What Finish turns into the DOS date and time.
         std::time_t m_nModified = 0;
-        // Read without its status: m_nAttrib comes from the entry's type, m_fileId holds the
-        // whole inode the directory gave and volume 0, and the rest is 0.
+        // Read without its status: m_nAttrib comes from the entry's type, m_nInode is the
+        // inode the directory gave, and the rest is 0.
         bool m_bStatusLater = false;
+        std::uint64_t m_nInode = 0;
     };
 
     // Reads the directory behind fdDir, which the listing then owns and closes. strKey is
@@ -49,8 +48,8 @@ public:
     static CDosListing* ReadUnfinished(int fdDir, std::shared_ptr<const CDriveContext> pContext,
                                        std::string strKey, const struct stat* pstSelf,
                                        const std::atomic<bool>* pbStop, bool bStatusLater = false);
-    // Numbers the volumes and gives the short names, which depend on the listings finished
-    // before this one.
+    // Gives the dates and the short names, which depend on the listings finished before this
+    // one.
     void Finish();
 
     CDosListing(const CDosListing&) = delete;
@@ -86,7 +85,8 @@ private:
 
     void ReadEntries(const struct stat* pstSelf, const std::atomic<bool>* pbStop,
                      bool bStatusLater);
-    void AddEntry(std::string_view strName, const struct stat& st, BYTE nAttrib);
+    void AddEntry(std::string_view strName, const struct stat& st, BYTE nAttrib,
+                  const CDosFileId& fileId = {});
     void AddLaterEntry(std::string_view strName, std::uint64_t nInode, BYTE nAttrib);
     void AddName(std::string_view strName);
     // Room for the entries and names of one buffer of directory records: the vectors grow

@@ -59,7 +59,7 @@ TEST(TwinlyDocTest, ARecordKeepsEveryFieldOfItsEntry) {
     entry.wr_time = (13 << 11) | (45 << 5) | 5;
     entry.wr_date = ((1994 - 1980) << 9) | (5 << 5) | 17;
     entry.size = 2048;
-    entry.file_id = {0xFEDCBA9876ULL, 3};
+    entry.file_id = {0xFEDCBA98765432ULL};
     doc.AddFile(entry, "c:\\dos\\");
     Add(doc, "README.TXT", "c:\\");
     doc.BuildDuplicateList();
@@ -71,8 +71,7 @@ TEST(TwinlyDocTest, ARecordKeepsEveryFieldOfItsEntry) {
     EXPECT_EQ(pInfo->m_lSize, 2048u);
     EXPECT_STREQ(pInfo->m_strPath, "c:\\dos\\");
     EXPECT_EQ(pInfo->m_bHighlighted, 0);
-    EXPECT_EQ(pInfo->GetFileId().m_nInode, 0xFEDCBA9876ULL);
-    EXPECT_EQ(pInfo->GetFileId().m_wVolume, 3);
+    EXPECT_EQ(pInfo->GetFileId().m_nFingerprint, 0xFEDCBA98765432ULL);
     EXPECT_EQ(pInfo->GetTextLine(), "README.TXT  \t1994.05.17  13:45\t  2.000KB\tc:\\dos\\\n");
 }
 

@@ -24,7 +24,7 @@ struct CListedEntry {
 std::vector<CListedEntry> ListEntries(const std::string& strPattern, unsigned nAttrib);
 std::vector<std::string> ListNames(const std::string& strPattern, unsigned nAttrib);
 // The identity of the file a search lists under strPath ("c:\dir\NAME.TXT"), read afresh;
-// volume 0 when it lists none.
+// identity 0 when it lists none.
 CDosFileId FileIdOf(const std::string& strPath);
 
 // A symbolic link at strRelative inside the tree pointing at strTarget (taken literally).

@@ -1,6 +1,7 @@
 #include "dos/HostPath.h"
 
 #include "DosTestTree.h"
+#include "PathResolver.h"
 #include "dos/DriveTable.h"
 #include "dos/Find.h"
 #include "dos/Remove.h"
@@ -14,23 +15,24 @@
 namespace {
 
 // The DOS path of the host entry strRelative below the tree's root (drive c), component by
-// component: the listed entry that is the same file as the host's.
-std::string DosPathOf(const CTempTree& tree, const std::string& strRelative) {
+// component: the short name the listing gives the host's name.
+std::string DosPathOf(const std::string& strRelative) {
     std::string strDos = "c:";
-    std::string strHost = tree.Root();
     for (std::size_t nStart = 0; nStart <= strRelative.size();) {
         std::size_t nEnd = strRelative.find('/', nStart);
         if (nEnd == std::string::npos)
             nEnd = strRelative.size();
-        strHost += "/" + strRelative.substr(nStart, nEnd - nStart);
-        struct stat st;
-        if (lstat(strHost.c_str(), &st) != 0)
+        const std::string strHostName = strRelative.substr(nStart, nEnd - nStart);
+        const std::string strPattern = strDos + "\\*.*";
+        CDosPath path;
+        CListingRef listing;
+        if (!CPathResolver::Split(strPattern, path) ||
+            CPathResolver::OpenDirectory(path, listing) != 0)
             return "";
         std::string strShort;
-        for (const CListedEntry& entry : ListEntries(strDos + "\\*.*", _A_SUBDIR | _A_HIDDEN)) {
-            if (entry.m_strName != "." && entry.m_strName != ".." &&
-                entry.m_fileId.m_nInode == (st.st_ino & CDosFileId::INODE_MASK))
-                strShort = entry.m_strName;
+        for (std::uint32_t i = 0; i < listing->GetCount(); ++i) {
+            if (strHostName == listing->HostName(listing->GetEntry(i)))
+                strShort = listing->GetEntry(i).m_szShort;
         }
         if (strShort.empty())
             return "";
@@ -44,7 +46,7 @@ class HostPathTest : public CDosTreeTest {
 protected:
     // What the finder says of the file strRelative, found under its DOS path.
     std::string HostPathOf(CDosHostPathFinder& finder, const std::string& strRelative) {
-        const std::string strDos = DosPathOf(m_tree, strRelative);
+        const std::string strDos = DosPathOf(strRelative);
         EXPECT_FALSE(strDos.empty()) << strRelative;
         std::string strHost = "(gone)";
         finder.Find(strDos.c_str(), FileIdOf(strDos), strHost);

@@ -72,8 +72,7 @@ void ExpectStatus(const CListedEntry& expected, const CDosStatus& status) {
     EXPECT_EQ(status.wr_time, expected.m_wTime);
     EXPECT_EQ(status.wr_date, expected.m_wDate);
     EXPECT_EQ(status.size, expected.m_lSize);
-    EXPECT_EQ(status.file_id.m_nInode, expected.m_fileId.m_nInode);
-    EXPECT_EQ(status.file_id.m_wVolume, expected.m_fileId.m_wVolume);
+    EXPECT_EQ(status.file_id, expected.m_fileId);
 }
 
 // Upper and lower case 8.3 names are looked for by name, a mixed-case one and a long one

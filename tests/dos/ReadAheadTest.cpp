@@ -78,8 +78,7 @@ void ExpectSameEntries(const std::vector<CListedEntry>& arrGot,
         EXPECT_EQ(arrGot[i].m_wDate, arrWanted[i].m_wDate);
         EXPECT_EQ(arrGot[i].m_wTime, arrWanted[i].m_wTime);
         EXPECT_EQ(arrGot[i].m_lSize, arrWanted[i].m_lSize);
-        EXPECT_EQ(arrGot[i].m_fileId.m_nInode, arrWanted[i].m_fileId.m_nInode);
-        EXPECT_EQ(arrGot[i].m_fileId.m_wVolume, arrWanted[i].m_fileId.m_wVolume);
+        EXPECT_EQ(arrGot[i].m_fileId, arrWanted[i].m_fileId);
     }
 }
 

@@ -4,10 +4,14 @@
 #include "dos/DriveTable.h"
 #include "dos/Find.h"
 
+#include <atomic>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -18,6 +22,24 @@ namespace fs = std::filesystem;
 bool Exists(const CTempTree& tree, const std::string& strRelative) {
     struct stat st;
     return lstat(tree.Path(strRelative).c_str(), &st) == 0;
+}
+
+std::uint64_t InodeOf(const CTempTree& tree, const std::string& strRelative) {
+    struct stat st;
+    return lstat(tree.Path(strRelative).c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+bool KeepsBirthTimes(const CTempTree& tree) {
+    struct statx stx;
+    return statx(AT_FDCWD, tree.Root().c_str(), 0, STATX_BTIME, &stx) == 0 &&
+           (stx.stx_mask & STATX_BTIME) != 0;
+}
+
+void Append(const CTempTree& tree, const std::string& strRelative, const char* pszText) {
+    FILE* pFile = std::fopen(tree.Path(strRelative).c_str(), "a");
+    ASSERT_NE(pFile, nullptr);
+    std::fputs(pszText, pFile);
+    std::fclose(pFile);
 }
 
 class RemoveTest : public CDosTreeTest {};
@@ -70,6 +92,102 @@ TEST_F(RemoveTest, AFileThePathNamesOnlyNowIsLeftAlone) {
     EXPECT_TRUE(Exists(m_tree, "swap/FILE.TXT"));
 }
 
+// ext4 hands a freed inode number to the next file made: one made with the listed file's size
+// and time in its place differs from it in its birth time alone.
+TEST_F(RemoveTest, AFileMadeInTheListedOnesPlaceUnderItsInodeNumberIsLeftAlone) {
+    if (!KeepsBirthTimes(m_tree))
+        GTEST_SKIP() << "the file system here keeps no birth times";
+    m_tree.MakeFile("a6/U.TXT", 5);
+    SetModified(m_tree, "a6/U.TXT", 1700000000);
+    const CDosFileId idListed = FileIdOf("c:\\a6\\U.TXT");
+    const std::uint64_t nInode = InodeOf(m_tree, "a6/U.TXT");
+    ASSERT_EQ(unlink(m_tree.Path("a6/U.TXT").c_str()), 0);
+    bool bReused = false;
+    for (int i = 0; i < 64 && !bReused; ++i) {
+        const std::string strNew = "a6/new" + std::to_string(i);
+        m_tree.MakeFile(strNew, 5);
+        SetModified(m_tree, strNew, 1700000000);
+        bReused = InodeOf(m_tree, strNew) == nInode;
+        if (bReused) {
+            ASSERT_EQ(std::rename(m_tree.Path(strNew).c_str(), m_tree.Path("a6/U.TXT").c_str()), 0);
+        }
+    }
+    if (!bReused)
+        GTEST_SKIP() << "the file system here gave the freed inode number to no new file";
+    EXPECT_EQ(DosRemove("c:\\a6\\u.txt", idListed), -1);
+    EXPECT_TRUE(Exists(m_tree, "a6/U.TXT"));
+}
+
+// The same file, but not as the user saw it listed.
+TEST_F(RemoveTest, AFileWrittenSinceItWasListedIsLeftAlone) {
+    const struct {
+        const char* m_pszName;
+        const char* m_pszAppended;
+        long long m_nModified;
+    } arrCases[] = {
+        {"GROWN.TXT", "more", 1700000000},
+        {"TOUCHED.TXT", "", 1700000002},
+    };
+    for (const auto& test : arrCases) {
+        m_tree.MakeFile(test.m_pszName, 3);
+        SetModified(m_tree, test.m_pszName, 1700000000);
+        const CDosFileId idListed = FileIdOf(std::string("c:\\") + test.m_pszName);
+        Append(m_tree, test.m_pszName, test.m_pszAppended);
+        SetModified(m_tree, test.m_pszName, test.m_nModified);
+        EXPECT_EQ(DosRemove((std::string("c:\\") + test.m_pszName).c_str(), idListed), -1)
+            << test.m_pszName;
+        EXPECT_TRUE(Exists(m_tree, test.m_pszName)) << test.m_pszName;
+    }
+}
+
+// Another program renames a hard link of a file no one listed over the listed name, at a
+// moment of its own while the delete goes on: whatever it hits, the victim keeps its link.
+TEST_F(RemoveTest, NoFileRenamedOverTheListedOneMidwayIsUnlinked) {
+    constexpr int TRIALS = 5000;
+    m_tree.MakeFile("victim/KEEP.TXT", 7);
+    m_tree.MakeDir("dir");
+    const std::string strLink = m_tree.Path("dir/link");
+    const std::string strListed = m_tree.Path("dir/U.TXT");
+    // The other program waits for each trial spinning, so that its moment is measured from
+    // the start of the delete, not from a thread's start.
+    std::atomic<int> nStarted = 0;
+    std::atomic<int> nRenamed = 0;
+    std::atomic<std::uint32_t> nDelay = 0;
+    std::thread other([&] {
+        std::mt19937 random(20);
+        for (int nTrial = 1; nTrial <= TRIALS; ++nTrial) {
+            while (nStarted.load() < nTrial)
+                ;
+            const auto nSpins = static_cast<std::uint32_t>(random() % 8000);
+            for (nDelay = 0; nDelay.load(std::memory_order_relaxed) < nSpins;)
+                nDelay.fetch_add(1, std::memory_order_relaxed);
+            std::rename(strLink.c_str(), strListed.c_str());
+            nRenamed = nTrial;
+        }
+    });
+    int nWrong = 0;
+    int nDeleted = 0;
+    for (int nTrial = 1; nTrial <= TRIALS; ++nTrial) {
+        m_tree.MakeFile("dir/U.TXT", 1);
+        const CDosFileId idListed = FileIdOf("c:\\dir\\U.TXT");
+        if (link(m_tree.Path("victim/KEEP.TXT").c_str(), strLink.c_str()) != 0)
+            break;
+        nStarted = nTrial;
+        nDeleted += DosRemove("c:\\dir\\u.txt", idListed) == 0 ? 1 : 0;
+        while (nRenamed.load() < nTrial)
+            ;
+        struct stat st;
+        nWrong +=
+            stat(m_tree.Path("victim/KEEP.TXT").c_str(), &st) == 0 && st.st_nlink == 2 ? 0 : 1;
+        fs::remove_all(m_tree.Path("dir"));
+        m_tree.MakeDir("dir");
+    }
+    nStarted = TRIALS;
+    other.join();
+    EXPECT_EQ(nWrong, 0) << "of " << TRIALS << " trials";
+    EXPECT_GT(nDeleted, 0) << "the listed file was never the one there";
+}
+
 TEST_F(RemoveTest, ASwappedRootOrDirectoryLeadsNowhereElse) {
     CTempTree other;
     other.MakeFile("a/DUP.TXT", 1);
@@ -89,14 +207,21 @@ TEST_F(RemoveTest, ASwappedRootOrDirectoryLeadsNowhereElse) {
     EXPECT_TRUE(Exists(other, "a/DUP.TXT"));
 }
 
-TEST_F(RemoveTest, NothingIsDeletedThroughAMountPoint) {
+// A directory or a file mounted inside a drive, from another file system or from its own.
+TEST_F(RemoveTest, NothingMountedInADriveIsListedOrDeletedThere) {
     CTempTree other;
     other.MakeFile("FILE.TXT", 1);
     m_tree.MakeFile("c/ROOT.TXT", 1);
+    m_tree.MakeFile("c/BOUND.TXT", 2);
+    m_tree.MakeFile("c/SELF.TXT", 3);
     m_tree.MakeDir("c/sub");
     m_tree.MakeDir("c/self");
     const std::optional<bool> bPassed = RunWithBindMounts(
-        {{other.Root(), m_tree.Path("c/sub")}, {m_tree.Path("c"), m_tree.Path("c/self")}}, [&] {
+        {{other.Root(), m_tree.Path("c/sub")},
+         {m_tree.Path("c"), m_tree.Path("c/self")},
+         {other.Path("FILE.TXT"), m_tree.Path("c/BOUND.TXT")},
+         {m_tree.Path("c/ROOT.TXT"), m_tree.Path("c/SELF.TXT")}},
+        [&] {
             DosSetDriveTable(("c=" + m_tree.Path("c") + ";d=" + other.Root()).c_str());
             const CDosFileId idFile = FileIdOf("d:\\FILE.TXT");
             const CDosFileId idRoot = FileIdOf("c:\\ROOT.TXT");
@@ -104,12 +229,14 @@ TEST_F(RemoveTest, NothingIsDeletedThroughAMountPoint) {
             for (const CListedEntry& entry : ListEntries("c:\\*.*", _A_SUBDIR | _A_SYSTEM))
                 nSystem += (entry.m_nAttrib & _A_SYSTEM) != 0 ? 1 : 0;
             _find_t find;
-            return nSystem == 2 &&
+            return nSystem == 4 &&
                    ListNames("c:\\*.*", _A_SUBDIR) == std::vector<std::string>{"ROOT.TXT"} &&
                    _dos_findfirst("c:\\sub\\*.*", _A_SUBDIR, &find) == DOS_ERROR_PATH_NOT_FOUND &&
                    _dos_findfirst("c:\\self\\*.*", _A_SUBDIR, &find) == DOS_ERROR_PATH_NOT_FOUND &&
-                   idFile.m_wVolume != 0 && DosRemove("c:\\sub\\file.txt", idFile) == -1 &&
-                   DosRemove("c:\\self\\root.txt", idRoot) == -1 && Exists(other, "FILE.TXT") &&
+                   idFile.m_nFingerprint != 0 && DosRemove("c:\\sub\\file.txt", idFile) == -1 &&
+                   DosRemove("c:\\self\\root.txt", idRoot) == -1 &&
+                   DosRemove("c:\\bound.txt", idFile) == -1 &&
+                   DosRemove("c:\\self.txt", idRoot) == -1 && Exists(other, "FILE.TXT") &&
                    Exists(m_tree, "c/ROOT.TXT");
         });
     if (!bPassed.has_value())
@@ -125,7 +252,7 @@ TEST_F(RemoveTest, LeavesEverythingButRegularFilesAlone) {
     MakeLink(m_tree, "/", "rootlink");
     ASSERT_EQ(mkfifo(m_tree.Path("fifo").c_str(), 0644), 0);
     const CDosFileId idFile = FileIdOf("c:\\dir\\FILE");
-    ASSERT_NE(idFile.m_wVolume, 0);
+    ASSERT_NE(idFile.m_nFingerprint, 0u);
     const std::vector<std::string> arrPaths = {"c:\\empty",         "c:\\filelink",
                                                "c:\\dirlink\\file", "c:\\rootlink\\etc\\passwd",
                                                "c:\\fifo",          "c:\\dir\\*.*",

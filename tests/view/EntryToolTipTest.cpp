@@ -93,8 +93,10 @@ TEST_F(EntryToolTipTest, NamesTheHostFileOfAnAliasAPlainEntryOrSaysItHasGone) {
     EXPECT_EQ(strAliasTip, m_tree.Path("c/usr/include/c++/12/bits/algo.h"));
     EXPECT_EQ(HoverOnLine(LineOf("README.TXT c:\\dos\\")), m_tree.Path("c/DOS/README.TXT"));
     ASSERT_EQ(unlink(m_tree.Path("c/DOS/README.TXT").c_str()), 0);
-    EXPECT_EQ(HoverOnLine(LineOf("README.TXT c:\\dos\\")),
-              "This file is no longer there: moved, replaced or deleted since the search");
+    EXPECT_EQ(
+        HoverOnLine(LineOf("README.TXT c:\\dos\\")),
+        "This file is no longer there as listed: moved, replaced, written to or deleted since the "
+        "search");
     EXPECT_EQ(Listed(), arrBefore) << "resting changes no highlight";
     EXPECT_EQ(m_pDoc->m_nHighlighted, 0);
 }

@@ -55,15 +55,18 @@ inline constexpr unsigned DOS_ERROR_NO_MORE_FILES = 18; // find next passed the 
 
 class CDosListing;
 
-// Which file an entry is, in 7 bytes: a volume number, which the layer gives each device it
-// meets together with the upper bits of an inode, the same for the whole run, and the low
-// INODE_BITS bits of the inode. Volume 0 names no file.
+// Which file an entry is, as its status was read: a fingerprint, in 56 bits, of its device,
+// inode, birth time (where the file system keeps one), size and last-write time, under a key
+// drawn afresh for each run. A file made since in its place, even under a reused inode number,
+// or this one written to since, has another; without the key no one can make one agree.
+// 0 names no file.
 struct CDosFileId {
-    static constexpr int INODE_BITS = 40;
-    static constexpr std::uint64_t INODE_MASK = (std::uint64_t{1} << INODE_BITS) - 1;
+    static constexpr int BITS = 56;
+    static constexpr std::uint64_t MASK = (std::uint64_t{1} << BITS) - 1;
 
-    std::uint64_t m_nInode = 0; // at most INODE_MASK
-    WORD m_wVolume = 0;
+    std::uint64_t m_nFingerprint = 0; // at most MASK
+
+    bool operator==(const CDosFileId&) const = default;
 };
 
 // What an entry's status gives the program.

@@ -1,0 +1,87 @@
+#include "AsidePlace.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int MAX_TRIES = 4;
+
+std::string UnguessableName() {
+    std::uint64_t nRandom = 0;
+    if (getrandom(&nRandom, sizeof nRandom, 0) != static_cast<ssize_t>(sizeof nRandom))
+        return {};
+    char szName[32];
+    std::snprintf(szName, sizeof szName, ".twinscan-%016llx",
+                  static_cast<unsigned long long>(nRandom));
+    return szName;
+}
+
+// The directory just made under strName, unless another user has put one of theirs there
+// since: that is not ours to use or remove.
+int OpenMade(int fdDir, const std::string& strName) {
+    const int fd = openat(fdDir, strName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st;
+    if (fd >= 0 && fstat(fd, &st) == 0 && st.st_uid == geteuid())
+        return fd;
+    if (fd >= 0)
+        close(fd);
+    return -1;
+}
+
+bool OthersMayNotWrite(int fd) {
+    struct stat st;
+    return fstat(fd, &st) == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool IsHeld(int fdDir, const std::string& strName, int fdHeld) {
+    struct stat stNamed;
+    struct stat stHeld;
+    return fstatat(fdDir, strName.c_str(), &stNamed, AT_SYMLINK_NOFOLLOW) == 0 &&
+           fstat(fdHeld, &stHeld) == 0 && stNamed.st_dev == stHeld.st_dev &&
+           stNamed.st_ino == stHeld.st_ino;
+}
+
+} // namespace
+
+CAsidePlace::CAsidePlace(int fdDir, const char* pszName) : m_fdDir(fdDir), m_fdAside(fdDir) {
+    for (int nTry = 0; nTry < MAX_TRIES; ++nTry) {
+        std::string strMade = UnguessableName();
+        if (strMade.empty())
+            break;
+        if (mkdirat(fdDir, strMade.c_str(), 0700) != 0) {
+            if (errno == EEXIST)
+                continue;
+            break;
+        }
+        m_fdMade = OpenMade(fdDir, strMade);
+        if (m_fdMade >= 0)
+            m_strMade = std::move(strMade);
+        break;
+    }
+    if (m_fdMade >= 0 && OthersMayNotWrite(m_fdMade)) {
+        m_fdAside = m_fdMade;
+        m_strName = pszName;
+        return;
+    }
+    m_strName = UnguessableName();
+}
+
+CAsidePlace::~CAsidePlace() {
+    if (m_fdMade < 0)
+        return;
+    // Only an empty directory can be removed so; one that another user renamed to its name
+    // in the moment after the check is the most this could remove in its place.
+    if (IsHeld(m_fdDir, m_strMade, m_fdMade))
+        unlinkat(m_fdDir, m_strMade.c_str(), AT_REMOVEDIR);
+    close(m_fdMade);
+}
+
+std::string CAsidePlace::GetRelativePath() const {
+    return m_fdAside == m_fdMade ? m_strMade + '/' + m_strName : m_strName;
+}
