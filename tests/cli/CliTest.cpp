@@ -142,6 +142,8 @@ TEST_F(CliTest, AFailedSaveSaysWhyAndLeavesTheFileAsItWas) {
     const std::string strReadOnly = m_tree.Path("ro.lst");
     std::ofstream(strReadOnly) << "old list";
     chmod(strReadOnly.c_str(), 0444);
+    const std::string strFifo = m_tree.Path("fifo.lst");
+    ASSERT_EQ(mkfifo(strFifo.c_str(), 0644), 0);
     const std::string strErrors = m_tree.Path("errors");
     const struct {
         std::string strTarget;
@@ -151,9 +153,14 @@ TEST_F(CliTest, AFailedSaveSaysWhyAndLeavesTheFileAsItWas) {
          "Unable to write to " + strReadOnly + ", it is read-only or opened by someone else."},
         {m_tree.Path("none/x.lst"), m_tree.Path("none/x.lst") + "\nCannot find this file."},
         {"/dev/full", "Destination disk drive is full."},
+        {strFifo, "Unable to write to " + strFifo + ", it is read-only or opened by someone else."},
     };
     for (const auto& row : arrRows) {
-        EXPECT_EQ(RunCli(m_strTable, "--save '" + row.strTarget + "'", "", strErrors).m_nExit, 1)
+        // A companion that waited for the FIFO's reader would be stopped by the watchdog.
+        EXPECT_EQ(RunCli(m_strTable, "--save '" + row.strTarget + "'", "timeout -s KILL 30 env",
+                         strErrors)
+                      .m_nExit,
+                  1)
             << row.strTarget;
         EXPECT_NE(ReadFile(strErrors).find("twinscan-cli: " + row.strSaid), std::string::npos)
             << ReadFile(strErrors);
