@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -167,6 +169,20 @@ TEST_F(CliTest, AFailedSaveSaysWhyAndLeavesTheFileAsItWas) {
     }
     EXPECT_EQ(ReadFile(strReadOnly), "old list");
     EXPECT_FALSE(std::filesystem::exists(m_tree.Path("none")));
+}
+
+// Standard output that takes nothing fails the run whatever it was to hold, and says so.
+TEST_F(CliTest, OutputThatCannotBeWrittenFailsTheRun) {
+    const std::string strErrors = m_tree.Path("errors");
+    for (const char* pszArgs : {"", "--host-paths", "-0", "--help"}) {
+        EXPECT_EQ(RunCli(m_strTable, std::string(pszArgs) + " >/dev/full", "", strErrors).m_nExit,
+                  1)
+            << pszArgs;
+        EXPECT_NE(ReadFile(strErrors).find("twinscan-cli: standard output: " +
+                                           std::string(std::strerror(ENOSPC)) + "\n"),
+                  std::string::npos)
+            << pszArgs << ": " << ReadFile(strErrors);
+    }
 }
 
 void SetModified(const std::string& strPath, time_t nTime) {
