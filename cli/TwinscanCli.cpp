@@ -40,8 +40,8 @@ void OnInterrupt(int) {
 }
 
 // Without this the walk would silently find less.
-void OnNoDescriptor(const char* pszDirectory) {
-    std::fprintf(stderr, "twinscan-cli: %s\\: not read, no file descriptor left\n", pszDirectory);
+void OnUnreadDirectory(const char* pszDirectory, int nError) {
+    std::fprintf(stderr, "twinscan-cli: %s\\: not read: %s\n", pszDirectory, std::strerror(nError));
 }
 
 // Output that did not arrive is no success, for a script least of all.
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
         if (options.m_mapChosen.empty() || options.m_mapChosen.count(chDrive))
             doc.m_strDrives += CString(chDrive) + "\n";
     }
-    DosSetNoDescriptorHandler(OnNoDescriptor);
+    DosSetUnreadDirectoryHandler(OnUnreadDirectory);
     CTerminalProgress progress(&doc, &g_bInterrupted);
     doc.m_bSearching = TRUE;
     const BOOL bCompleted = CDriveSearch::WalkDrives(&doc, &progress);

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <pty.h>
 #include <string>
 #include <sys/stat.h>
@@ -260,7 +261,46 @@ TEST(CliListingTest, SaysWhatItCouldNotReadOrUse) {
                            "not absolute\n"),
               std::string::npos)
         << strSaid;
-    EXPECT_NE(strSaid.find(": not read, no file descriptor left\n"), std::string::npos) << strSaid;
+    EXPECT_NE(strSaid.find("\\D\\: not read: " + std::string(std::strerror(EMFILE)) + "\n"),
+              std::string::npos)
+        << strSaid;
+}
+
+// A directory the user may not open, and one whose names the user may read but whose entries
+// the user may not examine, are left out of the list and named with the reason, whether the
+// readers read them or the walk itself.
+TEST(CliListingTest, NamesEachDirectoryItCouldNotRead) {
+    CTempTree tree;
+    for (const char* pszPath : {"c/README.TXT", "c/OPEN/README.TXT", "c/NOREAD/README.TXT",
+                                "c/NOSEARCH/README.TXT", "c/NOSEARCH/SUB/README.TXT"})
+        tree.MakeFile(pszPath);
+    chmod(tree.Path("c/NOREAD").c_str(), 0311);
+    chmod(tree.Path("c/NOSEARCH").c_str(), 0644);
+    const std::string strOut = tree.Path("out");
+    const std::string strErrors = tree.Path("errors");
+    const std::string strUnread = "not read: " + std::string(std::strerror(EACCES)) + "\n";
+    for (const char* pszReaders : {"TWINSCAN_READERS=1", "TWINSCAN_READERS=4"}) {
+        // Where the unprivileged user may write them.
+        for (const std::string& strPath : {strOut, strErrors}) {
+            std::ofstream{strPath};
+            chmod(strPath.c_str(), 0666);
+        }
+        const std::optional<bool> bCompleted = RunUnprivileged([&] {
+            return RunCli("c=" + tree.Path("c"), ">'" + strOut + "'", pszReaders, strErrors)
+                       .m_nExit == 0;
+        });
+        if (!bCompleted)
+            GTEST_SKIP() << "cannot switch to an unprivileged user here";
+        EXPECT_TRUE(*bCompleted) << pszReaders;
+        const std::string strList = ReadFile(strOut);
+        EXPECT_EQ(std::count(strList.begin(), strList.end(), '\n'), 2)
+            << pszReaders << ": " << strList;
+        const std::string strSaid = ReadFile(strErrors);
+        EXPECT_NE(strSaid.find("twinscan-cli: C:\\NOREAD\\: " + strUnread), std::string::npos)
+            << pszReaders << ": " << strSaid;
+        EXPECT_NE(strSaid.find("twinscan-cli: C:\\NOSEARCH\\: " + strUnread), std::string::npos)
+            << pszReaders << ": " << strSaid;
+    }
 }
 
 TEST_F(CliTest, CtrlCCancelsTheSearch) {
