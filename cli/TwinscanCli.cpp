@@ -39,9 +39,14 @@ void OnInterrupt(int) {
     g_bInterrupted = 1;
 }
 
+// Where the walk's directories that could not be read are named.
+CTerminalProgress* g_pProgress = nullptr;
+
 // Without this the walk would silently find less.
 void OnUnreadDirectory(const char* pszDirectory, int nError) {
-    std::fprintf(stderr, "twinscan-cli: %s\\: not read: %s\n", pszDirectory, std::strerror(nError));
+    CString strLine;
+    strLine.Format("twinscan-cli: %s\\: not read: %s", pszDirectory, std::strerror(nError));
+    g_pProgress->Say(strLine);
 }
 
 // Output that did not arrive is no success, for a script least of all.
@@ -142,8 +147,9 @@ int main(int argc, char** argv) {
         if (options.m_mapChosen.empty() || options.m_mapChosen.count(chDrive))
             doc.m_strDrives += CString(chDrive) + "\n";
     }
-    DosSetUnreadDirectoryHandler(OnUnreadDirectory);
     CTerminalProgress progress(&doc, &g_bInterrupted);
+    g_pProgress = &progress;
+    DosSetUnreadDirectoryHandler(OnUnreadDirectory);
     doc.m_bSearching = TRUE;
     const BOOL bCompleted = CDriveSearch::WalkDrives(&doc, &progress);
     CDriveSearch::ReportOutcome(bCompleted, &doc, &progress);
