@@ -282,7 +282,7 @@ TEST(CliListingTest, NamesEachDirectoryItCouldNotRead) {
     for (const char* pszReaders : {"TWINSCAN_READERS=1", "TWINSCAN_READERS=4"}) {
         // Where the unprivileged user may write them.
         for (const std::string& strPath : {strOut, strErrors}) {
-            std::ofstream{strPath};
+            std::ofstream(strPath).close();
             chmod(strPath.c_str(), 0666);
         }
         const std::optional<bool> bCompleted = RunUnprivileged([&] {
