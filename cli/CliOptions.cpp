@@ -11,7 +11,8 @@ const char* const CLI_USAGE =
     "  -0, --null    end each record with a zero byte instead of a line feed\n"
     "  --save FILE   also write the saved-list file\n"
     "  --help        show this text\n"
-    "Exit status: 0 done, 1 the list could not be saved, 2 a bad argument, 130 Ctrl+C.\n";
+    "Exit status: 0 done, 1 the list could not be written or saved, 2 a bad argument,\n"
+    "130 Ctrl+C.\n";
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "dos/HostPath.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,7 @@ bool FindHostPaths(const std::vector<const CFileInfo*>& arrEntries,
 } // namespace
 
 bool WriteRecords(const CObList& listDuplicates, const CRecordFormat& format, FILE* pStream,
-                  const volatile std::sig_atomic_t* pbInterrupted) {
+                  const volatile std::sig_atomic_t* pbInterrupted, int& nError) {
     const auto nCount = static_cast<std::size_t>(listDuplicates.GetCount());
     // The records from list index nFirst on that have been taken. Without host paths the ones
     // written are dropped now and then: a pointer for every listed record would be the largest
@@ -78,8 +79,11 @@ bool WriteRecords(const CObList& listDuplicates, const CRecordFormat& format, FI
     std::vector<char> arrBlock(BLOCK_SIZE);
     std::size_t nFilled = 0;
     const auto Flush = [&] {
-        std::fwrite(arrBlock.data(), 1, nFilled, pStream);
+        const bool bWritten = std::fwrite(arrBlock.data(), 1, nFilled, pStream) == nFilled;
+        if (!bWritten)
+            nError = errno;
         nFilled = 0;
+        return bWritten;
     };
     for (std::size_t i = 0; i < nCount; ++i) {
         if (*pbInterrupted) {
@@ -104,7 +108,8 @@ bool WriteRecords(const CObList& listDuplicates, const CRecordFormat& format, FI
         const std::size_t nHost = format.m_bHostPaths ? arrHostPaths[i].size() + 1 : 0;
         const std::size_t nRoom = static_cast<std::size_t>(info.GetTextLineRoom()) + nHost;
         if (arrBlock.size() - nFilled < nRoom) {
-            Flush();
+            if (!Flush())
+                return false;
             if (arrBlock.size() < nRoom)
                 arrBlock.resize(nRoom);
         }
@@ -117,6 +122,5 @@ bool WriteRecords(const CObList& listDuplicates, const CRecordFormat& format, FI
         *p++ = chEnd;
         nFilled = static_cast<std::size_t>(p - arrBlock.data());
     }
-    Flush();
-    return !*pbInterrupted;
+    return Flush() && !*pbInterrupted;
 }

@@ -15,6 +15,7 @@ struct CRecordFormat {
     bool m_bNull = false;
 };
 
-// False when *pbInterrupted was set before the last record was written.
+// False when *pbInterrupted was set before the last record was written, or when a write failed:
+// nothing more is written then, and nError holds the host's error. The stream is not flushed.
 bool WriteRecords(const CObList& listDuplicates, const CRecordFormat& format, FILE* pStream,
-                  const volatile std::sig_atomic_t* pbInterrupted);
+                  const volatile std::sig_atomic_t* pbInterrupted, int& nError);

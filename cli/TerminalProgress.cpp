@@ -52,9 +52,19 @@ void CTerminalProgress::LetOneMessageThrough() {
 }
 
 void CTerminalProgress::Finish() {
-    if (m_bLineShown)
-        std::fprintf(m_pStream, "%s%s", CARRIAGE_RETURN, ERASE_TO_END);
+    EraseLine();
     std::fprintf(m_pStream, "%s\n", static_cast<LPCSTR>(m_strText));
     std::fflush(m_pStream);
+}
+
+void CTerminalProgress::Say(LPCSTR lpszLine) {
+    EraseLine();
+    std::fprintf(m_pStream, "%s\n", lpszLine);
+    std::fflush(m_pStream);
+}
+
+void CTerminalProgress::EraseLine() {
+    if (m_bLineShown)
+        std::fprintf(m_pStream, "%s%s", CARRIAGE_RETURN, ERASE_TO_END);
     m_bLineShown = false;
 }

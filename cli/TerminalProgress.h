@@ -23,9 +23,13 @@ public:
     void LetOneMessageThrough() override;
     // Writes the last status text, the outcome, on a line of its own.
     void Finish();
+    // Writes lpszLine on a line of its own, so that no status line shows in front of it; the
+    // status comes back below it with the next rewrite.
+    void Say(LPCSTR lpszLine);
 
 private:
     void Rewrite();
+    void EraseLine();
 
     CTwinlyDoc* m_pDoc;
     const volatile std::sig_atomic_t* m_pbInterrupted;

@@ -5,7 +5,8 @@
 // searched. The list's records go to standard output (ListRecords.h), the progress and the
 // outcome to standard error, and with --save the saved-list file is written. Exit status: 0 for
 // a completed search, 130 when Ctrl+C cancelled it (whenever it came: the list stops and nothing
-// is saved), 1 when the list could not be saved, 2 for a bad argument.
+// is saved), 1 when the list could not be written to standard output (nothing is saved then) or
+// could not be saved, 2 for a bad argument.
 #include "CliOptions.h"
 #include "ListRecords.h"
 #include "TerminalProgress.h"
@@ -38,9 +39,20 @@ void OnInterrupt(int) {
     g_bInterrupted = 1;
 }
 
+// Where the walk's directories that could not be read are named.
+CTerminalProgress* g_pProgress = nullptr;
+
 // Without this the walk would silently find less.
-void OnNoDescriptor(const char* pszDirectory) {
-    std::fprintf(stderr, "twinscan-cli: %s\\: not read, no file descriptor left\n", pszDirectory);
+void OnUnreadDirectory(const char* pszDirectory, int nError) {
+    CString strLine;
+    strLine.Format("twinscan-cli: %s\\: not read: %s", pszDirectory, std::strerror(nError));
+    g_pProgress->Say(strLine);
+}
+
+// Output that did not arrive is no success, for a script least of all.
+int OutputFailed(int nError) {
+    std::fprintf(stderr, "twinscan-cli: standard output: %s\n", std::strerror(nError));
+    return 1;
 }
 
 int Usage(const std::string& strWhy) {
@@ -122,8 +134,9 @@ int main(int argc, char** argv) {
     if (!options.Parse(argc, argv, strWhy))
         return Usage(strWhy);
     if (options.m_bHelp) {
-        std::fputs(CLI_USAGE, stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        if (std::fputs(CLI_USAGE, stdout) < 0 || std::fflush(stdout) != 0)
+            return OutputFailed(errno);
+        return 0;
     }
     DosSetDriveTable(TableText(options.m_mapRoots).c_str());
 
@@ -134,8 +147,9 @@ int main(int argc, char** argv) {
         if (options.m_mapChosen.empty() || options.m_mapChosen.count(chDrive))
             doc.m_strDrives += CString(chDrive) + "\n";
     }
-    DosSetNoDescriptorHandler(OnNoDescriptor);
     CTerminalProgress progress(&doc, &g_bInterrupted);
+    g_pProgress = &progress;
+    DosSetUnreadDirectoryHandler(OnUnreadDirectory);
     doc.m_bSearching = TRUE;
     const BOOL bCompleted = CDriveSearch::WalkDrives(&doc, &progress);
     CDriveSearch::ReportOutcome(bCompleted, &doc, &progress);
@@ -144,10 +158,15 @@ int main(int argc, char** argv) {
     if (!bCompleted || g_bInterrupted)
         return EXIT_CANCELLED;
     const CRecordFormat format{options.m_bHostPaths, options.m_bNull};
-    if (!WriteRecords(doc.m_listDuplicates, format, stdout, &g_bInterrupted))
-        return EXIT_CANCELLED;
-    std::fflush(stdout);
+    int nError = 0;
+    bool bWritten = WriteRecords(doc.m_listDuplicates, format, stdout, &g_bInterrupted, nError);
+    if (bWritten && std::fflush(stdout) != 0) {
+        bWritten = false;
+        nError = errno;
+    }
     if (g_bInterrupted)
         return EXIT_CANCELLED;
+    if (!bWritten)
+        return OutputFailed(nError);
     return options.m_pszSave ? Save(doc, options.m_pszSave) : 0;
 }

@@ -1,5 +1,7 @@
 #include "core/File.h"
 
+#include "HostFile.h"
+
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -56,31 +58,28 @@ CFile::~CFile() {
 
 BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
     Abort();
-    int nFlags = AccessFlags(nOpenFlags) | O_CLOEXEC;
+    int nFlags = AccessFlags(nOpenFlags);
     if (nOpenFlags & modeCreate)
-        nFlags |= O_CREAT | ((nOpenFlags & modeNoTruncate) ? 0 : O_TRUNC);
+        nFlags |= O_CREAT;
     const auto Fail = [&](int nError) {
         if (pError)
             *pError =
                 CFileException(CFileException::OsErrorToException(nError), nError, lpszFileName);
         return FALSE;
     };
-    // Truncation waits until the lock is held, so a file another process has locked is not
-    // emptied under it.
-    const int hFile = ::open(lpszFileName, nFlags & ~O_TRUNC, 0666);
+    struct stat st {};
+    const int hFile = OpenHostFile(lpszFileName, nFlags, 0666, st);
     if (hFile < 0)
         return Fail(errno);
+    // Truncation waits until the lock is held, so a file another process has locked is not
+    // emptied under it.
     const int nLock = LockFor(nOpenFlags);
+    const bool bTruncate = (nOpenFlags & (modeCreate | modeNoTruncate)) == modeCreate;
     if ((nLock && ::flock(hFile, nLock | LOCK_NB) != 0) ||
-        ((nFlags & O_TRUNC) && ::ftruncate(hFile, 0) != 0)) {
+        (bTruncate && ::ftruncate(hFile, 0) != 0)) {
         const int nError = errno;
         ::close(hFile);
         return Fail(nError);
-    }
-    struct stat st {};
-    if (::fstat(hFile, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(hFile);
-        return Fail(EISDIR);
     }
     m_hFile = hFile;
     m_strFileName = lpszFileName;

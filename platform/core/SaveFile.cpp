@@ -1,5 +1,7 @@
 #include "core/SaveFile.h"
 
+#include "HostFile.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -63,10 +65,19 @@ BOOL CSaveFile::OpenTarget(LPCSTR lpszTargetName, CFileException* pError) {
         }
         if (S_ISDIR(st.st_mode))
             return Fail(EISDIR);
+        // Refused before the open as well: opening a FIFO that no one reads would fail with
+        // another error, and the message would depend on whether anyone does.
+        if (HasOtherEnd(st.st_mode))
+            return Fail(EPERM);
         if (!S_ISREG(st.st_mode)) {
-            const int hFile = ::open(m_strTarget, O_WRONLY | O_CLOEXEC | O_NOCTTY);
+            const int hFile = OpenHostFile(m_strTarget, O_WRONLY, 0, st);
             if (hFile < 0)
                 return Fail(errno);
+            // A regular file that has taken the device's name since is not written in place.
+            if (S_ISREG(st.st_mode)) {
+                ::close(hFile);
+                return Fail(EAGAIN);
+            }
             AttachHandle(hFile, lpszTargetName);
             return TRUE;
         }

@@ -83,13 +83,19 @@ bool CDriveContext::StatAt(int fdDir, const char* pszName, struct stat& st, bool
 bool CDriveContext::MayWrite(const struct stat& st) const {
     if (m_bReadOnlyFileSystem || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return false;
-    if (m_nUser == 0)
-        return true;
+    return m_nUser == 0 || (AccessBits(st) & S_IWOTH) != 0;
+}
+
+bool CDriveContext::MaySearch(const struct stat& st) const {
+    return m_nUser == 0 || (AccessBits(st) & S_IXOTH) != 0;
+}
+
+unsigned CDriveContext::AccessBits(const struct stat& st) const {
     if (st.st_uid == m_nUser)
-        return (st.st_mode & S_IWUSR) != 0;
+        return (st.st_mode >> 6) & 7;
     const bool bGroup = st.st_gid == m_nGroup || std::find(m_arrGroups.begin(), m_arrGroups.end(),
                                                            st.st_gid) != m_arrGroups.end();
-    return (st.st_mode & (bGroup ? S_IWGRP : S_IWOTH)) != 0;
+    return bGroup ? (st.st_mode >> 3) & 7 : st.st_mode & 7;
 }
 
 BYTE CDriveContext::AttributesOf(std::string_view strName, const struct stat& st,

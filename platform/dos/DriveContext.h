@@ -36,11 +36,18 @@ public:
     // (DT_REG and the like) alone: all but read-only.
     static BYTE AttributesOfType(std::string_view strName, unsigned char nType);
 
+    // Whether the entries of the directory with this status may be examined, judged as
+    // MayWrite judges; root may examine every directory's.
+    bool MaySearch(const struct stat& st) const;
+
 private:
     // Judged from the mode bits against the effective user and groups (access control lists
     // are not consulted); a mode without any write bit is read-only even to root, as DOS saw
     // the read-only attribute; root may write everything else on a writable file system.
     bool MayWrite(const struct stat& st) const;
+    // The owner's, the group's or the others' three permission bits, whichever apply to the
+    // effective user and groups, moved to the others' place.
+    unsigned AccessBits(const struct stat& st) const;
 
     dev_t m_nDevice = 0;
     std::uint64_t m_nMount = 0;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <dirent.h>
@@ -126,10 +127,19 @@ void CDosListing::ReadEntries(const struct stat* pstSelf, const std::atomic<bool
             AddEntry("..", *pstSelf, _A_SUBDIR);
         }
     };
+    // Where the user may list the names but not examine the entries, they are examined now all
+    // the same, so that the failure is known while the directory is read.
+    bStatusLater = bStatusLater && (!pstSelf || m_pContext->MaySearch(*pstSelf));
+    const auto NoteError = [this](int nError) {
+        if (m_nReadError == 0 && nError != ENOENT)
+            m_nReadError = nError;
+    };
     alignas(dirent64) char achBuffer[READ_BUFFER_SIZE];
     // A read error ends the listing where it happened, like its last entry.
     while (!pbStop || !pbStop->load(std::memory_order_relaxed)) {
         const ssize_t nRead = getdents64(m_fdDir, achBuffer, sizeof achBuffer);
+        if (nRead < 0)
+            NoteError(errno);
         if (nRead <= 0)
             break;
         ReserveFor(achBuffer, static_cast<std::size_t>(nRead));
@@ -148,8 +158,10 @@ void CDosListing::ReadEntries(const struct stat* pstSelf, const std::atomic<bool
             struct stat st;
             bool bOtherMount = false;
             CDosFileId fileId;
-            if (!m_pContext->StatAt(m_fdDir, strName.data(), st, bOtherMount, &fileId))
+            if (!m_pContext->StatAt(m_fdDir, strName.data(), st, bOtherMount, &fileId)) {
+                NoteError(errno);
                 continue;
+            }
             AddEntry(strName, st, m_pContext->AttributesOf(strName, st, bOtherMount), fileId);
         }
     }

@@ -73,6 +73,10 @@ public:
     // The status of an entry read without it, looked at now; false when its file has gone or
     // has become a directory.
     bool ReadStatus(const CEntry& entry, CDosStatus& status) const;
+    // The host's error when the directory could not be read to its end or an entry could not
+    // be examined (the entry is then left out); 0 when everything was read. An entry that went
+    // between the reading of the names and its examination is no error.
+    int GetReadError() const { return m_nReadError; }
 
     // For a listing that no one holds and the cache does not show; any thread.
     void Discard() { delete this; }
@@ -98,6 +102,7 @@ private:
     std::size_t Probe(const char* pszShort) const;
 
     int m_fdDir;
+    int m_nReadError = 0;
     unsigned m_nRefs = 1;
     std::shared_ptr<const CDriveContext> m_pContext;
     std::string m_strKey;

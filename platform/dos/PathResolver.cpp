@@ -21,15 +21,30 @@ constexpr int DIRECTORY_FLAGS = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 using CShortBuffer = std::array<char, CShortName::MAX_LENGTH + 1>;
 
-void (*g_pfnNoDescriptor)(const char*) = nullptr;
+void (*g_pfnUnread)(const char*, int) = nullptr;
 
-// A directory that cannot be opened yields no entries, as DOS gave none; running out of
-// descriptors is the one cause a caller can do something about, so it is told.
+// A directory that cannot be opened yields no entries, as DOS gave none, and one that cannot be
+// read whole yields what could be; the caller is told either way, so that a search does not find
+// less without a word.
+void ReportUnread(const std::string& strKey, int nError) {
+    if (g_pfnUnread)
+        g_pfnUnread(strKey.c_str(), nError);
+}
+
+// A directory removed, or replaced by an entry of another kind, since its parent was read has
+// gone as a vanished file has: nothing in it is missed.
 int OpenDirectoryAt(int fdParent, const char* pszName, const std::string& strKey) {
     const int fdDir = openat(fdParent, pszName, DIRECTORY_FLAGS);
-    if (fdDir < 0 && (errno == EMFILE || errno == ENFILE) && g_pfnNoDescriptor)
-        g_pfnNoDescriptor(strKey.c_str());
+    if (fdDir < 0 && errno != ENOENT && errno != ENOTDIR && errno != ELOOP)
+        ReportUnread(strKey, errno);
     return fdDir;
+}
+
+// A listing read now, by this thread or a reader, as its caller takes it.
+CListingRef Taken(CDosListing* pListing) {
+    if (pListing->GetReadError() != 0)
+        ReportUnread(pListing->GetKey(), pListing->GetReadError());
+    return CListingRef(pListing);
 }
 
 // The cache keys of every level: the key of depth d is the first arrEnds[d] characters.
@@ -74,7 +89,7 @@ CListingRef OpenRoot(char chDrive, const CKeys& keys, bool bStatusLater) {
     }
     std::string strKey = keys.KeyAt(0);
     bStatusLater = bStatusLater && CLaterDirectories::Add(strKey, "");
-    return CListingRef(
+    return Taken(
         CDosListing::Read(fdRoot, std::move(pContext), std::move(strKey), nullptr, bStatusLater));
 }
 
@@ -89,7 +104,7 @@ CListingRef OpenChild(const CDosListing& parent, const char* pszShort, std::stri
     const auto nEntry = static_cast<std::uint32_t>(pEntry - &parent.GetEntry(0));
     if (CDosListing* pRead =
             bReadAhead ? CReadAhead::Take(parent, nEntry, strKey, bRejected) : nullptr)
-        return CListingRef(pRead);
+        return Taken(pRead);
     if (bRejected)
         return {};
     const int fdChild = OpenDirectoryAt(parent.GetFd(), parent.HostName(*pEntry), strKey);
@@ -104,14 +119,14 @@ CListingRef OpenChild(const CDosListing& parent, const char* pszShort, std::stri
         return {};
     }
     bStatusLater = bStatusLater && CLaterDirectories::Add(strKey, parent.HostName(*pEntry));
-    return CListingRef(
+    return Taken(
         CDosListing::Read(fdChild, parent.GetContext(), std::move(strKey), &st, bStatusLater));
 }
 
 } // namespace
 
-void DosSetNoDescriptorHandler(void (*pfnHandler)(const char* pszDirectory)) {
-    g_pfnNoDescriptor = pfnHandler;
+void DosSetUnreadDirectoryHandler(void (*pfnHandler)(const char* pszDirectory, int nError)) {
+    g_pfnUnread = pfnHandler;
 }
 
 bool CPathResolver::Split(std::string_view strPath, CDosPath& path) {

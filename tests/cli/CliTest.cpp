@@ -9,13 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <pty.h>
 #include <string>
 #include <sys/stat.h>
@@ -142,6 +145,8 @@ TEST_F(CliTest, AFailedSaveSaysWhyAndLeavesTheFileAsItWas) {
     const std::string strReadOnly = m_tree.Path("ro.lst");
     std::ofstream(strReadOnly) << "old list";
     chmod(strReadOnly.c_str(), 0444);
+    const std::string strFifo = m_tree.Path("fifo.lst");
+    ASSERT_EQ(mkfifo(strFifo.c_str(), 0644), 0);
     const std::string strErrors = m_tree.Path("errors");
     const struct {
         std::string strTarget;
@@ -151,15 +156,34 @@ TEST_F(CliTest, AFailedSaveSaysWhyAndLeavesTheFileAsItWas) {
          "Unable to write to " + strReadOnly + ", it is read-only or opened by someone else."},
         {m_tree.Path("none/x.lst"), m_tree.Path("none/x.lst") + "\nCannot find this file."},
         {"/dev/full", "Destination disk drive is full."},
+        {strFifo, "Unable to write to " + strFifo + ", it is read-only or opened by someone else."},
     };
     for (const auto& row : arrRows) {
-        EXPECT_EQ(RunCli(m_strTable, "--save '" + row.strTarget + "'", "", strErrors).m_nExit, 1)
+        // A companion that waited for the FIFO's reader would be stopped by the watchdog.
+        EXPECT_EQ(RunCli(m_strTable, "--save '" + row.strTarget + "'", "timeout -s KILL 30 env",
+                         strErrors)
+                      .m_nExit,
+                  1)
             << row.strTarget;
         EXPECT_NE(ReadFile(strErrors).find("twinscan-cli: " + row.strSaid), std::string::npos)
             << ReadFile(strErrors);
     }
     EXPECT_EQ(ReadFile(strReadOnly), "old list");
     EXPECT_FALSE(std::filesystem::exists(m_tree.Path("none")));
+}
+
+// Standard output that takes nothing fails the run whatever it was to hold, and says so.
+TEST_F(CliTest, OutputThatCannotBeWrittenFailsTheRun) {
+    const std::string strErrors = m_tree.Path("errors");
+    for (const char* pszArgs : {"", "--host-paths", "-0", "--help"}) {
+        EXPECT_EQ(RunCli(m_strTable, std::string(pszArgs) + " >/dev/full", "", strErrors).m_nExit,
+                  1)
+            << pszArgs;
+        EXPECT_NE(ReadFile(strErrors).find("twinscan-cli: standard output: " +
+                                           std::string(std::strerror(ENOSPC)) + "\n"),
+                  std::string::npos)
+            << pszArgs << ": " << ReadFile(strErrors);
+    }
 }
 
 void SetModified(const std::string& strPath, time_t nTime) {
@@ -237,7 +261,46 @@ TEST(CliListingTest, SaysWhatItCouldNotReadOrUse) {
                            "not absolute\n"),
               std::string::npos)
         << strSaid;
-    EXPECT_NE(strSaid.find(": not read, no file descriptor left\n"), std::string::npos) << strSaid;
+    EXPECT_NE(strSaid.find("\\D\\: not read: " + std::string(std::strerror(EMFILE)) + "\n"),
+              std::string::npos)
+        << strSaid;
+}
+
+// A directory the user may not open, and one whose names the user may read but whose entries
+// the user may not examine, are left out of the list and named with the reason, whether the
+// readers read them or the walk itself.
+TEST(CliListingTest, NamesEachDirectoryItCouldNotRead) {
+    CTempTree tree;
+    for (const char* pszPath : {"c/README.TXT", "c/OPEN/README.TXT", "c/NOREAD/README.TXT",
+                                "c/NOSEARCH/README.TXT", "c/NOSEARCH/SUB/README.TXT"})
+        tree.MakeFile(pszPath);
+    chmod(tree.Path("c/NOREAD").c_str(), 0311);
+    chmod(tree.Path("c/NOSEARCH").c_str(), 0644);
+    const std::string strOut = tree.Path("out");
+    const std::string strErrors = tree.Path("errors");
+    const std::string strUnread = "not read: " + std::string(std::strerror(EACCES)) + "\n";
+    for (const char* pszReaders : {"TWINSCAN_READERS=1", "TWINSCAN_READERS=4"}) {
+        // Where the unprivileged user may write them.
+        for (const std::string& strPath : {strOut, strErrors}) {
+            std::ofstream(strPath).close();
+            chmod(strPath.c_str(), 0666);
+        }
+        const std::optional<bool> bCompleted = RunUnprivileged([&] {
+            return RunCli("c=" + tree.Path("c"), ">'" + strOut + "'", pszReaders, strErrors)
+                       .m_nExit == 0;
+        });
+        if (!bCompleted)
+            GTEST_SKIP() << "cannot switch to an unprivileged user here";
+        EXPECT_TRUE(*bCompleted) << pszReaders;
+        const std::string strList = ReadFile(strOut);
+        EXPECT_EQ(std::count(strList.begin(), strList.end(), '\n'), 2)
+            << pszReaders << ": " << strList;
+        const std::string strSaid = ReadFile(strErrors);
+        EXPECT_NE(strSaid.find("twinscan-cli: C:\\NOREAD\\: " + strUnread), std::string::npos)
+            << pszReaders << ": " << strSaid;
+        EXPECT_NE(strSaid.find("twinscan-cli: C:\\NOSEARCH\\: " + strUnread), std::string::npos)
+            << pszReaders << ": " << strSaid;
+    }
 }
 
 TEST_F(CliTest, CtrlCCancelsTheSearch) {

@@ -1,6 +1,8 @@
 // A host file opened with the framework's modes. Open reports failure through its return
 // value and an optional exception object; Read, Write, Seek and Flush throw CFileException.
-// Sharing modes become advisory locks (flock) that other Twinscan processes respect.
+// Sharing modes become advisory locks (flock) that other Twinscan processes respect. Open never
+// waits on another process: a directory is refused, and so is a FIFO or a socket, whose other
+// end another process holds, as if someone else had the file open.
 #pragma once
 
 #include "core/Exception.h"

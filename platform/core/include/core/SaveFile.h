@@ -6,8 +6,9 @@
 // OpenTarget first checks that the target may be written: an existing target must be a
 // regular file that has a write bit and that the user may write (a read-only file stays
 // read-only, even for root, as on DOS), and a directory of that name is refused. A symbolic link is
-// followed, so the file it names is replaced and the link kept. A target that is neither a file nor
-// a directory (a device, a pipe) is written in place: there is nothing on it to keep.
+// followed, so the file it names is replaced and the link kept. A device is written in place:
+// there is nothing on it to keep. A FIFO or a socket is refused as a directory is: the save would
+// wait for the process at its other end.
 #pragma once
 
 #include "core/File.h"

@@ -149,7 +149,9 @@ struct CDosLaterRequest {
 void DosFindLaterStatus(CDosLaterRequest* arrRequests, std::size_t nCount);
 void DosForgetLaterStatus();
 
-// Called with the DOS path of a directory ("C:\DIR") that could not be opened because the
-// process had no descriptor left: the search then finds nothing there. nullptr stops the
-// calls.
-void DosSetNoDescriptorHandler(void (*pfnHandler)(const char* pszDirectory));
+// Called with the DOS path of a directory ("C:\DIR") that could not be read and the host's error
+// (an errno value): the directory could not be opened (no descriptor left, no permission), its
+// entries could not be examined (a directory the user may list but not search), or reading it
+// failed part way. The search then finds nothing there, or only what could be read. nullptr
+// stops the calls.
+void DosSetUnreadDirectoryHandler(void (*pfnHandler)(const char* pszDirectory, int nError));
