@@ -32,11 +32,17 @@
 namespace {
 
 volatile std::sig_atomic_t g_bInterrupted = 0;
+// While the list goes to standard output, which may be a pipe no one reads any more (a pager
+// left open): a write waiting there would never come back to see the flag, and nothing written
+// so far needs undoing.
+volatile std::sig_atomic_t g_bListing = 0;
 
 constexpr int EXIT_CANCELLED = 130;
 
 void OnInterrupt(int) {
     g_bInterrupted = 1;
+    if (g_bListing)
+        _exit(EXIT_CANCELLED);
 }
 
 // Where the walk's directories that could not be read are named.
@@ -159,11 +165,14 @@ int main(int argc, char** argv) {
         return EXIT_CANCELLED;
     const CRecordFormat format{options.m_bHostPaths, options.m_bNull};
     int nError = 0;
-    bool bWritten = WriteRecords(doc.m_listDuplicates, format, stdout, &g_bInterrupted, nError);
+    g_bListing = 1;
+    bool bWritten = !g_bInterrupted &&
+                    WriteRecords(doc.m_listDuplicates, format, stdout, &g_bInterrupted, nError);
     if (bWritten && std::fflush(stdout) != 0) {
         bWritten = false;
         nError = errno;
     }
+    g_bListing = 0;
     if (g_bInterrupted)
         return EXIT_CANCELLED;
     if (!bWritten)

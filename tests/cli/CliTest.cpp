@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -20,9 +21,11 @@
 #include <iterator>
 #include <optional>
 #include <pty.h>
+#include <sched.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -379,48 +382,106 @@ namespace {
 // Ctrl+C once the walk is over, while the list is written: the companion stops there with
 // status 130, and the list is not saved. Standard output is a pipe nobody reads until the
 // interrupt has been sent, so the list (more than a pipe holds) cannot be through by then.
+// The companion run on a tree of 3000 duplicated names whose list outgrows a pipe's buffer, with
+// --save; standard output and error are pipes.
+struct CBigListRun {
+    CBigListRun() {
+        for (int i = 0; i < 3000; ++i) {
+            m_tree.MakeFile("c/A" + std::to_string(i) + "/SAME.TXT");
+            m_tree.MakeFile("c/A" + std::to_string(i) + "/F" + std::to_string(i) + ".TXT");
+        }
+        const std::string strTable = "TWINSCAN_DRIVES=c=" + m_tree.Path("c");
+        m_strSaved = m_tree.Path("list.lst");
+        int arrOut[2];
+        int arrErr[2];
+        if (pipe(arrOut) != 0 || pipe(arrErr) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(arrOut[1], 1);
+            dup2(arrErr[1], 2);
+            for (int fd : {arrOut[0], arrOut[1], arrErr[0], arrErr[1]})
+                close(fd);
+            putenv(const_cast<char*>(strTable.c_str()));
+            execl(TWINSCAN_CLI, TWINSCAN_CLI, "--save", m_strSaved.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(arrOut[1]);
+        close(arrErr[1]);
+        m_fdOut = arrOut[0];
+        m_fdErr = arrErr[0];
+    }
+    ~CBigListRun() {
+        close(m_fdOut);
+        close(m_fdErr);
+    }
+    CBigListRun(const CBigListRun&) = delete;
+    CBigListRun& operator=(const CBigListRun&) = delete;
+
+    void WaitForTheWalkToEnd() const {
+        std::string strErr;
+        char achBuffer[4096];
+        for (ssize_t n; strErr.find("duplicated files\n") == std::string::npos &&
+                        (n = read(m_fdErr, achBuffer, sizeof achBuffer)) > 0;)
+            strErr.append(achBuffer, static_cast<std::size_t>(n));
+    }
+    // The number of the system call the child waits in, -1 when it runs or has gone.
+    int SystemCall() const {
+        std::ifstream file("/proc/" + std::to_string(m_pid) + "/syscall");
+        int nCall = -1;
+        file >> nCall;
+        return nCall;
+    }
+    // Its exit status; a child still there after a generous while is killed (-1).
+    int Wait() const {
+        std::atomic<bool> bEnded = false;
+        std::thread watchdog([&] {
+            for (int i = 0; i < 3000 && !bEnded; ++i)
+                usleep(10000);
+            if (!bEnded)
+                kill(m_pid, SIGKILL);
+        });
+        int nStatus = 0;
+        waitpid(m_pid, &nStatus, 0);
+        bEnded = true;
+        watchdog.join();
+        return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+    }
+
+    CTempTree m_tree;
+    std::string m_strSaved;
+    pid_t m_pid = -1;
+    int m_fdOut = -1;
+    int m_fdErr = -1;
+};
+
 TEST(CliListingTest, CtrlCAfterTheWalkCancelsTheOutputAndTheSave) {
-    CTempTree tree;
-    for (int i = 0; i < 3000; ++i) {
-        tree.MakeFile("c/A" + std::to_string(i) + "/SAME.TXT");
-        tree.MakeFile("c/A" + std::to_string(i) + "/F" + std::to_string(i) + ".TXT");
-    }
-    const std::string strTable = "TWINSCAN_DRIVES=c=" + tree.Path("c");
-    const std::string strSaved = tree.Path("list.lst");
-    int arrOut[2];
-    int arrErr[2];
-    ASSERT_EQ(pipe(arrOut), 0);
-    ASSERT_EQ(pipe(arrErr), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(arrOut[1], 1);
-        dup2(arrErr[1], 2);
-        for (int fd : {arrOut[0], arrOut[1], arrErr[0], arrErr[1]})
-            close(fd);
-        putenv(const_cast<char*>(strTable.c_str()));
-        execl(TWINSCAN_CLI, TWINSCAN_CLI, "--save", strSaved.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(arrOut[1]);
-    close(arrErr[1]);
-    std::string strErr;
-    char achBuffer[4096];
-    for (ssize_t n; strErr.find("duplicated files\n") == std::string::npos &&
-                    (n = read(arrErr[0], achBuffer, sizeof achBuffer)) > 0;)
-        strErr.append(achBuffer, static_cast<std::size_t>(n));
-    kill(pid, SIGINT);
-    std::size_t nOut = 0;
-    for (ssize_t n; (n = read(arrOut[0], achBuffer, sizeof achBuffer)) > 0;)
-        nOut += static_cast<std::size_t>(n);
-    close(arrOut[0]);
-    close(arrErr[0]);
-    int nStatus = 0;
-    waitpid(pid, &nStatus, 0);
-    ASSERT_TRUE(WIFEXITED(nStatus));
-    EXPECT_EQ(WEXITSTATUS(nStatus), 130);
+    CBigListRun run;
+    ASSERT_GT(run.m_pid, 0);
+    run.WaitForTheWalkToEnd();
+    kill(run.m_pid, SIGINT);
+    const std::size_t nOut = ReadAll(run.m_fdOut).size();
+    EXPECT_EQ(run.Wait(), 130);
     EXPECT_LT(nOut, 3000u * 40u) << "the list stopped short of its end";
     struct stat st;
-    EXPECT_NE(lstat(strSaved.c_str(), &st), 0) << "nothing was saved";
+    EXPECT_NE(lstat(run.m_strSaved.c_str(), &st), 0) << "nothing was saved";
+}
+
+// A reader that stopped reading, as a pager does: the write waits for ever, and Ctrl+C still
+// ends the run.
+TEST(CliListingTest, CtrlCEndsARunWaitingToWriteToAPipeNoOneReads) {
+    CBigListRun run;
+    ASSERT_GT(run.m_pid, 0);
+    run.WaitForTheWalkToEnd();
+    constexpr int WRITE_CALL = 1;
+    for (int i = 0; i < 1000000 && run.SystemCall() != WRITE_CALL; ++i)
+        sched_yield();
+    ASSERT_EQ(run.SystemCall(), WRITE_CALL) << "the list never filled the pipe";
+    kill(run.m_pid, SIGINT);
+    EXPECT_EQ(run.Wait(), 130);
+    struct stat st;
+    EXPECT_NE(lstat(run.m_strSaved.c_str(), &st), 0) << "nothing was saved";
 }
 
 } // namespace
