@@ -1,7 +1,7 @@
 #include "KeyedHash.h"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <sodium.h>
 
 namespace {
