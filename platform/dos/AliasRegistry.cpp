@@ -1,29 +1,32 @@
 #include "AliasRegistry.h"
 
+#include "KeyedHash.h"
 #include "dos/ShortName.h"
 
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
 
-// A name is kept as a 32-bit fingerprint, not as its text: two different names are taken for
-// one only when both their aliases and their fingerprints agree, which for a million long
-// names is less likely than one in 10^8, and the table costs 12 bytes a slot instead of the
-// names.
+// A name is kept as a 64-bit hash of its upper-cased bytes under the run's key (KeyedHash.h),
+// not as its text. Anyone can make two names that share an alias, an unkeyed hash; without the
+// key, drawn afresh for each run and never out of the process, no one can make their keyed
+// hashes agree too, and by chance two names agree once in 2^64. A slot costs 16 bytes instead
+// of a name.
 struct CSlot {
-    std::uint32_t m_nAliasLow = 0; // the alias's packed number; 0: free
-    std::uint32_t m_nAliasHigh = 0;
-    std::uint32_t m_nName = 0;
-
-    std::uint64_t Alias() const { return std::uint64_t{m_nAliasHigh} << 32 | m_nAliasLow; }
+    std::uint64_t m_nAlias = 0; // the alias's packed number; 0: free
+    std::uint64_t m_nName = 0;
 };
 
 struct CTable {
     std::vector<CSlot> m_arrSlots = std::vector<CSlot>(1024);
     std::size_t m_nUsed = 0;
+    // Where a name is upper-cased before it is hashed: it keeps its room, so that a claim
+    // allocates nothing once the longest name has been met.
+    std::string m_strUpper;
 };
 
 CTable& Table() {
@@ -52,34 +55,35 @@ std::uint64_t PackAlias(const char* pszAlias) {
     return nPacked;
 }
 
-// Unrelated to the hash the alias shows: a polynomial over the upper-cased bytes, then the
-// SplitMix64 finaliser.
-std::uint32_t Fingerprint(std::string_view strHost) {
-    std::uint64_t nHash = strHost.size();
-    for (char ch : strHost)
-        nHash = nHash * 0x9E3779B97F4A7C15ULL + static_cast<unsigned char>(CShortName::ToUpper(ch));
-    nHash ^= nHash >> 30;
-    nHash *= 0xBF58476D1CE4E5B9ULL;
-    nHash ^= nHash >> 27;
-    nHash *= 0x94D049BB133111EBULL;
-    return static_cast<std::uint32_t>(nHash ^ (nHash >> 31));
+std::uint64_t NameHash(std::string& strUpper, std::string_view strHost) {
+    strUpper.assign(strHost);
+    for (char& ch : strUpper)
+        ch = CShortName::ToUpper(ch);
+    return KeyedHash(strUpper.data(), strUpper.size());
 }
 
 std::size_t Probe(const std::vector<CSlot>& arrSlots, std::uint64_t nAlias) {
-    const std::size_t nMask = arrSlots.size() - 1;
-    // The alias is mostly hash digits already; the multiply spreads the extension's part.
-    std::size_t nSlot = static_cast<std::size_t>((nAlias * 0x9E3779B97F4A7C15ULL) >> 20) & nMask;
-    while (arrSlots[nSlot].Alias() != 0 && arrSlots[nSlot].Alias() != nAlias)
-        nSlot = (nSlot + 1) & nMask;
+    // The alias is mostly hash digits already; the multiply spreads the extension's part. The
+    // top half of that times the table's size gives a slot without a division.
+    const std::uint64_t nMixed = (nAlias * 0x9E3779B97F4A7C15ULL) >> 32;
+    std::size_t nSlot = static_cast<std::size_t>((nMixed * arrSlots.size()) >> 32);
+    while (arrSlots[nSlot].m_nAlias != 0 && arrSlots[nSlot].m_nAlias != nAlias) {
+        if (++nSlot == arrSlots.size())
+            nSlot = 0;
+    }
     return nSlot;
 }
 
+// By half again rather than double: a table just grown is still seven twelfths full, some 27
+// bytes an alias at worst.
 void Grow(CTable& table) {
     std::vector<CSlot> arrOld = std::move(table.m_arrSlots);
-    table.m_arrSlots.assign(arrOld.size() * 2, CSlot{});
+    table.m_arrSlots.assign(arrOld.size() + arrOld.size() / 2, CSlot{});
+    assert(table.m_arrSlots.size() <= (std::size_t{1} << 32) &&
+           "a slot is found from 32 bits of the alias");
     for (const CSlot& slot : arrOld) {
-        if (slot.Alias() != 0)
-            table.m_arrSlots[Probe(table.m_arrSlots, slot.Alias())] = slot;
+        if (slot.m_nAlias != 0)
+            table.m_arrSlots[Probe(table.m_arrSlots, slot.m_nAlias)] = slot;
     }
 }
 
@@ -88,11 +92,11 @@ void Grow(CTable& table) {
 bool CAliasRegistry::Claim(const char* pszAlias, std::string_view strHost) {
     CTable& table = Table();
     const std::uint64_t nAlias = PackAlias(pszAlias);
-    const std::uint32_t nName = Fingerprint(strHost);
+    const std::uint64_t nName = NameHash(table.m_strUpper, strHost);
     CSlot& slot = table.m_arrSlots[Probe(table.m_arrSlots, nAlias)];
-    if (slot.Alias() != 0)
+    if (slot.m_nAlias != 0)
         return slot.m_nName == nName;
-    slot = {static_cast<std::uint32_t>(nAlias), static_cast<std::uint32_t>(nAlias >> 32), nName};
+    slot = {nAlias, nName};
     // Up to seven eighths full: a probe then takes some 30 slots at worst, read in a row,
     // and a claim is made once per long name a listing holds.
     if (++table.m_nUsed * 8 > table.m_arrSlots.size() * 7)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -66,8 +67,19 @@ std::string DosLabel(std::string_view strLabel) {
     return strDos;
 }
 
+// A letter given more than once keeps its last entry, as a later setting overrides an earlier
+// one; said once, since the other entries' directories are never looked at.
+void ReportRepeated(const char* pszSource, char chDrive, std::string_view strUsed) {
+    std::fprintf(stderr, "%s: %s gives drive %c more than once: entry \"%.*s\" used\n",
+                 program_invocation_short_name, pszSource, chDrive,
+                 static_cast<int>(strUsed.size()), strUsed.data());
+}
+
+// At most one mapping a letter, in the order of the entries that are used.
 std::vector<CDriveMapping> ParseTable(std::string_view strTable, const char* pszSource) {
     std::vector<CDriveMapping> arrDrives;
+    std::array<std::string_view, DRIVE_COUNT> arrUsed{};
+    std::array<bool, DRIVE_COUNT> arrRepeated{};
     while (!strTable.empty()) {
         const std::size_t nEnd = std::min(strTable.find(';'), strTable.size());
         const std::string_view strEntry = strTable.substr(0, nEnd);
@@ -87,8 +99,20 @@ std::vector<CDriveMapping> ParseTable(std::string_view strTable, const char* psz
         }
         const std::string_view strLabel =
             nBar == std::string_view::npos ? std::string_view() : strRest.substr(nBar + 1);
-        arrDrives.push_back({static_cast<char>('a' + DriveIndex(strEntry[0])), std::string(strRoot),
-                             std::string(strLabel)});
+        const auto nIndex = static_cast<std::size_t>(DriveIndex(strEntry[0]));
+        const char chDrive = static_cast<char>('a' + nIndex);
+        if (!arrUsed[nIndex].empty()) {
+            arrRepeated[nIndex] = true;
+            std::erase_if(arrDrives, [chDrive](const CDriveMapping& drive) {
+                return drive.m_chDrive == chDrive;
+            });
+        }
+        arrUsed[nIndex] = strEntry;
+        arrDrives.push_back({chDrive, std::string(strRoot), std::string(strLabel)});
+    }
+    for (std::size_t i = 0; i < DRIVE_COUNT; ++i) {
+        if (arrRepeated[i])
+            ReportRepeated(pszSource, static_cast<char>('a' + i), arrUsed[i]);
     }
     return arrDrives;
 }
@@ -119,9 +143,7 @@ void Install(const std::vector<CDriveMapping>& arrDrives, const char* pszSource)
     CloseRoots(table);
     for (const CDriveMapping& drive : arrDrives) {
         CDrive& slot = table.m_arrDrives[static_cast<std::size_t>(drive.m_chDrive - 'a')];
-        if (slot.m_fdRoot >= 0)
-            close(slot.m_fdRoot);
-        slot = {};
+        assert(slot.m_fdRoot < 0 && "a table maps each letter once");
         const int fdRoot = open(drive.m_strRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fdRoot < 0) {
             const std::string strEntry = std::string(1, drive.m_chDrive) + "=" + drive.m_strRoot;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <sys/resource.h>
@@ -42,6 +43,13 @@ std::string Describe(const std::vector<CDriveMapping>& arrDrives) {
     return strOut;
 }
 
+// A row's text with every '@' replaced by strRoot.
+std::string Expand(std::string str, const std::string& strRoot) {
+    for (std::size_t nAt; (nAt = str.find('@')) != std::string::npos;)
+        str.replace(nAt, 1, strRoot);
+    return str;
+}
+
 class DriveTableTest : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -67,16 +75,11 @@ TEST_F(DriveTableTest, ParsesEntriesAndIgnoresBadOnes) {
         {"c=@/missing;d=@/a", "d=@/a"},
         {"", ""},
     };
-    const auto Expand = [&R](std::string str) {
-        for (std::size_t nAt; (nAt = str.find('@')) != std::string::npos;)
-            str.replace(nAt, 1, R);
-        return str;
-    };
     for (const auto& [strTable, strExpected] : arrRows) {
         testing::internal::CaptureStderr();
-        DosSetDriveTable(Expand(strTable).c_str());
+        DosSetDriveTable(Expand(strTable, R).c_str());
         testing::internal::GetCapturedStderr();
-        EXPECT_EQ(Describe(), Expand(strExpected)) << strTable;
+        EXPECT_EQ(Describe(), Expand(strExpected, R)) << strTable;
     }
     std::string strRoot;
     EXPECT_FALSE(DosGetDriveRoot('1', strRoot));
@@ -99,6 +102,36 @@ TEST_F(DriveTableTest, EveryIgnoredEntryIsSaidOnceOnStandardError) {
         "dos_tests: TWINSCAN_DRIVES entry \"d=" +
             tree.Path("missing") + "\" ignored: No such file or directory\n");
     EXPECT_EQ(Describe(), "e=" + tree.Root());
+}
+
+// Each row: a table, the drives it gives and what standard error says (paths under the tree
+// at '@').
+TEST_F(DriveTableTest, ALetterGivenTwiceIsSaidOnceWithTheEntryUsed) {
+    CTempTree tree;
+    for (const char* pszDir : {"x/sub", "y"})
+        tree.MakeDir(pszDir);
+    const std::string strSaid = "dos_tests: drive table gives drive ";
+    const std::vector<std::array<std::string, 3>> arrRows = {
+        {"c=@/x;c=@/x/sub", "c=@/x/sub", strSaid + "c more than once: entry \"c=@/x/sub\" used\n"},
+        {"c=@/x;C=@/y|Y;d=@/x;c=@/x|X", "c=@/x|X;d=@/x",
+         strSaid + "c more than once: entry \"c=@/x|X\" used\n"},
+        {"d=@/x;c=@/y;d=@/y;c=@/x", "c=@/x;d=@/y",
+         strSaid + "c more than once: entry \"c=@/x\" used\n" + strSaid +
+             "d more than once: entry \"d=@/y\" used\n"},
+        // The entry used is the last even when its directory is missing: the letter is then
+        // not mapped, and that is said too.
+        {"c=@/x;c=@/missing", "",
+         strSaid + "c more than once: entry \"c=@/missing\" used\n" +
+             "dos_tests: drive table entry \"c=@/missing\" ignored: No such file or directory\n"},
+        {"c=@/missing;c=@/x", "c=@/x", strSaid + "c more than once: entry \"c=@/x\" used\n"},
+    };
+    for (const auto& [strTable, strDrives, strErrors] : arrRows) {
+        testing::internal::CaptureStderr();
+        DosSetDriveTable(Expand(strTable, tree.Root()).c_str());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), Expand(strErrors, tree.Root()))
+            << strTable;
+        EXPECT_EQ(Describe(), Expand(strDrives, tree.Root())) << strTable;
+    }
 }
 
 TEST_F(DriveTableTest, LabelsTakeTheDosForm) {

@@ -14,7 +14,8 @@
 // '=', an absolute host path, and optionally '|' and a volume label, e.g.
 // "c=/srv/data;d=/mnt/usb|BACKUP_2024". Entries without a letter and '=', with a relative or
 // empty path, or whose directory cannot be opened, are ignored, each said once on standard
-// error; a later entry for a letter replaces an earlier one. A path cannot contain ';' or
+// error. A letter given more than once takes its last entry, and that entry is named once on
+// standard error; the earlier ones are not opened. A path cannot contain ';' or
 // '|'. Each root is opened now and held until the table is replaced: the drive is that
 // directory, whatever later becomes of its path. A label keeps its first 11 characters that
 // are not '.', the DOS form. Listings in use keep the directories they were read from.

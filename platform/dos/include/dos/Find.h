@@ -21,10 +21,11 @@
 // that file; CDosHostPathFinder names the host path of that same file. Mount points inside a drive,
 // bind mounts of its own file system included, are system entries that no path resolves through.
 // Aliases are unique within the process: a long name never gets an alias another long name already
-// holds. The program calls in from one thread: the listings in use are shared through a
-// process-wide cache without locks. While it walks, a few threads of the layer read the
-// subdirectories it will enter next; what the walk sees is the same with them or without
-// (TWINSCAN_READERS=1 turns them off).
+// holds, and names are told apart by a hash under a key drawn for each run, so that not even
+// names made to share an alias pass for one. The program calls in from one thread: the listings
+// in use are shared through a process-wide cache without locks. While it walks, a few threads of
+// the layer read the subdirectories it will enter next; what the walk sees is the same with them or
+// without (TWINSCAN_READERS=1 turns them off).
 #pragma once
 
 #include "core/Types.h"
