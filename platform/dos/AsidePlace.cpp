@@ -22,8 +22,9 @@ std::string UnguessableName() {
     return szName;
 }
 
-// The directory just made under strName, unless another user has put one of theirs there
-// since: that is not ours to use or remove.
+// The directory just made under strName, unless it is another user's: one put there since, or
+// the one made, where the file system gives new directories another owner. Either way it is
+// not one to move anything into; only an empty one can be removed in its place.
 int OpenMade(int fdDir, const std::string& strName) {
     const int fd = openat(fdDir, strName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st;
@@ -60,8 +61,12 @@ CAsidePlace::CAsidePlace(int fdDir, const char* pszName) : m_fdDir(fdDir), m_fdA
             break;
         }
         m_fdMade = OpenMade(fdDir, strMade);
-        if (m_fdMade >= 0)
+        if (m_fdMade >= 0) {
             m_strMade = std::move(strMade);
+            break;
+        }
+        // Made for another owner (root on a share that maps it to nobody), or swapped since.
+        unlinkat(fdDir, strMade.c_str(), AT_REMOVEDIR);
         break;
     }
     if (m_fdMade >= 0 && OthersMayNotWrite(m_fdMade)) {

@@ -62,8 +62,10 @@ TEST_F(RemoveTest, DeletesExactlyTheFileItsPathNames) {
     EXPECT_FALSE(Exists(m_tree, "dir/case.txt"));
     EXPECT_TRUE(Exists(m_tree, "dir/Case.txt"));
     EXPECT_EQ(DosRemove("c:\\dir\\case.txt", idUpper), 0);
-    EXPECT_FALSE(Exists(m_tree, "dir/Case.txt"));
-    EXPECT_TRUE(Exists(m_tree, "dir/other.txt"));
+    std::vector<std::string> arrLeft;
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_tree.Path("dir")))
+        arrLeft.push_back(entry.path().filename());
+    EXPECT_EQ(arrLeft, std::vector<std::string>{"other.txt"}) << "nothing else stays behind";
 }
 
 // The path names another file than the search listed: the delete removes nothing.
