@@ -2,6 +2,9 @@
 #include "app/TwinlyApp.h"
 #include "res/ProgramResources.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 CTwinlyApp theApp;
@@ -11,5 +14,16 @@ CTwinlyApp theApp;
 int main(int argc, char** argv) {
     RegisterResourceModule(&ProgramResources());
     RegisterProgramImages();
-    return AfxWinMain(argc, argv);
+    const int nResult = AfxWinMain(argc, argv);
+#if !defined(__SANITIZE_ADDRESS__)
+    // When the window system has ended, all that the run keeps is on disk: the profile is
+    // written on the way out and every save has been committed. What the application object
+    // still holds, the document and its list among it, goes back to the system with the
+    // process at no cost, where releasing it record by record would take time in proportion to
+    // the list. Under the address sanitizer it is released, so that the leak checker sees every
+    // record released and reports only true leaks.
+    std::fflush(nullptr);
+    std::_Exit(nResult);
+#endif
+    return nResult;
 }

@@ -44,9 +44,9 @@ const DLGITEMTEMPLATE DELETE_FILE_ITEMS[] = {
     {"STATIC", "", IDC_DELETE_NAME, DWORD{WS_CHILD} | DWORD{WS_VISIBLE} | SS_LEFT | SS_NOPREFIX, 11,
      20, 204, 11},
     // The file's host path, shown only where the DOS path does not say it (an alias on the way,
-    // a drive root elsewhere): in the gap above the buttons, so that nothing else moves.
-    {"STATIC", "", IDC_DELETE_HOST,
-     DWORD{WS_CHILD} | SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_PATHELLIPSIS, 11, 29, 204, 8},
+    // a drive root elsewhere): under the DOS path, wrapped over as many lines as it takes; the
+    // dialog makes room for them above its buttons.
+    {"STATIC", "", IDC_DELETE_HOST, DWORD{WS_CHILD} | SS_EDITCONTROL | SS_NOPREFIX, 11, 29, 204, 8},
 };
 
 const DIALOGRESOURCE DIALOGS[] = {

@@ -6,6 +6,37 @@
 
 #include <string>
 
+namespace {
+
+// Dialog units between the host path's last line and the buttons.
+constexpr int BUTTON_GAP = 4;
+
+// The host path grows downwards with its lines; the buttons keep their gap below it, and the
+// dialog grows by as much as they move.
+void MakeRoomBelow(HWND hDlg, HWND hText) {
+    RECT rcGap{0, 0, 0, BUTTON_GAP};
+    MapDialogRect(hDlg, &rcGap);
+    RECT rcText;
+    GetWindowRect(hText, &rcText);
+    RECT rcYes;
+    GetWindowRect(GetDlgItem(hDlg, IDYES), &rcYes);
+    const int nGrow = rcText.bottom + rcGap.bottom - rcYes.top;
+    if (nGrow <= 0)
+        return;
+    for (const UINT nID : {UINT{IDYES}, UINT{IDNO}, UINT{IDC_YES_TO_ALL}, UINT{IDCANCEL}}) {
+        const HWND hButton = GetDlgItem(hDlg, nID);
+        RECT rc;
+        GetWindowRect(hButton, &rc);
+        MoveWindow(hButton, rc.left, rc.top + nGrow, rc.right - rc.left, rc.bottom - rc.top, TRUE);
+    }
+    RECT rcDialog;
+    GetWindowRect(hDlg, &rcDialog);
+    MoveWindow(hDlg, rcDialog.left, rcDialog.top, rcDialog.right - rcDialog.left,
+               rcDialog.bottom - rcDialog.top + nGrow, TRUE);
+}
+
+} // namespace
+
 BEGIN_MESSAGE_MAP(CDeleteFileDlg, CDialog)
 ON_BN_CLICKED(IDYES, OnYes)
 ON_BN_CLICKED(IDC_YES_TO_ALL, OnYesToAll)
@@ -20,8 +51,10 @@ BOOL CDeleteFileDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetDlgItemText(m_hWnd, IDC_DELETE_NAME, m_strFileName);
     if (HostPathDiffers(m_strFileName, m_strHostPath)) {
+        const HWND hHost = GetDlgItem(m_hWnd, IDC_DELETE_HOST);
         SetDlgItemText(m_hWnd, IDC_DELETE_HOST, m_strHostPath);
-        ShowWindow(GetDlgItem(m_hWnd, IDC_DELETE_HOST), SW_SHOW);
+        ShowWindow(hHost, SW_SHOW);
+        MakeRoomBelow(m_hWnd, hHost);
     }
     return TRUE;
 }

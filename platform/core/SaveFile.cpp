@@ -129,3 +129,7 @@ void CSaveFile::Abort() {
     ::unlink(m_strTemp);
     m_strTemp.Empty();
 }
+
+CString CSaveFile::GetWriteName() const {
+    return m_strTemp.IsEmpty() ? m_strTarget : m_strTemp;
+}

@@ -14,7 +14,9 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -78,6 +80,30 @@ QString PlainLabelText(const QString& strText) {
     return strPlain;
 }
 
+// Breaks the text into the lines the control's width holds and makes the control as tall as
+// they are. A static has no frame: its window is its text's room, also while Qt has not laid
+// out a hidden one.
+void ShowWrappedText(HWND hWnd, QLabel* pLabel, const QString& strText) {
+    RECT rc;
+    GetWindowRect(hWnd, &rc);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextLayout layout(strText, pLabel->font());
+    layout.setTextOption(option);
+    QStringList arrLines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(rc.right - rc.left);
+        arrLines.push_back(strText.mid(line.textStart(), line.textLength()));
+    }
+    layout.endLayout();
+    pLabel->setText(arrLines.join(u'\n'));
+    pLabel->setToolTip(strText);
+    const int nLines = std::max(1, static_cast<int>(arrLines.size()));
+    MoveWindow(hWnd, rc.left, rc.top, rc.right - rc.left,
+               nLines * pLabel->fontMetrics().lineSpacing(), TRUE);
+}
+
 void ShowStaticText(HWND hWnd, LPCSTR lpszText) {
     QLabel* pLabel = ControlWidget<QLabel>(hWnd);
     if (!pLabel || (GetWindowStyle(hWnd) & SS_TYPEMASK) == SS_ICON)
@@ -85,15 +111,8 @@ void ShowStaticText(HWND hWnd, LPCSTR lpszText) {
     const bool bNoPrefix = (GetWindowStyle(hWnd) & SS_NOPREFIX) != 0;
     const QString strText = QString::fromUtf8(lpszText ? lpszText : "");
     pLabel->setAccessibleName(bNoPrefix ? strText : PlainLabelText(strText));
-    if ((GetWindowStyle(hWnd) & SS_PATHELLIPSIS) != 0 && bNoPrefix) {
-        // A static has no frame: its window is its text's room, also while Qt has not laid
-        // out a hidden one.
-        RECT rcWindow;
-        GetWindowRect(hWnd, &rcWindow);
-        const QString strShown = pLabel->fontMetrics().elidedText(strText, Qt::ElideMiddle,
-                                                                  rcWindow.right - rcWindow.left);
-        pLabel->setText(strShown);
-        pLabel->setToolTip(strShown == strText ? QString() : strText);
+    if ((GetWindowStyle(hWnd) & SS_EDITCONTROL) != 0) {
+        ShowWrappedText(hWnd, pLabel, bNoPrefix ? strText : PlainLabelText(strText));
         return;
     }
     pLabel->setText(bNoPrefix ? strText : RichLabelText(strText));

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPageLayout>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRadioButton>
@@ -42,7 +43,8 @@ CQtPrintSetupDialog::CQtPrintSetupDialog(QPrinter* pPrinter, QWidget* pParent)
         else
             m_pPrinters->addItem(strShown, strName);
     }
-    m_pPrinters->addItem(QStringLiteral("PDF file"), kPdfEntry);
+    // Under the name Qt's Print dialog gives it, so that both dialogs call it alike.
+    m_pPrinters->addItem(QPrintDialog::tr("Print to File (PDF)"), kPdfEntry);
     const bool bPdf = pPrinter->outputFormat() == QPrinter::PdfFormat;
     m_pPrinters->setCurrentIndex(m_pPrinters->findData(bPdf ? kPdfEntry : pPrinter->printerName()));
 

@@ -71,8 +71,17 @@ int CQtPrinterDevice::StartDoc(LPCSTR lpszDocName) {
     if (m_painter.isActive())
         return SP_ERROR;
     m_printer.setDocName(QString::fromUtf8(lpszDocName));
-    if (!m_painter.begin(&m_printer))
+    if (m_printer.outputFormat() == QPrinter::PdfFormat) {
+        m_strPdfTarget = m_printer.outputFileName();
+        if (!m_pdfFile.OpenTarget(m_strPdfTarget.toUtf8().constData()))
+            return SP_ERROR;
+        m_printer.setOutputFileName(
+            QString::fromUtf8(static_cast<LPCSTR>(m_pdfFile.GetWriteName())));
+    }
+    if (!m_painter.begin(&m_printer)) {
+        EndPdfFile(false);
         return SP_ERROR;
+    }
     m_nPages = 0;
     return 1;
 }
@@ -95,7 +104,8 @@ int CQtPrinterDevice::EndPage() {
 
 int CQtPrinterDevice::EndDoc() {
     SetPainter(nullptr);
-    return m_painter.isActive() && m_painter.end() ? 1 : SP_ERROR;
+    const bool bEnded = m_painter.isActive() && m_painter.end();
+    return EndPdfFile(bEnded) ? 1 : SP_ERROR;
 }
 
 int CQtPrinterDevice::AbortDoc() {
@@ -103,7 +113,24 @@ int CQtPrinterDevice::AbortDoc() {
     m_printer.abort();
     if (m_painter.isActive())
         m_painter.end();
+    EndPdfFile(false);
     return 1;
+}
+
+bool CQtPrinterDevice::EndPdfFile(bool bCommit) {
+    if (!m_pdfFile.IsOpen())
+        return bCommit;
+    m_printer.setOutputFileName(m_strPdfTarget);
+    if (!bCommit) {
+        m_pdfFile.Abort();
+        return false;
+    }
+    try {
+        m_pdfFile.Commit();
+    } catch (const CFileException&) {
+        return false;
+    }
+    return true;
 }
 
 int CQtPrinterDevice::GetDeviceCaps(int nIndex) const {

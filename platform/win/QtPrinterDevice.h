@@ -3,6 +3,7 @@
 #pragma once
 
 #include "QtPainterDevice.h"
+#include "core/SaveFile.h"
 #include "core/String.h"
 
 #include <QPainter>
@@ -27,7 +28,9 @@ protected:
 // Works in the printer's device units; the clip box is the printable area, and the default
 // font is a fixed-pitch face at 10 points, so columns laid out in average character widths
 // line up. The device has a printer of its own with the settings it was made with, so
-// changing the run's setting during a job does not reach the job.
+// changing the run's setting during a job does not reach the job. A PDF file is written beside
+// its target and put in its place only when the job ends: an aborted or failed job leaves
+// neither a part of a document nor a changed file.
 class CQtPrinterDevice : private CQtPrinterHolder, public CQtPainterDevice {
 public:
     explicit CQtPrinterDevice(const QPrinter& settings);
@@ -41,6 +44,12 @@ public:
     int GetDeviceCaps(int nIndex) const override;
 
 private:
+    // Puts a job's PDF file in its target's place, or throws it away; false when the job
+    // failed, and when its file could not be put in place.
+    bool EndPdfFile(bool bCommit);
+
     QPainter m_painter;
     int m_nPages = 0;
+    CSaveFile m_pdfFile; // open while a job writes a PDF file
+    QString m_strPdfTarget;
 };

@@ -5,7 +5,6 @@
 #include "WindowHost.h"
 #include "win/Window.h"
 
-#include <QHBoxLayout>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPalette>
@@ -77,33 +76,30 @@ QPixmap RemapStripColours(const QPixmap& strip, const QWidget* pWidget) {
     return QPixmap::fromImage(image);
 }
 
-// The buttons of one toolbar window's client area.
+// The buttons of one toolbar window's client area. Each keeps its place, whatever the bar's
+// width: a bar narrower than its buttons cuts them at its edge.
 class CToolButtons {
 public:
-    CToolButtons(HWND hWnd, QWidget* pBar)
-        : m_hWnd(hWnd), m_pBar(pBar), m_pLayout(new QHBoxLayout(pBar)), m_releaseFilter(hWnd) {
-        m_pLayout->setContentsMargins(BAR_MARGIN_X, BAR_MARGIN_Y, BAR_MARGIN_X, BAR_MARGIN_Y);
-        m_pLayout->setSpacing(0);
-    }
+    CToolButtons(HWND hWnd, QWidget* pBar) : m_hWnd(hWnd), m_pBar(pBar), m_releaseFilter(hWnd) {}
 
     void Build(const TOOLBUTTON* pButtons, int nButtons, UINT nIDBitmap) {
         for (QWidget* pItem : m_arrItems)
             delete pItem;
         m_arrItems.clear();
-        while (m_pLayout->count() > 0)
-            delete m_pLayout->takeAt(0);
         const QPixmap images = RemapStripColours(LoadImagePixmap(IMAGE_BITMAP, nIDBitmap), m_pBar);
         int nImage = 0;
+        int x = BAR_MARGIN_X;
         for (int i = 0; i < nButtons; ++i) {
             const TOOLBUTTON& button = pButtons[i];
             const UINT nID = button.idCommand;
             if (nID == 0) {
-                m_pLayout->addSpacing(GAP_WIDTH);
+                x += GAP_WIDTH;
                 m_arrItems.push_back(nullptr);
                 continue;
             }
             auto* pButton = new QToolButton(m_pBar);
-            pButton->setFixedSize(BUTTON_WIDTH, BUTTON_HEIGHT);
+            pButton->setGeometry(x, BAR_MARGIN_Y, BUTTON_WIDTH, BUTTON_HEIGHT);
+            x += BUTTON_WIDTH;
             pButton->setIconSize(QSize(IMAGE_WIDTH, IMAGE_HEIGHT));
             pButton->setIcon(images.copy(nImage++ * IMAGE_WIDTH, 0, IMAGE_WIDTH, IMAGE_HEIGHT));
             pButton->setAutoRaise(false);
@@ -118,10 +114,9 @@ public:
             pButton->installEventFilter(&m_releaseFilter);
             QObject::connect(pButton, &QToolButton::clicked, pButton,
                              [hWnd, nID] { Notify(hWnd, nID, TBN_CLICKED); });
-            m_pLayout->addWidget(pButton);
+            pButton->show();
             m_arrItems.push_back(pButton);
         }
-        m_pLayout->addStretch(1);
     }
 
     int ButtonAt(QPoint pt) const {
@@ -142,7 +137,6 @@ public:
 private:
     HWND m_hWnd;
     QWidget* m_pBar;
-    QHBoxLayout* m_pLayout;
     CReleaseFilter m_releaseFilter;
     std::vector<QWidget*> m_arrItems;
 };

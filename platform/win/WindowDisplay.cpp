@@ -144,7 +144,12 @@ BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL) {
         return FALSE;
     pState->m_rcWindow = RECT{x, y, x + nWidth, y + nHeight};
     if (pState->m_pWidget) {
-        pState->m_pWidget->setGeometry(x, y, nWidth, nHeight);
+        // A window the user cannot resize, such as a dialog, still takes the size its program
+        // gives it.
+        QWidget* pWidget = pState->m_pWidget;
+        if (pWidget->isWindow() && pWidget->minimumSize() == pWidget->maximumSize())
+            pWidget->setFixedSize(nWidth, nHeight);
+        pWidget->setGeometry(x, y, nWidth, nHeight);
         return TRUE;
     }
     SendMessage(hWnd, WM_SIZE, 0, MAKELPARAM(nWidth, nHeight));

@@ -165,6 +165,23 @@ TEST_F(FrameTest, ButtonsFollowTheirHandlersAndReportPressReleaseAndClick) {
     EXPECT_EQ(g_arrCommands, std::vector<UINT>{ID_TEST_GO});
 }
 
+// A frame narrower than its toolbar cuts the buttons at its edge; none moves over another.
+TEST_F(FrameTest, ButtonsKeepTheirPlacesInANarrowFrame) {
+    QToolButton* pGo = Button("Go");
+    QToolButton* pIdle = Button("Idle");
+    ASSERT_NE(pGo, nullptr);
+    ASSERT_NE(pIdle, nullptr);
+    const QRect rcGo = pGo->geometry();
+    const QRect rcIdle = pIdle->geometry();
+    EXPECT_GE(rcIdle.left(), rcGo.right() + 8) << "the gap between them";
+    for (const int nWidth : {60, 40, 20}) {
+        MoveWindow(m_frame.m_hWnd, 0, 0, nWidth, 300, TRUE);
+        Pump();
+        EXPECT_EQ(pGo->geometry(), rcGo) << nWidth;
+        EXPECT_EQ(pIdle->geometry(), rcIdle) << nWidth;
+    }
+}
+
 TEST_F(FrameTest, ScrollViewMovesByLinesAndPagesWithinItsTotal) {
     auto* pView = new CTestScrollView; // owns itself once its window exists
     ASSERT_TRUE(pView->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &m_frame,

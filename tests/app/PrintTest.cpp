@@ -184,7 +184,7 @@ TEST_F(PrintTest, PrintSetupsOrientationIsWhatTheNextPrintUses) {
                 auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
                 ASSERT_NE(pDialog, nullptr) << "no Print Setup dialog";
                 auto* pPrinters = pDialog->findChild<QComboBox*>("printers");
-                pPrinters->setCurrentIndex(pPrinters->findText("PDF file"));
+                pPrinters->setCurrentIndex(pPrinters->findText("PDF", Qt::MatchContains));
                 pDialog->findChild<QRadioButton*>("landscape")->click();
                 pDialog->accept();
             }});
@@ -192,6 +192,27 @@ TEST_F(PrintTest, PrintSetupsOrientationIsWhatTheNextPrintUses) {
     Command(ID_FILE_PRINT, {AnswerPrint("PDF", QString::fromStdString(strPdf))});
     EXPECT_EQ(PdfPageSize(strPdf), "Page size:       842 x 595 pts (A4)");
     EXPECT_EQ(PageEntries(strPdf, 1), Shown());
+}
+
+// Print and Print Setup call the PDF file by one name.
+TEST_F(PrintTest, PrintAndPrintSetupNameThePdfFileAlike) {
+    Search(1);
+    const auto PdfEntry = [](QString* pName) {
+        return [pName] {
+            auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(pDialog, nullptr);
+            auto* pPrinters = pDialog->findChild<QComboBox*>("printers");
+            ASSERT_NE(pPrinters, nullptr);
+            *pName = pPrinters->itemText(pPrinters->findText("PDF", Qt::MatchContains));
+            pDialog->reject();
+        };
+    };
+    QString strInPrint;
+    QString strInSetup;
+    Command(ID_FILE_PRINT, {PdfEntry(&strInPrint)});
+    Command(ID_FILE_PRINT_SETUP, {PdfEntry(&strInSetup)});
+    EXPECT_FALSE(strInPrint.isEmpty());
+    EXPECT_EQ(strInSetup, strInPrint);
 }
 
 TEST_F(PrintTest, PrintsTheListThroughACupsQueue) {

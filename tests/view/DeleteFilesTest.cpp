@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 
 #include <algorithm>
 #include <string>
@@ -238,6 +239,64 @@ TEST_F(DeleteFilesTest, TheDialogShowsTheHostPathWhereTheDosPathDoesNotSayIt) {
             arrExpected.push_back(row.m_pszHost);
         EXPECT_EQ(arrShown, arrExpected) << row.m_pszDos << " " << row.m_pszHost;
     }
+}
+
+// A host path too long for one line shows whole over as many lines as it takes, each within
+// the dialog; the dialog grows downwards and the buttons keep their places above its bottom.
+TEST_F(DeleteFilesTest, ALongHostPathShowsWholeAndTheDialogGrowsToHoldIt) {
+    struct CLook {
+        QString m_strHost;    // the host path's lines joined, empty when not shown
+        QString m_strToolTip; // the host path's tooltip
+        bool m_bLinesFit = true;
+        int m_nGapAbove = 0; // from the host path's last line to the buttons
+        int m_nYesFromBottom = 0;
+        int m_nHeight = 0;
+    };
+    const auto Look = [](const char* pszHost) {
+        CDeleteFileDlg dlg;
+        dlg.m_strFileName = "c:\\~abcdefg\\x.txt";
+        dlg.m_strHostPath = pszHost;
+        CLook look;
+        CModalDriver driver({WhenDialogActive([&] {
+            QWidget* pDialog = QApplication::activeWindow();
+            QWidget* pYes = nullptr;
+            for (auto* pButton : pDialog->findChildren<QPushButton*>())
+                pYes = pButton->text() == "&Yes" ? pButton : pYes;
+            const QRect rcYes(pYes->mapTo(pDialog, QPoint(0, 0)), pYes->size());
+            look.m_nYesFromBottom = pDialog->height() - rcYes.top();
+            look.m_nHeight = pDialog->height();
+            for (auto* pLabel : pDialog->findChildren<QLabel*>()) {
+                if (!pLabel->isVisible() || !pLabel->text().startsWith("/"))
+                    continue;
+                look.m_strHost = pLabel->text();
+                look.m_strToolTip = pLabel->toolTip();
+                const QRect rc(pLabel->mapTo(pDialog, QPoint(0, 0)), pLabel->size());
+                look.m_nGapAbove = rcYes.top() - rc.bottom();
+                const QStringList arrLines = pLabel->text().split(u'\n');
+                for (const QString& strLine : arrLines) {
+                    const int nWidth = pLabel->fontMetrics().horizontalAdvance(strLine);
+                    look.m_bLinesFit = look.m_bLinesFit && rc.left() + nWidth <= pDialog->width();
+                }
+                look.m_bLinesFit = look.m_bLinesFit &&
+                                   rc.height() >= arrLines.size() * pLabel->fontMetrics().height();
+            }
+            ClickButton("&Cancel");
+        })});
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        return look;
+    };
+    const std::string strLong = "/srv/" + std::string(120, 'a') + "/some rather long directory/" +
+                                std::string(90, 'b') + "/x.txt";
+    const CLook shortPath = Look("/srv/x.txt");
+    const CLook longPath = Look(strLong.c_str());
+    EXPECT_EQ(shortPath.m_strHost, "/srv/x.txt");
+    EXPECT_GT(longPath.m_strHost.count(u'\n'), 1) << "not wrapped";
+    EXPECT_EQ(QString(longPath.m_strHost).remove(u'\n'), QString::fromStdString(strLong));
+    EXPECT_EQ(longPath.m_strToolTip, QString::fromStdString(strLong));
+    EXPECT_TRUE(longPath.m_bLinesFit);
+    EXPECT_GT(longPath.m_nGapAbove, 0) << "the last line reaches the buttons";
+    EXPECT_GT(longPath.m_nHeight, shortPath.m_nHeight);
+    EXPECT_EQ(longPath.m_nYesFromBottom, shortPath.m_nYesFromBottom);
 }
 
 TEST_F(DeleteFilesTest, ClosingDuringASearchCancelsItAndClosesAfterwards) {

@@ -4,11 +4,13 @@
 #include "win/PrintDialog.h"
 #include "win/QtPrinterDevice.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -69,6 +71,57 @@ TEST(PrinterContextTest, AJobStartsOnlyOnce) {
     EXPECT_GT(AbortDoc(pd.hDC), 0);
     EXPECT_EQ(EndPage(pd.hDC), SP_ERROR) << "a page of an aborted job";
     DeleteDC(pd.hDC);
+}
+
+// A PDF file takes the target's place only when its job ends: until then, and for good when the
+// job is aborted, the target is as it was and nothing else is left beside it.
+TEST(PrinterContextTest, APdfFileReplacesItsTargetOnlyWhenTheJobEnds) {
+    const struct {
+        bool m_bExisting;
+        bool m_bEnds;
+    } arrCases[] = {{false, true}, {true, true}, {false, false}, {true, false}};
+    for (const auto& row : arrCases) {
+        SCOPED_TRACE(std::string(row.m_bExisting ? "existing, " : "new, ") +
+                     (row.m_bEnds ? "ended" : "aborted"));
+        QTemporaryDir dir;
+        const QString strTarget = dir.filePath("job.pdf");
+        const QByteArray old = "the file that was there";
+        if (row.m_bExisting) {
+            QFile file(strTarget);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(old);
+        }
+        const auto Content = [&strTarget] {
+            QFile file(strTarget);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+        };
+        const QByteArray before = Content();
+        CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
+        CurrentPrinter().setOutputFileName(strTarget);
+        PRINTDLG pd;
+        pd.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
+        ASSERT_TRUE(PrintDlg(&pd));
+        const DOCINFO docInfo{"JOB"};
+        ASSERT_GT(StartDoc(pd.hDC, &docInfo), 0);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GT(StartPage(pd.hDC), 0);
+            TextOut(pd.hDC, 0, 0, "PAGE", 4);
+            EXPECT_GT(EndPage(pd.hDC), 0);
+        }
+        EXPECT_EQ(Content(), before) << "the target changed while the job ran";
+        if (row.m_bEnds)
+            EXPECT_GT(EndDoc(pd.hDC), 0);
+        else
+            EXPECT_GT(AbortDoc(pd.hDC), 0);
+        DeleteDC(pd.hDC);
+        if (row.m_bEnds)
+            EXPECT_TRUE(Content().startsWith("%PDF-"));
+        else
+            EXPECT_EQ(Content(), before);
+        const QStringList arrLeft =
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_EQ(arrLeft, row.m_bEnds || row.m_bExisting ? QStringList{"job.pdf"} : QStringList{});
+    }
 }
 
 } // namespace

@@ -29,6 +29,9 @@ public:
     void Commit();
     // Closes and removes the temporary file without reporting errors.
     void Abort() override;
+    // Where the bytes go until Commit, for a writer that opens its output by name: the
+    // temporary file, or the target itself when that is written in place.
+    CString GetWriteName() const;
 
 private:
     CString m_strTarget;  // the file to replace (a link resolved)

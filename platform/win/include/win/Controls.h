@@ -6,9 +6,10 @@
 // SS_CENTER wrap it at word boundaries, "&" marks the next character as a mnemonic (shown
 // underlined, "&&" is one ampersand) unless SS_NOPREFIX shows every character as it is.
 // SS_ICON shows an image resource (ImageResource.h) or one of the system's icons, and takes
-// the image's size. SS_LEFTNOWORDWRAP keeps the text on one line; with SS_PATHELLIPSIS a text
-// too long for the control loses characters in its middle, shown as "...", and the whole text
-// is the control's tooltip.
+// the image's size. SS_LEFTNOWORDWRAP keeps the text on one line. SS_EDITCONTROL wraps the way
+// a multi-line edit control does, at word boundaries and inside a word too long for a line, so
+// that every character shows (a path is one long word); the control's window grows downwards
+// to hold every line, and the whole text is its tooltip.
 #pragma once
 
 #include "win/WinTypes.h"
@@ -23,7 +24,7 @@ inline constexpr DWORD SS_ICON = 0x0003;
 inline constexpr DWORD SS_LEFTNOWORDWRAP = 0x000C;
 inline constexpr DWORD SS_TYPEMASK = 0x000F;
 inline constexpr DWORD SS_NOPREFIX = 0x0080;
-inline constexpr DWORD SS_PATHELLIPSIS = 0x8000;
+inline constexpr DWORD SS_EDITCONTROL = 0x2000;
 
 enum : WORD { BN_CLICKED = 0 };
 
