@@ -3,10 +3,13 @@
 #include "WindowHost.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 
 #include <map>
@@ -57,7 +60,34 @@ void OnEngineFinished(const std::string& strHelp, QProcess* pProcess) {
     pBox->show();
 }
 
-QProcess* StartEngine(const std::string& strHelp) {
+// Assistant opens the first time at a size of its own, too narrow for a topic beside its side
+// bar; later it opens as the user left it, which it keeps in its cache (the collection's
+// cacheDirectory, under the user's data directory).
+QStringList FirstGeometry() {
+    const QString strCache = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                             QStringLiteral("/Twinscan/help");
+    const QScreen* pScreen = QGuiApplication::primaryScreen();
+    if (QDir(strCache).exists() || !pScreen)
+        return {};
+    const QRect rcAvailable = pScreen->availableGeometry();
+    const QSize size = QSize(960, 720).boundedTo(rcAvailable.size() * 0.8);
+    const QPoint ptCorner = rcAvailable.center() - QPoint(size.width() / 2, size.height() / 2);
+    return {QStringLiteral("-geometry"), QStringLiteral("%1x%2+%3+%4")
+                                             .arg(size.width())
+                                             .arg(size.height())
+                                             .arg(ptCorner.x())
+                                             .arg(ptCorner.y())};
+}
+
+// A starting engine lays out its side bar after it has taken the first remote commands, undoing
+// what they changed there: the side bar a request shows is asked for on the command line too.
+QStringList SideBarOption(UINT uCommand) {
+    return uCommand == HELP_INDEX
+               ? QStringList{QStringLiteral("-activate"), QStringLiteral("index")}
+               : QStringList{};
+}
+
+QProcess* StartEngine(const std::string& strHelp, const QStringList& arrOptions) {
     const QString strAssistant = FindAssistant();
     if (strAssistant.isEmpty())
         return nullptr;
@@ -70,8 +100,9 @@ QProcess* StartEngine(const std::string& strHelp) {
     QObject::connect(pProcess, &QProcess::finished, pProcess,
                      [strHelp, pProcess] { OnEngineFinished(strHelp, pProcess); });
     pProcess->start(strAssistant,
-                    {QStringLiteral("-collectionFile"), QString::fromStdString(strHelp),
-                     QStringLiteral("-enableRemoteControl")});
+                    QStringList{QStringLiteral("-collectionFile"), QString::fromStdString(strHelp),
+                                QStringLiteral("-enableRemoteControl")} +
+                        arrOptions + FirstGeometry());
     if (!pProcess->waitForStarted()) {
         delete pProcess;
         return nullptr;
@@ -86,7 +117,9 @@ QByteArray RemoteCommand(UINT uCommand, DWORD dwData) {
         return "activateIdentifier 0x" +
                QByteArray::number(dwData, 16).toUpper().rightJustified(5, '0') + '\n';
     case HELP_INDEX:
-        return "activateIdentifier contents\n";
+        // The contents topic beside the keyword index, rather than beside a contents tree
+        // folded to its one top node.
+        return "activateIdentifier contents\nshow index\n";
     case HELP_HELPONHELP:
         return "activateIdentifier helponhelp\n";
     default:
@@ -113,7 +146,7 @@ BOOL WinHelp(HWND, LPCSTR lpszHelp, UINT uCommand, DWORD dwData) {
     if (command.isEmpty() || !HostHasGui())
         return FALSE;
     if (!pProcess || pProcess->state() != QProcess::Running)
-        pProcess = StartEngine(strHelp);
+        pProcess = StartEngine(strHelp, SideBarOption(uCommand));
     if (!pProcess)
         return FALSE;
     pProcess->write(command);

@@ -5,12 +5,17 @@
 #include "support/TempTree.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -39,10 +44,14 @@ protected:
         m_strOldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
         setenv("PATH", (m_tree.Path("bin") + ":" + m_strOldPath).c_str(), 1);
         setenv("HELP_ENGINE_LOG", m_strLog.c_str(), 1);
+        // Where the engine keeps its cache, which it has made by the time of a second start.
+        setenv("XDG_DATA_HOME", m_tree.Path("data").c_str(), 1);
+        m_tree.MakeDir("data/Twinscan/help");
     }
     void TearDown() override {
         setenv("PATH", m_strOldPath.c_str(), 1);
         unsetenv("HELP_ENGINE_LOG");
+        unsetenv("XDG_DATA_HOME");
     }
     QStringList Log() const {
         QFile file(QString::fromStdString(m_strLog));
@@ -72,12 +81,12 @@ TEST_F(HelpEngineTest, OneEnginePerHelpFileTakesEveryRequestUntilItIsQuit) {
     EXPECT_TRUE(WinHelp(nullptr, strA.c_str(), HELP_HELPONHELP, 0));
     const QString strStartA =
         QString::fromStdString("start -collectionFile " + strA + " -enableRemoteControl");
-    EXPECT_EQ(LogOf(5),
-              QStringList({strStartA, "activateIdentifier 0x18001", "activateIdentifier 0x5E801",
-                           "activateIdentifier contents", "activateIdentifier helponhelp"}));
+    EXPECT_EQ(LogOf(6), QStringList({strStartA, "activateIdentifier 0x18001",
+                                     "activateIdentifier 0x5E801", "activateIdentifier contents",
+                                     "show index", "activateIdentifier helponhelp"}));
 
     EXPECT_TRUE(WinHelp(nullptr, strB.c_str(), HELP_CONTEXT, 0x20002));
-    EXPECT_EQ(LogOf(7).mid(5), QStringList({QString::fromStdString("start -collectionFile " + strB +
+    EXPECT_EQ(LogOf(8).mid(6), QStringList({QString::fromStdString("start -collectionFile " + strB +
                                                                    " -enableRemoteControl"),
                                             "activateIdentifier 0x20002"}))
         << "another help file has an engine of its own";
@@ -85,9 +94,40 @@ TEST_F(HelpEngineTest, OneEnginePerHelpFileTakesEveryRequestUntilItIsQuit) {
     // After HELP_QUIT, the next request needs a new engine.
     EXPECT_TRUE(WinHelp(nullptr, strA.c_str(), HELP_QUIT, 0));
     EXPECT_TRUE(WinHelp(nullptr, strA.c_str(), HELP_CONTEXT, 0x20002));
-    EXPECT_EQ(LogOf(9).mid(7), QStringList({strStartA, "activateIdentifier 0x20002"}));
+    EXPECT_EQ(LogOf(10).mid(8), QStringList({strStartA, "activateIdentifier 0x20002"}));
     WinHelp(nullptr, strA.c_str(), HELP_QUIT, 0);
     WinHelp(nullptr, strB.c_str(), HELP_QUIT, 0);
+}
+
+// Its own first size leaves a topic too narrow beside the side bar.
+TEST_F(HelpEngineTest, TheFirstEngineOpensWideEnoughToReadATopicOnTheScreen) {
+    ASSERT_TRUE(QDir(QString::fromStdString(m_tree.Path("data"))).removeRecursively());
+    const std::string strHelp = File("a.HLP");
+    EXPECT_TRUE(WinHelp(nullptr, strHelp.c_str(), HELP_CONTEXT, 0x18001));
+    const QStringList arrStart = LogOf(1).first().split(' ');
+    WinHelp(nullptr, strHelp.c_str(), HELP_QUIT, 0);
+    ASSERT_EQ(arrStart.size(), 6) << arrStart.join(' ').toStdString();
+    EXPECT_EQ(arrStart[4], "-geometry");
+    const QStringList arrPlace = arrStart[5].split(QRegularExpression("[x+]"));
+    ASSERT_EQ(arrPlace.size(), 4);
+    const QRect rcScreen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect rcHelp(arrPlace[2].toInt(), arrPlace[3].toInt(), arrPlace[0].toInt(),
+                       arrPlace[1].toInt());
+    EXPECT_TRUE(rcScreen.contains(rcHelp)) << "it lies on the screen";
+    EXPECT_GE(rcHelp.width(), std::min(800, rcScreen.width() * 3 / 4));
+}
+
+// A new engine would take the remote command before it lays out its side bar, and undo it.
+TEST_F(HelpEngineTest, TheIndexShowsTheKeywordsBesideTheContentsTopic) {
+    const std::string strHelp = File("a.HLP");
+    EXPECT_TRUE(WinHelp(nullptr, strHelp.c_str(), HELP_INDEX, 0));
+    EXPECT_TRUE(WinHelp(nullptr, strHelp.c_str(), HELP_INDEX, 0));
+    EXPECT_EQ(LogOf(5),
+              QStringList({QString::fromStdString("start -collectionFile " + strHelp +
+                                                  " -enableRemoteControl -activate index"),
+                           "activateIdentifier contents", "show index",
+                           "activateIdentifier contents", "show index"}));
+    WinHelp(nullptr, strHelp.c_str(), HELP_QUIT, 0);
 }
 
 TEST_F(HelpEngineTest, TheEnginesOwnMessageNamesAHelpFileItRefuses) {
