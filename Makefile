@@ -56,7 +56,8 @@ deb:
 	mkdir -p $(DEBS)/source
 	git ls-files -z --cached --others --exclude-standard | \
 	    tar -c --null -T - --ignore-failed-read -f - | tar -x -C $(DEBS)/source -f -
-	cd $(DEBS)/source && DEB_BUILD_OPTIONS=parallel=$(JOBS) dpkg-buildpackage -b -us -uc
+	cd $(DEBS)/source && DEB_BUILD_OPTIONS="parallel=$(JOBS) $$DEB_BUILD_OPTIONS" \
+	    dpkg-buildpackage -b -us -uc
 	rm -rf $(DEBS)/source
 	lintian --fail-on error,warning --display-info $(DEBS)/twinscan_*.changes
 
