@@ -1,17 +1,26 @@
-# What ./run and ./test call once make is there. Each installs what is missing, then builds.
+# What ./run and ./test call once make is there. Each installs what is missing, then builds:
+# run only the program, test everything with the tests.
 JOBS   ?= $(shell nproc)
 BUILD  ?= build
 ASAN   ?= build-asan
+DEBS   ?= $(BUILD)/deb
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTWINSCAN_WERROR=ON
 PREFIX ?= /usr/local
 
-.PHONY: run test build check-asan deps bench fuzz fresh-check clean install deb
+.PHONY: run test build program check-asan deps bench fuzz fresh-check clean install deb check-deb
 
 deps:
-	@tools/install-deps
+	@tools/install-deps --test
 
+# The program, the companion and the tests.
 build: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DTWINSCAN_TESTS=ON
+	cmake --build $(BUILD) -j $(JOBS)
+
+# The program and the companion alone, with what they install beside them.
+program:
+	@tools/install-deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DTWINSCAN_TESTS=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
@@ -20,29 +29,42 @@ test: build
 	$(MAKE) check-asan
 
 check-asan: deps
-	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DTWINSCAN_WERROR=ON -DTWINSCAN_SANITIZE=ON
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DTWINSCAN_WERROR=ON -DTWINSCAN_SANITIZE=ON \
+	    -DTWINSCAN_TESTS=ON
 	cmake --build $(ASAN) -j $(JOBS)
 	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 
-run: build
-	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
-	    echo "There is no display here. To start Twinscan on a virtual one:"; \
-	    echo "    tools/install-deps --gui"; \
-	    echo "    Xvfb :99 -screen 0 1024x768x24 &"; \
-	    echo "    DISPLAY=:99 $(BUILD)/twinscan"; \
-	    exit 1; \
-	fi
+# Only what running needs: no test tools, no tests, and nothing at all without a display.
+run:
+	@tools/display-check
+	@tools/install-deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DTWINSCAN_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target twinscan twinscan_help
 	$(BUILD)/twinscan
 
 # The program, the companion, the help file, the desktop entry, icons, man page and AppStream
 # data under $(PREFIX); DESTDIR stages them elsewhere.
-install: build
+install: program
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# A Debian package, $(BUILD)/twinscan_<version>_<arch>.deb, for apt install ./twinscan_*.deb.
-deb: build
+# The Debian packages twinscan and twinscan-cli (with their -dbgsym packages) in $(DEBS), built
+# by dpkg-buildpackage from debian/ in a copy of the tree (the files git tracks or would
+# track), then checked by lintian, which fails on an error or a warning.
+deb:
 	@tools/install-deps --deb
-	cd $(BUILD) && cpack -G DEB
+	rm -rf $(DEBS)
+	mkdir -p $(DEBS)/source
+	git ls-files -z --cached --others --exclude-standard | \
+	    tar -c --null -T - --ignore-failed-read -f - | tar -x -C $(DEBS)/source -f -
+	cd $(DEBS)/source && DEB_BUILD_OPTIONS="parallel=$(JOBS) $$DEB_BUILD_OPTIONS" \
+	    dpkg-buildpackage -b -us -uc
+	rm -rf $(DEBS)/source
+	lintian --fail-on error,warning --display-info $(DEBS)/twinscan_*.changes
+
+# The packages, and the tests of what they hold and of both programs run from them.
+check-deb: deb build
+	TWINSCAN_DEBS=$(abspath $(DEBS)) ctest --test-dir $(BUILD) -R '^PackageTest\.' \
+	    --output-on-failure --no-tests=error
 
 bench: build
 	@tools/install-deps --bench

@@ -11,6 +11,7 @@ const char* const CLI_USAGE =
     "  -0, --null    end each record with a zero byte instead of a line feed\n"
     "  --save FILE   also write the saved-list file\n"
     "  --help        show this text\n"
+    "  --version     show the version\n"
     "Exit status: 0 done, 1 the list could not be written or saved, 2 a bad argument,\n"
     "130 Ctrl+C.\n";
 
@@ -46,6 +47,8 @@ bool CCliOptions::Parse(int argc, char** argv, std::string& strWhy) {
             m_bNull = true;
         } else if (strArg == "--help") {
             m_bHelp = true;
+        } else if (strArg == "--version") {
+            m_bVersion = true;
         } else if (strArg.size() >= 1 && IsLetter(strArg[0]) &&
                    (strArg.size() == 1 || (strArg[1] == '=' && strArg.size() > 2))) {
             const char chDrive = LowerLetter(strArg[0]);

@@ -9,6 +9,7 @@ struct CCliOptions {
     bool m_bHostPaths = false;       // --host-paths: a fifth field, the file's host path
     bool m_bNull = false;            // -0, --null: records end with a zero byte
     bool m_bHelp = false;            // --help
+    bool m_bVersion = false;         // --version
     // Every drive of the table, with the roots the arguments give in its place.
     std::map<char, std::string> m_mapRoots;
     // The drives to search; none means all of m_mapRoots.

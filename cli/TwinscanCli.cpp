@@ -17,6 +17,7 @@
 #include "dos/DriveTable.h"
 #include "dos/Find.h"
 #include "res/ProgramResources.h"
+#include "res/Version.h"
 #include "search/DriveSearch.h"
 
 #include <cerrno>
@@ -139,8 +140,9 @@ int main(int argc, char** argv) {
     std::string strWhy;
     if (!options.Parse(argc, argv, strWhy))
         return Usage(strWhy);
-    if (options.m_bHelp) {
-        if (std::fputs(CLI_USAGE, stdout) < 0 || std::fflush(stdout) != 0)
+    if (options.m_bHelp || options.m_bVersion) {
+        const char* pszText = options.m_bHelp ? CLI_USAGE : "twinscan-cli " TWINSCAN_VERSION "\n";
+        if (std::fputs(pszText, stdout) < 0 || std::fflush(stdout) != 0)
             return OutputFailed(errno);
         return 0;
     }

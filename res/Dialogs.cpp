@@ -1,6 +1,7 @@
 #include "res/ProgramResources.h"
 
 #include "res/Resource.h"
+#include "res/Version.h"
 #include "win/Controls.h"
 #include "win/Dialog.h"
 #include "win/DialogTemplate.h"
@@ -13,8 +14,8 @@ constexpr DWORD MODAL_DIALOG =
 
 const DLGITEMTEMPLATE ABOUT_ITEMS[] = {
     {"STATIC", "#2", IDC_STATIC, DWORD{WS_CHILD} | DWORD{WS_VISIBLE} | SS_ICON, 11, 17, 18, 20},
-    {"STATIC", "RARUDUR Version 2.0", IDC_STATIC, DWORD{WS_CHILD} | DWORD{WS_VISIBLE} | SS_LEFT, 40,
-     10, 119, 8},
+    {"STATIC", "RARUDUR Version " TWINSCAN_VERSION, IDC_STATIC,
+     DWORD{WS_CHILD} | DWORD{WS_VISIBLE} | SS_LEFT, 40, 10, 119, 8},
     {"BUTTON", "OK", IDOK,
      DWORD{WS_CHILD} | DWORD{WS_VISIBLE} | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 176, 6, 32,
      14},
@@ -51,7 +52,8 @@ const DLGITEMTEMPLATE DELETE_FILE_ITEMS[] = {
 
 const DIALOGRESOURCE DIALOGS[] = {
     {IDD_ABOUTBOX,
-     {MODAL_DIALOG, "About Twinscan 2.0", "MS Sans Serif", 8, 34, 22, 217, 55, ABOUT_ITEMS}},
+     {MODAL_DIALOG, "About Twinscan " TWINSCAN_VERSION, "MS Sans Serif", 8, 34, 22, 217, 55,
+      ABOUT_ITEMS}},
     {IDD_DELETE_FILE,
      {MODAL_DIALOG, "Delete File", "MS Sans Serif", 8, 20, 20, 217, 58, DELETE_FILE_ITEMS}},
     {IDD_SELECT_DRIVES,

@@ -1,6 +1,7 @@
 #include "res/ProgramResources.h"
 
 #include "res/Resource.h"
+#include "res/Version.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ constexpr MENUITEMRESOURCE HELP_MENU[] = {
     {MF_ENABLED, ID_HELP_INDEX, "&Index"},
     {MF_ENABLED, ID_HELP_USING, "&Using Help"},
     SEPARATOR_ITEM,
-    {MF_ENABLED, ID_APP_ABOUT, "&About Twinscan 2.0..."},
+    {MF_ENABLED, ID_APP_ABOUT, "&About Twinscan " TWINSCAN_VERSION "..."},
 };
 
 constexpr POPUPRESOURCE MAIN_FRAME_KEYS[] = {

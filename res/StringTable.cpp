@@ -1,13 +1,14 @@
 #include "res/ProgramResources.h"
 
 #include "res/Resource.h"
+#include "res/Version.h"
 
 namespace {
 
 // The framework's prompts of commands that only a key reaches or that nothing sends are here
 // too; the message pane never shows them.
 constexpr STRINGRESOURCE STRINGS[] = {
-    {IDR_MAINFRAME, "Twinscan 2.0\nRARUDUR.EXE\nTWINLY Document"},
+    {IDR_MAINFRAME, "Twinscan " TWINSCAN_VERSION "\nRARUDUR.EXE\nTWINLY Document"},
 
     {ID_FILE_SEARCH, "Begin search for duplicate filenames on selected drives"},
     {ID_FILE_DRIVES, "Display dialog box to select drive(s) to search"},

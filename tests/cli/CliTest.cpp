@@ -178,7 +178,7 @@ TEST_F(CliTest, AFailedSaveSaysWhyAndLeavesTheFileAsItWas) {
 // Standard output that takes nothing fails the run whatever it was to hold, and says so.
 TEST_F(CliTest, OutputThatCannotBeWrittenFailsTheRun) {
     const std::string strErrors = m_tree.Path("errors");
-    for (const char* pszArgs : {"", "--host-paths", "-0", "--help"}) {
+    for (const char* pszArgs : {"", "--host-paths", "-0", "--help", "--version"}) {
         EXPECT_EQ(RunCli(m_strTable, std::string(pszArgs) + " >/dev/full", "", strErrors).m_nExit,
                   1)
             << pszArgs;

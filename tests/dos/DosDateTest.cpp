@@ -194,7 +194,7 @@ TEST(LocalTimeCacheTest, AgreesWithLocaltimeAroundEveryChangeInEveryZone) {
             !strZone.starts_with("posix/") && !strZone.starts_with("right/"))
             arrZones.push_back(strZone);
     }
-    ASSERT_GT(arrZones.size(), 300u) << "tzdata is missing (tools/install-deps installs it)";
+    ASSERT_GT(arrZones.size(), 300u) << "tzdata is missing (tools/install-deps --test installs it)";
     constexpr std::time_t FIRST = 315532800; // 1980-01-01
     constexpr std::time_t LAST = 2145916800; // 2038-01-01
     constexpr std::time_t STEP = std::time_t{3} * 86400;

@@ -46,6 +46,7 @@ TEST_F(InstallTest, EveryFileIsWhereADesktopLooksAndPassesItsChecker) {
         "bin/twinscan-cli",
         "share/applications/org.twinscan.Twinscan.desktop",
         "share/metainfo/org.twinscan.Twinscan.metainfo.xml",
+        "share/man/man1/twinscan.1",
         "share/man/man1/twinscan-cli.1",
     };
     if (TWINSCAN_INSTALLS_HELP)
@@ -61,6 +62,7 @@ TEST_F(InstallTest, EveryFileIsWhereADesktopLooksAndPassesItsChecker) {
     } arrChecks[] = {
         {"desktop-file-validate", "share/applications/org.twinscan.Twinscan.desktop"},
         {"appstreamcli validate --no-net", "share/metainfo/org.twinscan.Twinscan.metainfo.xml"},
+        {"LC_ALL=C.UTF-8 groff -man -z -ww", "share/man/man1/twinscan.1"},
         {"LC_ALL=C.UTF-8 groff -man -z -ww", "share/man/man1/twinscan-cli.1"},
     };
     for (const auto& check : arrChecks) {
