@@ -112,8 +112,8 @@ TEST_F(KeyboardUserTest, AfterF1InAMenuOpenedFromTheKeyboardTheKeysReachTheWindo
         Qt::Key m_keyMenu;
         bool m_bDown;
     } arrRows[] = {
-        {"Alt+F, F1", Qt::Key_F, false},
         {"Alt+V, Down, F1", Qt::Key_V, true},
+        {"Alt+F, F1", Qt::Key_F, false},
     };
     for (const auto& row : arrRows) {
         SCOPED_TRACE(row.m_pszName);
