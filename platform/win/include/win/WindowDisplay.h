@@ -1,9 +1,9 @@
 // What windows show on the screen: their place and size, text, visibility, scroll bars and
 // painting. A window of a program that runs a Qt application is shown by a Qt widget: its
 // client area paints through WM_PAINT (sent from Qt's paint event, with BeginPaint giving a
-// device context over Qt's painter) and turns keys, mouse buttons, scroll-bar actions and
-// close requests into queued messages. Without a Qt application a window keeps the same state
-// and shows nothing, so framework logic runs the same in tests without a display.
+// device context over Qt's painter) and turns keys, mouse buttons, the wheel, scroll-bar
+// actions and close requests into queued messages. Without a Qt application a window keeps the
+// same state and shows nothing, so framework logic runs the same in tests without a display.
 //
 // Positions are in pixels; a child window's place is relative to its parent's client area.
 #pragma once
