@@ -10,6 +10,7 @@ BEGIN_MESSAGE_MAP(CScrollView, CView)
 ON_MESSAGE(WM_HSCROLL, OnHScrollMessage)
 ON_MESSAGE(WM_VSCROLL, OnVScrollMessage)
 ON_MESSAGE(WM_SIZE, OnSizeMessage)
+ON_MESSAGE(WM_MOUSEWHEEL, OnMouseWheelMessage)
 END_MESSAGE_MAP()
 
 const CSize CScrollView::sizeDefault(0, 0);
@@ -121,6 +122,19 @@ LRESULT CScrollView::OnVScrollMessage(WPARAM wParam, LPARAM lParam) {
 LRESULT CScrollView::OnSizeMessage(WPARAM, LPARAM) {
     UpdateBars();
     return Default();
+}
+
+LRESULT CScrollView::OnMouseWheelMessage(WPARAM wParam, LPARAM) {
+    const int nDelta = GET_WHEEL_DELTA_WPARAM(wParam);
+    // A turn the other way starts afresh.
+    if ((m_nWheelRest < 0) != (nDelta < 0))
+        m_nWheelRest = 0;
+    m_nWheelRest += nDelta * static_cast<int>(GetWheelScrollLines());
+    const int nLines = m_nWheelRest / WHEEL_DELTA;
+    m_nWheelRest -= nLines * WHEEL_DELTA;
+    if (nLines != 0)
+        OnScrollBy(CSize(0, -nLines * m_lineDev.cy));
+    return 0;
 }
 
 void CScrollView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {

@@ -37,9 +37,11 @@ std::unordered_map<HWND, CWnd*>& TemporaryMap() {
     return map;
 }
 
+// Frames and views ask for double clicks: the second press of one is WM_LBUTTONDBLCLK, which
+// a window that has no handler for it ignores.
 void RegisterFrameworkClass() {
     [[maybe_unused]] static const BOOL bRegistered = [] {
-        const WNDCLASS wc{0, AfxWndProc, FRAMEWORK_CLASS};
+        const WNDCLASS wc{CS_DBLCLKS, AfxWndProc, FRAMEWORK_CLASS};
         return RegisterClass(&wc);
     }();
     assert(bRegistered && "the framework's window class name is taken");

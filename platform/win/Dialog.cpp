@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -138,6 +139,36 @@ bool HandleDialogKey(HWND hDlg, const MSG* lpMsg) {
     default:
         return false;
     }
+}
+
+// The character after the "&" of a control's text that is not "&&", upper-cased; 0 for none.
+char MnemonicOf(HWND hCtl) {
+    char szText[256];
+    GetWindowText(hCtl, szText, sizeof szText);
+    for (const char* p = szText; *p; ++p) {
+        if (*p == '&' && *++p != '&')
+            return static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    }
+    return 0;
+}
+
+// A character typed while the focus is in a control that takes none presses the push button
+// whose mnemonic it is, as the character with Alt does (Qt's shortcut of the button).
+bool PressMnemonicButton(HWND hDlg, const MSG* lpMsg) {
+    const HWND hFocus = DialogFocus(hDlg, lpMsg);
+    if (hFocus && (SendMessage(hFocus, WM_GETDLGCODE, 0, 0) & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)))
+        return false;
+    const char ch = static_cast<char>(std::toupper(static_cast<int>(lpMsg->wParam & 0xFF)));
+    if (ch == 0)
+        return false;
+    for (HWND h = GetWindow(hDlg, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        if (IsPushButton(h) && IsWindowEnabled(h) && IsShownInDialog(hDlg, h) &&
+            MnemonicOf(h) == ch) {
+            SendButtonCommand(hDlg, GetDlgCtrlID(h));
+            return true;
+        }
+    }
+    return false;
 }
 
 int FirstDefaultButton(HWND hDlg) {
@@ -319,6 +350,8 @@ BOOL IsDialogMessage(HWND hDlg, MSG* lpMsg) {
     if (!FindDialog(hDlg) || (lpMsg->hwnd != hDlg && !IsDescendant(hDlg, lpMsg->hwnd)))
         return FALSE;
     if (lpMsg->message == WM_KEYDOWN && HandleDialogKey(hDlg, lpMsg))
+        return TRUE;
+    if (lpMsg->message == WM_CHAR && PressMnemonicButton(hDlg, lpMsg))
         return TRUE;
     TranslateMessage(lpMsg);
     DispatchMessage(lpMsg);

@@ -87,13 +87,23 @@ QString MenuText(const std::string& strText) {
 // and WM_MENUSELECT with 0xFFFF and no menu as soon as the mode ends, however it ends: a
 // command chosen, a click elsewhere, Escape from the open menu and then from the bar, or Alt
 // pressed again after Alt alone had selected the bar.
+//
+// Qt gives the bar the keyboard focus for the keys of a menu opened from the keyboard, and a
+// bar that loses it with its window (help opening over it, say) does not give it back: when the
+// mode ends the focus returns to where it was before, or to the window's client area, so keys
+// reach the window again.
 class CMenuMode : public QObject {
 public:
-    CMenuMode(HWND hWnd, HMENU hMenu, QMenuBar* pBar)
-        : QObject(pBar), m_hWnd(hWnd), m_hMenu(hMenu), m_pBar(pBar) {
+    CMenuMode(HWND hWnd, HMENU hMenu, QMenuBar* pBar, QWidget* pClient)
+        : QObject(pBar), m_hWnd(hWnd), m_hMenu(hMenu), m_pBar(pBar), m_pClient(pClient) {
         pBar->installEventFilter(this);
         QObject::connect(pBar, &QMenuBar::hovered, this,
                          [this](QAction* pAction) { SelectTitle(pAction); });
+        QObject::connect(qApp, &QApplication::focusChanged, this,
+                         [this](QWidget* pOld, QWidget* pNow) {
+                             if (pNow == m_pBar && pOld && pOld->window() == m_pBar->window())
+                                 m_pFocusBefore = pOld;
+                         });
     }
 
     void Select(UINT nItem, UINT nFlags, HMENU hMenu) {
@@ -114,9 +124,15 @@ protected:
     bool eventFilter(QObject* pObject, QEvent* pEvent) override {
         switch (pEvent->type()) {
         case QEvent::FocusIn:
-            // Alt alone selects the bar's first title without opening its menu.
-            if (pObject == m_pBar && m_pBar->activeAction())
+            if (pObject != m_pBar)
+                break;
+            // Alt alone selects the bar's first title without opening its menu. A menu opened
+            // from the keyboard is open already, its first item selected.
+            if (m_pBar->activeAction() && !QApplication::activePopupWidget())
                 SelectTitle(m_pBar->activeAction());
+            // Its window coming back gives the bar a focus no mode needs any more.
+            if (!m_pBar->activeAction())
+                CheckLater();
             break;
         case QEvent::FocusOut:
             if (pObject == m_pBar)
@@ -160,16 +176,30 @@ private:
     // selected once Qt has settled.
     void CheckLater() {
         QTimer::singleShot(0, this, [this] {
-            if (!m_bActive || m_pBar->activeAction() || QApplication::activePopupWidget())
+            if (m_pBar->activeAction() || QApplication::activePopupWidget())
+                return;
+            ReturnFocus();
+            if (!m_bActive)
                 return;
             m_bActive = false;
             SendFromScreenEvent(m_hWnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
         });
     }
 
+    // The window's focus, also while another window is active, is the one it gets back.
+    void ReturnFocus() {
+        if (m_pBar->window()->focusWidget() != m_pBar)
+            return;
+        QWidget* pTarget = m_pFocusBefore ? m_pFocusBefore.data() : m_pClient.data();
+        if (pTarget)
+            pTarget->setFocus(Qt::OtherFocusReason);
+    }
+
     HWND m_hWnd;
     HMENU m_hMenu;
     QMenuBar* m_pBar;
+    QPointer<QWidget> m_pClient;
+    QPointer<QWidget> m_pFocusBefore;
     std::unordered_map<QMenu*, HMENU> m_mapPopups;
     bool m_bActive = false;
 };
@@ -222,7 +252,7 @@ void FillQMenu(HWND hWnd, HMENU hPopup, QMenu* pQMenu, CMenuMode* pMode) {
 
 void BuildMenuBar(HWND hWnd, HMENU hMenu, CQtWindow* pWindow) {
     auto* pBar = new QMenuBar(pWindow);
-    auto* pMode = new CMenuMode(hWnd, hMenu, pBar);
+    auto* pMode = new CMenuMode(hWnd, hMenu, pBar, pWindow->GetClientArea());
     for (std::size_t nPos = 0; nPos < hMenu->m_arrItems.size(); ++nPos) {
         const auto& item = hMenu->m_arrItems[nPos];
         if (!(item.m_nFlags & MF_POPUP))

@@ -21,8 +21,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -93,7 +95,7 @@ void RecordModifiers(Qt::KeyboardModifiers modifiers) {
     Record(VK_MENU, modifiers.testFlag(Qt::AltModifier));
 }
 
-WPARAM MouseKeyFlags(const QMouseEvent* pEvent) {
+WPARAM MouseKeyFlags(const QSinglePointEvent* pEvent) {
     WPARAM nFlags = 0;
     if (pEvent->buttons().testFlag(Qt::LeftButton))
         nFlags |= MK_LBUTTON;
@@ -102,6 +104,16 @@ WPARAM MouseKeyFlags(const QMouseEvent* pEvent) {
     if (pEvent->modifiers().testFlag(Qt::ControlModifier))
         nFlags |= MK_CONTROL;
     return nFlags;
+}
+
+// The wheel's vertical turn as WM_MOUSEWHEEL; a turn of 0 (a horizontal one) is dropped.
+void PostWheelMessage(HWND hWnd, const QWheelEvent* pEvent) {
+    const int nDelta = std::clamp(pEvent->angleDelta().y(), -0x8000, 0x7FFF);
+    if (nDelta == 0)
+        return;
+    const QPoint pt = pEvent->globalPosition().toPoint();
+    PostMessage(hWnd, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(MouseKeyFlags(pEvent)), nDelta),
+                MAKELPARAM(pt.x(), pt.y()));
 }
 
 } // namespace
@@ -186,11 +198,16 @@ void CQtClientArea::mouseReleaseEvent(QMouseEvent* pEvent) {
         PostMouse(WM_LBUTTONUP, pEvent);
 }
 
+// Qt reports the second press of a double click only as the double click.
 void CQtClientArea::mouseDoubleClickEvent(QMouseEvent* pEvent) {
-    // The window system reports the second press of a double click as a press of its own to
-    // windows that do not ask for double clicks.
-    if (pEvent->button() == Qt::LeftButton)
-        PostMouse(WM_LBUTTONDOWN, pEvent);
+    if (pEvent->button() != Qt::LeftButton)
+        return;
+    const bool bDoubleClicks = (GetClassLong(m_hWnd, GCL_STYLE) & CS_DBLCLKS) != 0;
+    PostMouse(bDoubleClicks ? UINT{WM_LBUTTONDBLCLK} : UINT{WM_LBUTTONDOWN}, pEvent);
+}
+
+void CQtClientArea::wheelEvent(QWheelEvent* pEvent) {
+    PostWheelMessage(m_hWnd, pEvent);
 }
 
 void PostKeyMessage(HWND hWnd, UINT message, const QKeyEvent* pEvent) {
@@ -272,6 +289,7 @@ void CQtWindow::SetMenuBar(QMenuBar* pMenuBar) {
 
 void CQtWindow::ConnectScrollBar(QScrollBar* pBar, UINT message) {
     pBar->hide();
+    pBar->installEventFilter(this);
     // The window procedure decides where the position goes: Qt's own move is undone and the
     // action is queued as the scroll message the window system sends.
     QObject::connect(pBar, &QAbstractSlider::actionTriggered, pBar,
@@ -306,6 +324,14 @@ void CQtWindow::ConnectScrollBar(QScrollBar* pBar, UINT message) {
                          pBar->setSliderPosition(pBar->value());
                          PostMessage(m_hWnd, message, MAKEWPARAM(static_cast<int>(nCode), 0), nPos);
                      });
+}
+
+// A scroll bar would move itself by Qt's own step: its window scrolls instead.
+bool CQtWindow::eventFilter(QObject* pObject, QEvent* pEvent) {
+    if (pEvent->type() != QEvent::Wheel || (pObject != m_pVertBar && pObject != m_pHorzBar))
+        return QWidget::eventFilter(pObject, pEvent);
+    PostWheelMessage(m_hWnd, static_cast<QWheelEvent*>(pEvent));
+    return true;
 }
 
 void CQtWindow::closeEvent(QCloseEvent* pEvent) {

@@ -11,6 +11,7 @@ class QGridLayout;
 class QKeyEvent;
 class QMenuBar;
 class QScrollBar;
+class QWheelEvent;
 
 // Queues a Qt key event as the key message (WM_KEYDOWN / WM_KEYUP, or their WM_SYS forms with
 // Alt) for hWnd and records the key state it reports. Keys without a virtual-key code are
@@ -32,6 +33,7 @@ protected:
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    void wheelEvent(QWheelEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     void keyReleaseEvent(QKeyEvent* pEvent) override;
     void focusInEvent(QFocusEvent* pEvent) override;
@@ -55,6 +57,8 @@ protected:
     void paintEvent(QPaintEvent* pEvent) override;
     bool event(QEvent* pEvent) override;
     void closeEvent(QCloseEvent* pEvent) override;
+    // The wheel over a scroll bar turns for the window, as over its client area.
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override;
 
 private:
     void ConnectScrollBar(QScrollBar* pBar, UINT message);

@@ -1,6 +1,7 @@
 #include "win/Window.h"
 
 #include "win/Capture.h"
+#include "win/WindowDisplay.h"
 
 #include "WindowHost.h"
 
@@ -13,14 +14,15 @@
 namespace {
 
 struct CWindowRecord {
-    WNDPROC m_pfnWndProc;
+    const WNDCLASS* m_pClass;
     HWND m_hWndParent;
     UINT m_nID;
     DWORD m_dwStyle;
 };
 
-std::map<std::string, WNDPROC>& Classes() {
-    static std::map<std::string, WNDPROC> classes;
+// The registered classes; a class name stays registered for the program's run.
+std::map<std::string, WNDCLASS>& Classes() {
+    static std::map<std::string, WNDCLASS> classes;
     return classes;
 }
 
@@ -40,7 +42,9 @@ CWindowRecord* Find(HWND hWnd) {
 
 BOOL RegisterClass(const WNDCLASS* lpWndClass) {
     assert(lpWndClass && lpWndClass->lpfnWndProc && "RegisterClass needs a window procedure");
-    return Classes().emplace(lpWndClass->lpszClassName, lpWndClass->lpfnWndProc).second;
+    const auto [itClass, bAdded] = Classes().emplace(lpWndClass->lpszClassName, *lpWndClass);
+    itClass->second.lpszClassName = itClass->first.c_str(); // the caller's name may go
+    return bAdded;
 }
 
 HWND CreateWindow(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
@@ -52,7 +56,7 @@ HWND CreateWindow(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, in
         return nullptr;
     HWND hWnd = reinterpret_cast<HWND>(++g_nLastHandle);
     Windows().emplace(reinterpret_cast<std::uintptr_t>(hWnd),
-                      CWindowRecord{itClass->second, hWndParent, nID, dwStyle});
+                      CWindowRecord{&itClass->second, hWndParent, nID, dwStyle});
     HostCreateWindow(hWnd, hWndParent, dwStyle, lpszWindowName, x, y, nWidth, nHeight);
     CREATESTRUCT cs{lpParam, nID, hWndParent, nHeight,        nWidth,
                     y,       x,   dwStyle,    lpszWindowName, lpszClassName};
@@ -98,6 +102,11 @@ DWORD GetWindowStyle(HWND hWnd) {
     return pRecord ? pRecord->m_dwStyle : 0;
 }
 
+DWORD GetClassLong(HWND hWnd, int nIndex) {
+    const CWindowRecord* pRecord = Find(hWnd);
+    return pRecord && nIndex == GCL_STYLE ? pRecord->m_pClass->style : 0;
+}
+
 HWND GetWindow(HWND hWnd, UINT nCmd) {
     const CWindowRecord* pRecord = Find(hWnd);
     if (!pRecord || (nCmd != GW_CHILD && nCmd != GW_HWNDNEXT))
@@ -127,7 +136,7 @@ HWND GetDescendantWindow(HWND hWnd, int nID) {
 
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     const CWindowRecord* pRecord = Find(hWnd);
-    return pRecord ? pRecord->m_pfnWndProc(hWnd, message, wParam, lParam) : 0;
+    return pRecord ? pRecord->m_pClass->lpfnWndProc(hWnd, message, wParam, lParam) : 0;
 }
 
 LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -142,6 +151,10 @@ LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return HostCopyWindowText(hWnd, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
     case WM_GETTEXTLENGTH:
         return HostWindowTextLength(hWnd);
+    case WM_MOUSEWHEEL:
+        return (GetWindowStyle(hWnd) & WS_CHILD)
+                   ? SendMessage(GetParent(hWnd), message, wParam, lParam)
+                   : 0;
     case WM_NCHITTEST:
         return HostHitTest(hWnd, POINT{static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam))),
                                        static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam)))});

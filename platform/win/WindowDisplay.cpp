@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 
 void ShowTopLevel(CQtWindow* pWidget, int nCmdShow) {
@@ -189,6 +191,10 @@ BOOL BringWindowToTop(HWND hWnd) {
     pWidget->raise();
     pWidget->activateWindow();
     return TRUE;
+}
+
+UINT GetWheelScrollLines() {
+    return HostHasGui() ? static_cast<UINT>(std::max(QApplication::wheelScrollLines(), 0)) : 3;
 }
 
 BOOL IsIconic(HWND hWnd) {

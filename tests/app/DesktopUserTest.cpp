@@ -39,15 +39,6 @@ protected:
         Pump();
     }
     QWidget* Window() const { return HostWindowWidget(m_pFrame->GetSafeHwnd()); }
-    // Keys as the user types them: into an open menu, else into the focus of the active window.
-    static void Type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* pTarget = QApplication::activePopupWidget();
-        if (!pTarget)
-            pTarget = QApplication::focusWidget() ? QApplication::focusWidget()
-                                                  : QApplication::activeWindow();
-        ASSERT_NE(pTarget, nullptr) << "no window is active";
-        QTest::keyClick(pTarget, key, modifiers);
-    }
 };
 
 // Notes that the window it watches was activated.
@@ -89,10 +80,10 @@ TEST_F(DesktopUserTest, ADialogLeavesItsOwnerLookingAsItWasAndTakesItsInput) {
         Window()->activateWindow();
         EXPECT_TRUE(QTest::qWaitFor([&] { return ownerActivated.m_bSeen; }));
         bCameBack = QTest::qWaitFor([&] { return QApplication::activeWindow() == pAbout; });
-        Type(Qt::Key_Escape);
+        TypeKey(Qt::Key_Escape);
     })});
-    Type(Qt::Key_H, Qt::AltModifier);
-    Type(Qt::Key_A);
+    TypeKey(Qt::Key_H, Qt::AltModifier);
+    TypeKey(Qt::Key_A);
     Pump();
     ASSERT_NE(pAbout, nullptr) << "Help, About opened the About box";
     EXPECT_FALSE(about.WatchdogFired());
@@ -120,7 +111,7 @@ TEST_F(DesktopUserTest, AFrameworkMessageBoxIsAsWideAsItsCaptionAndCarriesItsIco
         cxCaption = QFontMetrics(font).horizontalAdvance(pBox->windowTitle());
         for (const QLabel* pLabel : pBox->findChildren<QLabel*>())
             bIcon = bIcon || !pLabel->pixmap().isNull();
-        Type(Qt::Key_Return);
+        TypeKey(Qt::Key_Return);
     })});
     // The framework's box when help cannot be started: a short text under the title.
     EXPECT_EQ(AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP), IDOK);
@@ -132,34 +123,34 @@ TEST_F(DesktopUserTest, AFrameworkMessageBoxIsAsWideAsItsCaptionAndCarriesItsIco
 TEST_F(DesktopUserTest, TheMenuPromptGivesWayToTheIdleMessageHoweverMenuModeEnds) {
     const char* const pszIdle = "For Help, press F1";
     const char* const pszDrives = "Display dialog box to select drive(s) to search";
-    Type(Qt::Key_F, Qt::AltModifier);
+    TypeKey(Qt::Key_F, Qt::AltModifier);
     Pump();
     ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "Alt+F opened the File menu";
-    Type(Qt::Key_Down);
-    Type(Qt::Key_Up);
+    TypeKey(Qt::Key_Down);
+    TypeKey(Qt::Key_Up);
     Pump();
     EXPECT_STREQ(Pane(0), pszDrives);
-    Type(Qt::Key_Escape);
+    TypeKey(Qt::Key_Escape);
     Pump();
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_STREQ(Pane(0), "") << "the File title is still selected";
-    Type(Qt::Key_Escape);
+    TypeKey(Qt::Key_Escape);
     Pump();
     EXPECT_STREQ(Pane(0), pszIdle) << "Escape from the bar ends menu mode";
 
     // Alt alone selects the bar, and again leaves it.
     m_pFrame->m_wndStatusBar.SetPaneText(0, "3 file names found, 4 duplicated files");
-    Type(Qt::Key_Alt);
+    TypeKey(Qt::Key_Alt);
     Pump();
     EXPECT_STREQ(Pane(0), "") << "Alt alone selects the File title";
-    Type(Qt::Key_Alt);
+    TypeKey(Qt::Key_Alt);
     Pump();
     EXPECT_STREQ(Pane(0), pszIdle);
 
     // Choosing a command ends menu mode too.
-    CModalDriver about({WhenDialogActive([] { Type(Qt::Key_Escape); })});
-    Type(Qt::Key_H, Qt::AltModifier);
-    Type(Qt::Key_A);
+    CModalDriver about({WhenDialogActive([] { TypeKey(Qt::Key_Escape); })});
+    TypeKey(Qt::Key_H, Qt::AltModifier);
+    TypeKey(Qt::Key_A);
     Pump();
     EXPECT_TRUE(about.StepsDone());
     EXPECT_STREQ(Pane(0), pszIdle);
@@ -214,14 +205,14 @@ TEST_F(DesktopUserTest, TheListHasTheKeyboardFocusAfterStartUpADialogAndASearch)
     Pump();
     EXPECT_EQ(QApplication::focusWidget(), pList) << "a click on the status bar leaves it";
 
-    CModalDriver about({WhenDialogActive([] { Type(Qt::Key_Escape); })});
+    CModalDriver about({WhenDialogActive([] { TypeKey(Qt::Key_Escape); })});
     QTest::mouseClick(ToolButton("About Twinscan 2.0..."), Qt::LeftButton);
     Pump();
     ASSERT_TRUE(about.StepsDone());
     EXPECT_EQ(QApplication::activeWindow(), Window()) << "the owner is active again";
     EXPECT_EQ(QApplication::focusWidget(), pList) << "after a dialog";
 
-    Type(Qt::Key_PageDown);
+    TypeKey(Qt::Key_PageDown);
     Pump();
     EXPECT_GT(static_cast<CScrollView*>(m_pFrame->GetActiveView())->GetScrollPosition().y, 0)
         << "Page Down scrolls the list at once";

@@ -51,6 +51,15 @@ void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(pFocus, key, modifiers);
 }
 
+void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget* pTarget = QApplication::activePopupWidget();
+    if (!pTarget)
+        pTarget = QApplication::focusWidget() ? QApplication::focusWidget()
+                                              : QApplication::activeWindow();
+    ASSERT_NE(pTarget, nullptr) << "no window is active";
+    QTest::keyClick(pTarget, key, modifiers);
+}
+
 void ClickButton(const QString& strText) {
     for (QWidget* pWidget : QApplication::allWidgets()) {
         auto* pButton = qobject_cast<QPushButton*>(pWidget);

@@ -42,6 +42,9 @@ private:
 
 // Types a key into the widget that has Qt's focus (a failure when none has).
 void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Types a key as the user types it: into the open menu, else into the focus of the active
+// window, else into the active window (a failure when no window is active).
+void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Clicks the visible push button showing that text ("&Yes"); a failure when there is none.
 void ClickButton(const QString& strText);
 // A step that waits (a few idle turns at most) for the box that has a visible push button of

@@ -47,6 +47,14 @@ const DLGITEMTEMPLATE g_arrDeleteItems[] = {
 const DLGTEMPLATE g_delete{DIALOG_STYLE, "Delete File",   "MS Sans Serif", 8, 0, 0, 217,
                            58,           g_arrDeleteItems};
 
+// A list that takes characters before buttons with mnemonics.
+const DLGITEMTEMPLATE g_arrOpenItems[] = {
+    {"LISTBOX", "", 102, BUTTON_STYLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 9, 9, 115, 30},
+    {"BUTTON", "&Open", IDOK, BUTTON_STYLE | BS_DEFPUSHBUTTON, 131, 9, 50, 14},
+    {"BUTTON", "&Cancel", IDCANCEL, BUTTON_STYLE, 131, 25, 50, 14},
+};
+const DLGTEMPLATE g_open{DIALOG_STYLE, "Open", "MS Sans Serif", 8, 0, 0, 185, 44, g_arrOpenItems};
+
 // The dialog the test procedure last initialised, and what it was told.
 HWND g_hDlg = nullptr;
 std::vector<WPARAM> g_arrCommands;
@@ -144,6 +152,23 @@ TEST_F(DialogTest, KeysButtonsAndTheCloseBoxEndTheDialog) {
          {Key(Qt::Key_Space), Key(Qt::Key_Escape)},
          IDCANCEL},
         {"a click on a button", &g_delete, {[] { ClickButton("&No"); }}, IDNO},
+        {"a mnemonic alone presses its button", &g_delete, {Key(Qt::Key_N)}, IDNO},
+        {"a mnemonic typed on another button presses its own",
+         &g_delete,
+         {Key(Qt::Key_Tab), [] { PressKey(Qt::Key_A, Qt::ShiftModifier); }},
+         4},
+        {"a letter that is no mnemonic presses nothing",
+         &g_delete,
+         {Key(Qt::Key_X), Key(Qt::Key_Escape)},
+         IDCANCEL},
+        {"a letter in the list is the list's",
+         &g_open,
+         {Key(Qt::Key_O), Key(Qt::Key_Escape)},
+         IDCANCEL},
+        {"a mnemonic typed on a button after the list",
+         &g_open,
+         {Key(Qt::Key_Tab), Key(Qt::Key_O)},
+         IDOK},
     };
     for (const CEndCase& row : arrCases) {
         SCOPED_TRACE(row.m_pszName);

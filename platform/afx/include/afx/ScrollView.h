@@ -42,6 +42,9 @@ protected:
     LRESULT OnHScrollMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnVScrollMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnSizeMessage(WPARAM wParam, LPARAM lParam);
+    // The wheel scrolls by the desktop's lines a notch, each a line of the vertical scroll
+    // size; finer turns add up until they make whole lines.
+    LRESULT OnMouseWheelMessage(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     // Where the position may go on each axis: 0 while the total fits.
@@ -53,4 +56,6 @@ protected:
     CSize m_pageDev;
     CSize m_lineDev;
     CPoint m_ptScroll;
+    // The turn not yet scrolled, in WHEEL_DELTA units times lines a notch.
+    int m_nWheelRest = 0;
 };

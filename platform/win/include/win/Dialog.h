@@ -12,7 +12,9 @@
 // messages for other windows keep flowing meanwhile. Keys typed into a dialog arrive as key
 // messages of the focused control; IsDialogMessage turns Tab and Shift+Tab into focus moves
 // through the WS_TABSTOP controls, Enter into the default button's command, Escape into
-// IDCANCEL, the space bar on a push button into its click, and F1 into the help hook.
+// IDCANCEL, the space bar on a push button into its click, and F1 into the help hook. A
+// character typed alone, while the focused control takes no characters (a list box takes
+// them), clicks the push button whose mnemonic it is, as the character with Alt does.
 #pragma once
 
 #include "win/DialogTemplate.h"

@@ -1,12 +1,12 @@
 // The one message queue of the program's one GUI thread.
 //
-// Input that reaches our windows through Qt (keys, mouse buttons, menu commands, scroll-bar
-// actions, close requests) and the messages the program posts itself become MSG records in
-// this queue. PeekMessage first lets Qt process what is pending once (which queues new input
-// and performs painting), then removes at most one MSG. GetMessage waits in Qt while the queue
-// is empty. Only DispatchMessage calls a window procedure for a queued message, so a caller
-// that peeks one message at a time (the directory walk does, twice per directory) decides
-// exactly how much of the user's input runs.
+// Input that reaches our windows through Qt (keys, mouse buttons and wheel, menu commands,
+// scroll-bar actions, close requests) and the messages the program posts itself become MSG
+// records in this queue. PeekMessage first lets Qt process what is pending once (which queues
+// new input and performs painting), then removes at most one MSG. GetMessage waits in Qt while
+// the queue is empty. Only DispatchMessage calls a window procedure for a queued message, so a
+// caller that peeks one message at a time (the directory walk does, twice per directory)
+// decides exactly how much of the user's input runs.
 //
 // Some messages cannot wait for the queue: they are sent from inside Qt's event handling,
 // while Qt is in the middle of painting, laying out or tracking a menu:

@@ -11,6 +11,10 @@ struct WNDCLASS {
     LPCSTR lpszClassName;
 };
 
+// A window of a class with CS_DBLCLKS gets the second press of a double click as
+// WM_LBUTTONDBLCLK; other windows get it as one more WM_LBUTTONDOWN.
+enum : UINT { CS_DBLCLKS = 0x0008 };
+
 enum : DWORD {
     WS_CHILD = 0x40000000,
     WS_VISIBLE = 0x10000000,
@@ -42,6 +46,10 @@ BOOL IsWindow(HWND hWnd);
 HWND GetParent(HWND hWnd);
 int GetDlgCtrlID(HWND hWnd);
 DWORD GetWindowStyle(HWND hWnd);
+// GCL_STYLE: the style its class was registered with. 0 for a window that does not exist and
+// for any other index.
+enum : int { GCL_STYLE = -26 };
+DWORD GetClassLong(HWND hWnd, int nIndex);
 
 // A window's children are kept in the order they were created.
 enum : UINT { GW_HWNDNEXT = 2, GW_CHILD = 5 };

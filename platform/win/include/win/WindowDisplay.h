@@ -1,9 +1,9 @@
 // What windows show on the screen: their place and size, text, visibility, scroll bars and
 // painting. A window of a program that runs a Qt application is shown by a Qt widget: its
 // client area paints through WM_PAINT (sent from Qt's paint event, with BeginPaint giving a
-// device context over Qt's painter) and turns keys, mouse buttons, scroll-bar actions and
-// close requests into queued messages. Without a Qt application a window keeps the same state
-// and shows nothing, so framework logic runs the same in tests without a display.
+// device context over Qt's painter) and turns keys, mouse buttons, the wheel, scroll-bar
+// actions and close requests into queued messages. Without a Qt application a window keeps the
+// same state and shows nothing, so framework logic runs the same in tests without a display.
 //
 // Positions are in pixels; a child window's place is relative to its parent's client area.
 #pragma once
@@ -20,7 +20,19 @@ enum : UINT {
     WM_MOUSEMOVE = 0x0200,
     WM_LBUTTONUP = 0x0202,
     WM_LBUTTONDBLCLK = 0x0203,
+    WM_MOUSEWHEEL = 0x020A,
 };
+
+// WM_MOUSEWHEEL: the high word of wParam is the turn, in steps of WHEEL_DELTA a notch (less for
+// a wheel that reports finer steps), positive away from the user; its low word holds the
+// mouse-key flags and lParam the mouse's place on the screen. It goes to the window under the
+// mouse, whose scroll bars included; DefWindowProc passes it on to the parent of a child window.
+inline constexpr int WHEEL_DELTA = 120;
+inline int GET_WHEEL_DELTA_WPARAM(WPARAM wParam) {
+    return static_cast<SHORT>(HIWORD(static_cast<DWORD>(wParam)));
+}
+// The lines a notch of the wheel scrolls: the desktop's setting, 3 where it has none.
+UINT GetWheelScrollLines();
 
 enum : DWORD {
     WS_OVERLAPPED = 0x00000000,
