@@ -14,15 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Standard output and standard error together.
-CCommandRun RunShell(const std::string& strCommand) {
-    return RunCommand(strCommand + " 2>&1");
-}
-
-std::string Quoted(const std::string& str) {
-    return "'" + str + "'";
-}
-
 class InstallTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -20,14 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-CCommandRun RunShell(const std::string& strCommand) {
-    return RunCommand(strCommand + " 2>&1");
-}
-
-std::string Quoted(const std::string& str) {
-    return "'" + str + "'";
-}
-
 std::string ReadFile(const std::string& strPath) {
     std::ifstream file(strPath);
     std::ostringstream text;

@@ -15,3 +15,11 @@ CCommandRun RunCommand(const std::string& strCommand) {
     run.m_nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
     return run;
 }
+
+CCommandRun RunShell(const std::string& strCommand) {
+    return RunCommand(strCommand + " 2>&1");
+}
+
+std::string Quoted(const std::string& str) {
+    return "'" + str + "'";
+}

@@ -11,3 +11,7 @@ struct CCommandRun {
 
 // Runs strCommand with /bin/sh and collects its standard output.
 CCommandRun RunCommand(const std::string& strCommand);
+// The same with its standard error in the same text, as a terminal shows them.
+CCommandRun RunShell(const std::string& strCommand);
+// str in single quotes, for a path without any of its own.
+std::string Quoted(const std::string& str);
