@@ -9,8 +9,9 @@ std::string ReadFile(const std::string& strPath) {
 }
 
 CCommandRun RunCli(const std::string& strTable, const std::string& strArgs,
-                   const std::string& strBefore, const std::string& strErrors) {
+                   const std::string& strBefore, const std::string& strErrors,
+                   const std::string& strProgram) {
     const std::string strCommand = strBefore + " TZ=UTC0 TWINSCAN_DRIVES='" + strTable + "' '" +
-                                   TWINSCAN_CLI "' " + strArgs + " 2>'" + strErrors + "'";
+                                   strProgram + "' " + strArgs + " 2>'" + strErrors + "'";
     return RunCommand(strCommand);
 }

@@ -282,6 +282,10 @@ TEST(CliListingTest, NamesEachDirectoryItCouldNotRead) {
     const std::string strOut = tree.Path("out");
     const std::string strErrors = tree.Path("errors");
     const std::string strUnread = "not read: " + std::string(std::strerror(EACCES)) + "\n";
+    // The build may lie where only its owner can reach it (under /root, say).
+    const std::string strProgram = tree.Path("twinscan-cli");
+    std::filesystem::copy_file(TWINSCAN_CLI, strProgram);
+    chmod(strProgram.c_str(), 0755);
     for (const char* pszReaders : {"TWINSCAN_READERS=1", "TWINSCAN_READERS=4"}) {
         // Where the unprivileged user may write them.
         for (const std::string& strPath : {strOut, strErrors}) {
@@ -289,7 +293,8 @@ TEST(CliListingTest, NamesEachDirectoryItCouldNotRead) {
             chmod(strPath.c_str(), 0666);
         }
         const std::optional<bool> bCompleted = RunUnprivileged([&] {
-            return RunCli("c=" + tree.Path("c"), ">'" + strOut + "'", pszReaders, strErrors)
+            return RunCli("c=" + tree.Path("c"), ">'" + strOut + "'", pszReaders, strErrors,
+                          strProgram)
                        .m_nExit == 0;
         });
         if (!bCompleted)
