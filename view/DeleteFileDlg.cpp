@@ -11,6 +11,13 @@ namespace {
 // Dialog units between the host path's last line and the buttons.
 constexpr int BUTTON_GAP = 4;
 
+void MoveDown(HWND hWnd, int nDown, int nTaller) {
+    RECT rc;
+    GetWindowRect(hWnd, &rc);
+    MoveWindow(hWnd, rc.left, rc.top + nDown, rc.right - rc.left, rc.bottom - rc.top + nTaller,
+               TRUE);
+}
+
 // The host path grows downwards with its lines; the buttons keep their gap below it, and the
 // dialog grows by as much as they move.
 void MakeRoomBelow(HWND hDlg, HWND hText) {
@@ -23,16 +30,9 @@ void MakeRoomBelow(HWND hDlg, HWND hText) {
     const int nGrow = rcText.bottom + rcGap.bottom - rcYes.top;
     if (nGrow <= 0)
         return;
-    for (const UINT nID : {UINT{IDYES}, UINT{IDNO}, UINT{IDC_YES_TO_ALL}, UINT{IDCANCEL}}) {
-        const HWND hButton = GetDlgItem(hDlg, nID);
-        RECT rc;
-        GetWindowRect(hButton, &rc);
-        MoveWindow(hButton, rc.left, rc.top + nGrow, rc.right - rc.left, rc.bottom - rc.top, TRUE);
-    }
-    RECT rcDialog;
-    GetWindowRect(hDlg, &rcDialog);
-    MoveWindow(hDlg, rcDialog.left, rcDialog.top, rcDialog.right - rcDialog.left,
-               rcDialog.bottom - rcDialog.top + nGrow, TRUE);
+    for (const UINT nID : {UINT{IDYES}, UINT{IDNO}, UINT{IDC_YES_TO_ALL}, UINT{IDCANCEL}})
+        MoveDown(GetDlgItem(hDlg, nID), nGrow, 0);
+    MoveDown(hDlg, 0, nGrow);
 }
 
 } // namespace

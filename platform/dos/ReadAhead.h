@@ -4,7 +4,7 @@
 //
 // What it promises: a listing taken from here is the one the program's own thread would have
 // read at that moment, finished on the program's thread in the order the walk asks for them
-// (short names and volume numbers depend on that order), so the walk sees the same entries in
+// (short names depend on that order), so the walk sees the same entries in
 // the same order with reading ahead on or off. The readers go through the tree in the walk's
 // own order: each listing a reader reads tells it the subdirectories to read next, so they
 // keep ahead of the walk through whole subtrees of small directories. They open a directory

@@ -186,13 +186,7 @@ TEST_F(DesktopUserTest, TheListHasTheKeyboardFocusAfterStartUpADialogAndASearch)
     const QWidget* pList = HostClientWidget(m_pFrame->GetActiveView()->GetSafeHwnd());
     EXPECT_EQ(QApplication::focusWidget(), pList) << "at start-up";
 
-    for (int i = 0; i < 40; ++i) {
-        m_tree.MakeFile("c/DIR" + std::to_string(i) + "/SAME.TXT", 1);
-        m_tree.MakeFile("c/OTHER" + std::to_string(i) + "/SAME.TXT", 1);
-    }
-    DosSetDriveTable(("c=" + m_tree.Path("c")).c_str());
-    m_pDoc->m_strDrives = "c\n";
-    m_pDoc->m_bDrivesSelected = TRUE;
+    ChooseDriveOfTwins(40);
     Pump();
     QTest::mouseClick(ToolButton("Search..."), Qt::LeftButton);
     Pump();

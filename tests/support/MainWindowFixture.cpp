@@ -35,6 +35,16 @@ void CMainWindowFixture::TearDown() {
     DosReloadDriveTable();
 }
 
+void CMainWindowFixture::ChooseDriveOfTwins(int nPairs) {
+    for (int i = 0; i < nPairs; ++i) {
+        m_tree.MakeFile("c/DIR" + std::to_string(i) + "/SAME.TXT", 1);
+        m_tree.MakeFile("c/OTHER" + std::to_string(i) + "/SAME.TXT", 1);
+    }
+    DosSetDriveTable(("c=" + m_tree.Path("c")).c_str());
+    m_pDoc->m_strDrives = "c\n";
+    m_pDoc->m_bDrivesSelected = TRUE;
+}
+
 void CMainWindowFixture::ShowMainWindow() {
     ShowWindow(m_pFrame->GetSafeHwnd(), SW_SHOW);
     Pump();

@@ -20,6 +20,9 @@ protected:
     // Also puts back the drive table of the environment, for tests that set one of their own.
     void TearDown() override;
     void ShowMainWindow();
+    // Drive c of nPairs directories of SAME.TXT twins, chosen for the next search: a list of
+    // 2 * nPairs entries, longer than the window shows.
+    void ChooseDriveOfTwins(int nPairs);
     // Handles every queued message the way the application's loop does, then idles.
     void Pump();
     CString Caption() const;

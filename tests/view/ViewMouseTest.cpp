@@ -27,13 +27,7 @@ protected:
     void SetUp() override {
         CMainWindowFixture::SetUp();
         ShowMainWindow();
-        for (int i = 0; i < 40; ++i) {
-            m_tree.MakeFile("c/DIR" + std::to_string(i) + "/SAME.TXT", 1);
-            m_tree.MakeFile("c/OTHER" + std::to_string(i) + "/SAME.TXT", 1);
-        }
-        DosSetDriveTable(("c=" + m_tree.Path("c")).c_str());
-        m_pDoc->m_strDrives = "c\n";
-        m_pDoc->m_bDrivesSelected = TRUE;
+        ChooseDriveOfTwins(40);
         SendMessage(m_pFrame->GetSafeHwnd(), WM_COMMAND, ID_FILE_SEARCH, 0);
         DosReloadDriveTable();
         Pump();
