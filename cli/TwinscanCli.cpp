@@ -160,9 +160,6 @@ int main(int argc, char** argv) {
     DosSetUnreadDirectoryHandler(OnUnreadDirectory);
     doc.m_bSearching = TRUE;
     const BOOL bCompleted = CDriveSearch::WalkDrives(&doc, &progress);
-    // Finding host paths reads directories again: what could not be read is said once, by the
-    // walk.
-    DosSetUnreadDirectoryHandler(nullptr);
     CDriveSearch::ReportOutcome(bCompleted, &doc, &progress);
     progress.Finish();
     doc.m_bSearching = FALSE;
