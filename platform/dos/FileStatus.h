@@ -13,9 +13,15 @@
 // The 4 GiB limit saturates; what is not a regular file has size 0.
 DWORD DosSizeOf(const struct stat& st);
 
-// The status of the file pszName in fdDir, looked at now; false when it cannot be examined, is
-// a directory (which a walk would have had to enter), is mounted there from elsewhere or, with
-// pnInode, is not that inode.
+// The status of the entry pszName in fdDir as a listing reads it, looked at now: false when it
+// cannot be examined or is a directory (which a walk would have had to enter). One mounted
+// there from elsewhere, or neither a file nor a directory, is a system entry. pnInode receives
+// its inode.
+bool ReadEntryStatus(const CDriveContext& context, int fdDir, const char* pszName,
+                     CLocalTimeCache& localTime, CDosStatus& status,
+                     std::uint64_t* pnInode = nullptr);
+// The status of the regular file pszName in fdDir, looked at now; false where ReadEntryStatus
+// is, for a system entry or, with pnInode, for another inode.
 bool ReadFileStatus(const CDriveContext& context, int fdDir, const char* pszName,
                     CLocalTimeCache& localTime, CDosStatus& status,
                     const std::uint64_t* pnInode = nullptr);

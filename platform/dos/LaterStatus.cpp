@@ -5,7 +5,7 @@
 #include "LaterDirectories.h"
 #include "PathResolver.h"
 #include "dos/DosDate.h"
-#include "dos/Find.h"
+#include "dos/DirectoryScan.h"
 #include "dos/ShortName.h"
 
 #include <algorithm>

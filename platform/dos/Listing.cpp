@@ -100,6 +100,7 @@ void CDosListing::AddEntry(std::string_view strName, const struct stat& st, BYTE
     entry.m_nModified = st.st_mtime;
     entry.m_lSize = DosSizeOf(st);
     entry.m_fileId = fileId;
+    entry.m_nInode = st.st_ino;
 }
 
 void CDosListing::AddLaterEntry(std::string_view strName, std::uint64_t nInode, BYTE nAttrib) {
@@ -113,7 +114,7 @@ void CDosListing::AddLaterEntry(std::string_view strName, std::uint64_t nInode, 
 bool CDosListing::ReadStatus(const CEntry& entry, CDosStatus& status) const {
     if (!m_pLocalTime)
         m_pLocalTime = std::make_unique<CLocalTimeCache>();
-    return ReadFileStatus(*m_pContext, m_fdDir, HostName(entry), *m_pLocalTime, status);
+    return ReadEntryStatus(*m_pContext, m_fdDir, HostName(entry), *m_pLocalTime, status);
 }
 
 void CDosListing::ReadEntries(const struct stat* pstSelf, const std::atomic<bool>* pbStop,

@@ -5,7 +5,7 @@
 
 #include "core/Object.h"
 #include "core/String.h"
-#include "dos/Find.h"
+#include "dos/DosEntry.h"
 
 #include <cstdint>
 
@@ -38,13 +38,6 @@ public:
     }
     void SetFileId(const CDosFileId& fileId);
 
-    // A record of a file the search found without its status holds which entry it was in
-    // place of its time, date, size and identity, until SetStatus.
-    void SetLater(const CDosLaterEntry& later);
-    bool IsStatusLater() const { return m_wTime == LATER_TIME; }
-    CDosLaterEntry GetLater() const;
-    void SetStatus(const CDosStatus& status);
-
     CString m_strName;
     WORD m_wTime;
     WORD m_wDate;
@@ -53,8 +46,6 @@ public:
     BYTE m_bHighlighted;
 
 private:
-    static constexpr WORD LATER_TIME = 0xFFFF; // hour 31: no time of day a file can have
-
     // The identity fills the seven bytes after the highlight, so that a record takes 40 bytes.
     // A record read from an archive has identity 0, which names no file.
     BYTE m_nIdTop = 0;

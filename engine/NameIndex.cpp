@@ -1,0 +1,148 @@
+#include "engine/NameIndex.h"
+
+#include "core/AnsiString.h"
+#include "engine/FileInfo.h"
+#include "engine/NameTable.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace {
+
+constexpr int RETIRED_PER_FILE = 4;
+
+std::unique_ptr<CFileInfo> MakeRecord(const CString& strName, const CDosStatus& status,
+                                      const CString& strDir) {
+    auto pInfo = std::make_unique<CFileInfo>(strName, status.wr_time, status.wr_date, status.size,
+                                             strDir, 0);
+    pInfo->SetFileId(status.file_id);
+    return pInfo;
+}
+
+} // namespace
+
+CNameIndex::CNameIndex() : m_pNames(std::make_unique<CNameTable>()), m_listRetired(10) {}
+
+CNameIndex::~CNameIndex() {
+    CObList listNone;
+    Clear(listNone);
+    ReleaseRetired(-1);
+}
+
+void CNameIndex::ReleaseRetired(int nCount) {
+    for (int n = 0; (nCount < 0 || n < nCount) && !m_listRetired.IsEmpty(); ++n)
+        delete m_listRetired.RemoveHead();
+}
+
+void CNameIndex::Clear(CObList& listDuplicates) {
+    ReleaseRetired(-1);
+    DosForgetLaterStatus();
+    if (m_bListOwnsRecords)
+        m_listRetired.SpliceTail(listDuplicates);
+    listDuplicates.RemoveAll();
+    m_bListOwnsRecords = FALSE;
+    for (CGroup& group : m_arrGroups)
+        m_listRetired.SpliceTail(*group.m_pList);
+    std::vector<CGroup>().swap(m_arrGroups);
+    std::vector<CString>().swap(m_arrDirs);
+    std::vector<CDosStatus>().swap(m_arrFirstStatus);
+    m_pNames = std::make_unique<CNameTable>();
+    m_nNames = 0;
+}
+
+std::uint32_t CNameIndex::DirectoryOf(const CString& strDir) {
+    // A directory's files come together but for those after a subdirectory, under the same text.
+    if (m_arrDirs.empty() || static_cast<LPCSTR>(m_arrDirs.back()) != static_cast<LPCSTR>(strDir))
+        m_arrDirs.push_back(strDir);
+    return static_cast<std::uint32_t>(m_arrDirs.size() - 1);
+}
+
+void CNameIndex::Add(const CFoundFile& file, const CString& strDir) {
+    ReleaseRetired(RETIRED_PER_FILE);
+    CDosStatus status = file.m_status;
+    const bool bLater = file.m_pScan && file.m_pScan->IsFindableLater();
+    if (file.m_pScan && !bLater && !file.m_pScan->ReadStatus(status))
+        return;
+    bool bAdded = false;
+    CNameEntry& name = m_pNames->FindOrAdd(file.m_pszName, bAdded);
+    if (bAdded) {
+        ++m_nNames;
+        name.m_nDir = DirectoryOf(strDir);
+        name.m_bFirstLater = bLater;
+        if (bLater) {
+            const CDosLaterEntry later = file.m_pScan->GetLaterEntry();
+            name.m_nFirstKey = later.m_nInode;
+            name.m_wNameHash = later.m_wNameHash;
+        } else {
+            name.m_nFirstKey = m_arrFirstStatus.size();
+            m_arrFirstStatus.push_back(status);
+        }
+        return;
+    }
+    if (bLater && !file.m_pScan->ReadStatus(status))
+        return;
+    if (name.m_nGroup == 0) {
+        m_arrGroups.push_back({&name, CString(name.m_szName), std::make_unique<CObList>(10)});
+        name.m_nGroup = static_cast<std::uint32_t>(m_arrGroups.size());
+    }
+    CGroup& group = m_arrGroups[name.m_nGroup - 1];
+    group.m_pList->AddHead(MakeRecord(group.m_strName, status, strDir).release());
+}
+
+BOOL CNameIndex::Contains(LPCSTR lpszName) const {
+    return m_pNames->Find(lpszName) != nullptr;
+}
+
+void CNameIndex::AddFirstRecords() {
+    std::vector<CDosLaterRequest> arrRequests;
+    for (const CGroup& group : m_arrGroups) {
+        const CNameEntry& name = *group.m_pName;
+        if (!name.m_bFirstLater)
+            continue;
+        CDosLaterRequest& request = arrRequests.emplace_back();
+        request.m_pszDirectory = m_arrDirs[name.m_nDir];
+        request.m_pszName = name.m_szName;
+        request.m_entry = {name.m_nFirstKey, name.m_wNameHash};
+    }
+    DosFindLaterStatus(arrRequests.data(), arrRequests.size());
+    DosForgetLaterStatus();
+    auto itRequest = arrRequests.begin();
+    for (CGroup& group : m_arrGroups) {
+        const CNameEntry& name = *group.m_pName;
+        const CDosStatus* pStatus = nullptr;
+        if (!name.m_bFirstLater)
+            pStatus = &m_arrFirstStatus[name.m_nFirstKey];
+        else if (const CDosLaterRequest& request = *itRequest++; request.m_bFound)
+            pStatus = &request.m_status;
+        if (pStatus)
+            group.m_pList->AddTail(
+                MakeRecord(group.m_strName, *pStatus, m_arrDirs[name.m_nDir]).release());
+        if (group.m_pList->GetCount() < 2) {
+            m_listRetired.SpliceTail(*group.m_pList);
+            group.m_pList.reset();
+        }
+    }
+    std::erase_if(m_arrGroups, [](const CGroup& group) { return !group.m_pList; });
+}
+
+void CNameIndex::BuildList(CObList& listDuplicates) {
+    assert(listDuplicates.IsEmpty() && "the list is built only after Clear");
+    ReleaseRetired(-1);
+    AddFirstRecords();
+    ReleaseRetired(-1);
+    // Inserting every group by a walk from the head of the list would be quadratic in the number
+    // of duplicated names; sorting the groups once gives the same list.
+    std::sort(m_arrGroups.begin(), m_arrGroups.end(), [](const CGroup& a, const CGroup& b) {
+        return lstrcmp(a.m_strName, b.m_strName) < 0;
+    });
+    for (CGroup& group : m_arrGroups)
+        listDuplicates.SpliceTail(*group.m_pList);
+    std::vector<CGroup>().swap(m_arrGroups);
+    m_bListOwnsRecords = TRUE;
+}
+
+void CNameIndex::RemoveListed(CObList& listDuplicates, POSITION pos) {
+    if (m_bListOwnsRecords)
+        delete listDuplicates.GetAt(pos);
+    listDuplicates.RemoveAt(pos);
+}
