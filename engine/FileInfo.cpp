@@ -93,6 +93,13 @@ void CFileInfo::SetFileId(const CDosFileId& fileId) {
     m_nIdLow = static_cast<std::uint32_t>(fileId.m_nFingerprint);
 }
 
+void CFileInfo::SetStatus(const CDosStatus& status) {
+    m_wTime = status.wr_time;
+    m_wDate = status.wr_date;
+    m_lSize = status.size;
+    SetFileId(status.file_id);
+}
+
 void CFileInfo::Serialize(CArchive& ar) {
     if (!ar.IsStoring())
         return;

@@ -37,6 +37,8 @@ public:
         return {std::uint64_t{m_nIdTop} << 48 | std::uint64_t{m_wIdMiddle} << 32 | m_nIdLow};
     }
     void SetFileId(const CDosFileId& fileId);
+    // The last-write time and date, size and identity of status.
+    void SetStatus(const CDosStatus& status);
 
     CString m_strName;
     WORD m_wTime;

@@ -13,9 +13,8 @@ constexpr int RETIRED_PER_FILE = 4;
 
 std::unique_ptr<CFileInfo> MakeRecord(const CString& strName, const CDosStatus& status,
                                       const CString& strDir) {
-    auto pInfo = std::make_unique<CFileInfo>(strName, status.wr_time, status.wr_date, status.size,
-                                             strDir, 0);
-    pInfo->SetFileId(status.file_id);
+    auto pInfo = std::make_unique<CFileInfo>(strName, 0, 0, 0, strDir, 0);
+    pInfo->SetStatus(status);
     return pInfo;
 }
 
@@ -34,7 +33,21 @@ void CNameIndex::ReleaseRetired(int nCount) {
         delete m_listRetired.RemoveHead();
 }
 
+void CNameIndex::OnStatusRead(void* pIndex, void* pRecord, const CDosStatus* pStatus) {
+    auto* pInfo = static_cast<CFileInfo*>(pRecord);
+    if (pStatus) {
+        pInfo->SetStatus(*pStatus);
+        return;
+    }
+    auto* pThis = static_cast<CNameIndex*>(pIndex);
+    const std::lock_guard lock(pThis->m_mutexGone);
+    pThis->m_arrGone.push_back(pInfo);
+}
+
 void CNameIndex::Clear(CObList& listDuplicates) {
+    // No status may be on its way to a record released here.
+    DosWaitForStatus();
+    m_arrGone.clear();
     ReleaseRetired(-1);
     DosForgetLaterStatus();
     if (m_bListOwnsRecords)
@@ -79,18 +92,30 @@ void CNameIndex::Add(const CFoundFile& file, const CString& strDir) {
         }
         return;
     }
-    if (bLater && !file.m_pScan->ReadStatus(status))
-        return;
     if (name.m_nGroup == 0) {
         m_arrGroups.push_back({&name, CString(name.m_szName), std::make_unique<CObList>(10)});
         name.m_nGroup = static_cast<std::uint32_t>(m_arrGroups.size());
     }
     CGroup& group = m_arrGroups[name.m_nGroup - 1];
-    group.m_pList->AddHead(MakeRecord(group.m_strName, status, strDir).release());
+    std::unique_ptr<CFileInfo> pInfo = MakeRecord(group.m_strName, status, strDir);
+    // The walk goes on while another thread looks at the file.
+    if (bLater)
+        file.m_pScan->ReadStatusLater(&OnStatusRead, this, pInfo.get());
+    group.m_pList->AddHead(pInfo.release());
 }
 
 BOOL CNameIndex::Contains(LPCSTR lpszName) const {
     return m_pNames->Find(lpszName) != nullptr;
+}
+
+void CNameIndex::DropGone() {
+    for (CObject* pGone : m_arrGone) {
+        const CNameEntry* pName = m_pNames->Find(static_cast<CFileInfo*>(pGone)->m_strName);
+        CObList& list = *m_arrGroups[pName->m_nGroup - 1].m_pList;
+        list.RemoveAt(list.Find(pGone));
+        delete pGone;
+    }
+    m_arrGone.clear();
 }
 
 void CNameIndex::AddFirstRecords() {
@@ -127,6 +152,8 @@ void CNameIndex::AddFirstRecords() {
 
 void CNameIndex::BuildList(CObList& listDuplicates) {
     assert(listDuplicates.IsEmpty() && "the list is built only after Clear");
+    DosWaitForStatus();
+    DropGone();
     ReleaseRetired(-1);
     AddFirstRecords();
     ReleaseRetired(-1);

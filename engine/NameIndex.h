@@ -5,8 +5,8 @@
 // status of its file is never looked at. A name's first file is remembered by where it was met;
 // its record, and the status it needs, come only once a second file of that name is found, and
 // the status of the first files of all such names is looked for together when the list is
-// built, a directory at a time. Every later file of a name gets its record, with its status read
-// while its directory is the current one, at once.
+// built, a directory at a time. Every later file of a name gets its record at once, and its status
+// is read on another thread of the layer's while the walk goes on.
 #pragma once
 
 #include "core/ObList.h"
@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class CNameTable;
@@ -65,6 +66,10 @@ private:
         std::unique_ptr<CObList> m_pList;
     };
 
+    // Where a status read on another thread goes.
+    static void OnStatusRead(void* pIndex, void* pRecord, const CDosStatus* pStatus);
+    // Takes the records of files gone before their status was read out of their groups.
+    void DropGone();
     std::uint32_t DirectoryOf(const CString& strDir);
     // Gives the name's first record its status where it waits for it, and adds it at the tail of
     // its group; drops the groups left with fewer than two records.
@@ -76,6 +81,8 @@ private:
     std::vector<CGroup> m_arrGroups; // every name found twice or more, in the order it was
     std::vector<CString> m_arrDirs;  // the directories of first files
     std::vector<CDosStatus> m_arrFirstStatus; // first files' status where it came at once
+    std::mutex m_mutexGone;
+    std::vector<CObject*> m_arrGone; // records whose file had gone when its status was read
     BOOL m_bListOwnsRecords = FALSE;
     CObList m_listRetired; // the records of the list before the last Clear, not yet released
 };

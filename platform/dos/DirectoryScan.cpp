@@ -3,19 +3,10 @@
 #include "FileStatus.h"
 #include "Listing.h"
 #include "PathResolver.h"
+#include "StatusReaders.h"
 #include "dos/ShortName.h"
 
 #include <utility>
-
-namespace {
-
-constexpr unsigned FILTERING_BITS = _A_HIDDEN | _A_SYSTEM | _A_SUBDIR;
-
-bool IsWanted(BYTE nEntryAttrib, unsigned nSearchAttrib) {
-    return (nEntryAttrib & FILTERING_BITS & ~nSearchAttrib) == 0;
-}
-
-} // namespace
 
 CDosDirectoryScan::~CDosDirectoryScan() {
     Release();
@@ -63,7 +54,7 @@ unsigned CDosDirectoryScan::Next() {
 bool CDosDirectoryScan::Advance() {
     for (; m_nCurrent < m_nEnd; ++m_nCurrent) {
         const CDosListing::CEntry& entry = m_pListing->GetEntry(m_nCurrent);
-        if (IsWanted(entry.m_nAttrib, m_nSearchAttrib) && m_pattern.Matches(entry.m_szShort))
+        if (IsSearchedFor(entry.m_nAttrib, m_nSearchAttrib) && m_pattern.Matches(entry.m_szShort))
             return true;
     }
     Release();
@@ -82,7 +73,7 @@ bool CDosDirectoryScan::ReadStatus(CDosStatus& status) const {
     const CDosListing::CEntry& entry = m_pListing->GetEntry(m_nCurrent);
     // A file mounted there from elsewhere, or replaced by a link, is a system entry now.
     if (entry.m_bStatusLater)
-        return m_pListing->ReadStatus(entry, status) && IsWanted(status.attrib, m_nSearchAttrib);
+        return m_pListing->ReadStatus(entry, status) && IsSearchedFor(status.attrib, m_nSearchAttrib);
     status = {entry.m_nAttrib, entry.m_wTime, entry.m_wDate, entry.m_lSize, entry.m_fileId};
     return true;
 }
@@ -94,4 +85,19 @@ bool CDosDirectoryScan::IsFindableLater() const {
 CDosLaterEntry CDosDirectoryScan::GetLaterEntry() const {
     const CDosListing::CEntry& entry = m_pListing->GetEntry(m_nCurrent);
     return {entry.m_nInode, LaterNameHash(m_pListing->HostName(entry))};
+}
+
+void CDosDirectoryScan::ReadStatusLater(CDosStatusDone pfnDone, void* pOwner, void* pItem) const {
+    const CDosListing::CEntry& entry = m_pListing->GetEntry(m_nCurrent);
+    if (!entry.m_bStatusLater) {
+        const CDosStatus status{entry.m_nAttrib, entry.m_wTime, entry.m_wDate, entry.m_lSize,
+                                entry.m_fileId};
+        pfnDone(pOwner, pItem, &status);
+        return;
+    }
+    CStatusReaders::Request(*m_pListing, m_nCurrent, m_nSearchAttrib, pfnDone, pOwner, pItem);
+}
+
+void DosWaitForStatus() {
+    CStatusReaders::WaitAll();
 }

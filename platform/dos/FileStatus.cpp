@@ -4,6 +4,10 @@
 
 #include <limits>
 
+bool IsSearchedFor(BYTE nEntryAttrib, unsigned nSearchAttrib) {
+    return (nEntryAttrib & (_A_HIDDEN | _A_SYSTEM | _A_SUBDIR) & ~nSearchAttrib) == 0;
+}
+
 DWORD DosSizeOf(const struct stat& st) {
     if (!S_ISREG(st.st_mode) || st.st_size < 0)
         return 0;

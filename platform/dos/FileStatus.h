@@ -10,6 +10,10 @@
 #include <string_view>
 #include <sys/stat.h>
 
+// Whether a search with nSearchAttrib returns an entry with nEntryAttrib: hidden, system and
+// directory entries only when it asks for each of those bits the entry has.
+bool IsSearchedFor(BYTE nEntryAttrib, unsigned nSearchAttrib);
+
 // The 4 GiB limit saturates; what is not a regular file has size 0.
 DWORD DosSizeOf(const struct stat& st);
 

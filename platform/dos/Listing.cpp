@@ -5,6 +5,7 @@
 #include "ListingCache.h"
 #include "NameHash.h"
 #include "ReadAhead.h"
+#include "StatusReaders.h"
 #include "dos/DosDate.h"
 #include "dos/Find.h"
 #include "dos/ShortName.h"
@@ -77,6 +78,7 @@ void CDosListing::Release() {
     if (--m_nRefs != 0)
         return;
     CListingCache::Forget(this);
+    CStatusReaders::Forget(*this);
     if (!CReadAhead::Dispose(this))
         delete this;
 }

@@ -19,6 +19,10 @@
 
 class CDosListing;
 
+// Where a status read on another thread goes: called once, on that thread, with the status, or
+// with nullptr where ReadStatus would have been false.
+using CDosStatusDone = void (*)(void* pOwner, void* pItem, const CDosStatus* pStatus);
+
 // Which entry a scan met, to find it again after the walk: its inode as the directory listed it
 // and a hash of its host name, so that a file renamed or replaced since is not taken for it.
 struct CDosLaterEntry {
@@ -49,6 +53,10 @@ public:
     // does not ask for (a file mounted there from elsewhere is a system entry), as if the scan
     // had not met it.
     bool ReadStatus(CDosStatus& status) const;
+    // Has the current entry's status read as ReadStatus reads it, on a thread of the layer where
+    // it reads ahead of the walk (else at once), and handed to pfnDone(pOwner, pItem, ...) before
+    // DosWaitForStatus returns; the scan may go on and leave the directory meanwhile.
+    void ReadStatusLater(CDosStatusDone pfnDone, void* pOwner, void* pItem) const;
     // Whether DosFindLaterStatus can find the current entry once the scan has left its
     // directory; where it cannot, its status is to be read while it is current.
     bool IsFindableLater() const;
@@ -82,4 +90,6 @@ struct CDosLaterRequest {
 // did, is not found. Directories are remembered from the first scan of each until
 // DosForgetLaterStatus (or a change of the drive table).
 void DosFindLaterStatus(CDosLaterRequest* arrRequests, std::size_t nCount);
+// Returns once every status asked for with ReadStatusLater has been handed over.
+void DosWaitForStatus();
 void DosForgetLaterStatus();
