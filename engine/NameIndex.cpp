@@ -10,6 +10,7 @@
 namespace {
 
 constexpr int RETIRED_PER_FILE = 4;
+constexpr std::size_t GROUPS_AT_A_TIME = 8192;
 
 std::unique_ptr<CFileInfo> MakeRecord(const CString& strName, const CDosStatus& status,
                                       const CString& strDir) {
@@ -81,22 +82,26 @@ void CNameIndex::Add(const CFoundFile& file, const CString& strDir) {
     if (bAdded) {
         ++m_nNames;
         name.m_nDir = DirectoryOf(strDir);
-        name.m_bFirstLater = bLater;
         if (bLater) {
             const CDosLaterEntry later = file.m_pScan->GetLaterEntry();
-            name.m_nFirstKey = later.m_nInode;
+            name.m_nState = CNameEntry::FIRST_LATER;
+            name.m_nKey = later.m_nInode;
             name.m_wNameHash = later.m_wNameHash;
         } else {
-            name.m_nFirstKey = m_arrFirstStatus.size();
+            name.m_nState = CNameEntry::FIRST_ASIDE;
+            name.m_nKey = static_cast<std::uint32_t>(m_arrFirstStatus.size());
             m_arrFirstStatus.push_back(status);
         }
         return;
     }
-    if (name.m_nGroup == 0) {
-        m_arrGroups.push_back({&name, CString(name.m_szName), std::make_unique<CObList>(10)});
-        name.m_nGroup = static_cast<std::uint32_t>(m_arrGroups.size());
+    if (name.m_nState != CNameEntry::GROUPED) {
+        m_arrGroups.push_back({CString(name.m_szName), std::make_unique<CObList>(10), name.m_nDir,
+                               name.m_nKey, name.m_wNameHash,
+                               name.m_nState == CNameEntry::FIRST_LATER});
+        name.m_nState = CNameEntry::GROUPED;
+        name.m_nKey = static_cast<std::uint32_t>(m_arrGroups.size() - 1);
     }
-    CGroup& group = m_arrGroups[name.m_nGroup - 1];
+    CGroup& group = m_arrGroups[name.m_nKey];
     std::unique_ptr<CFileInfo> pInfo = MakeRecord(group.m_strName, status, strDir);
     // The walk goes on while another thread looks at the file.
     if (bLater)
@@ -111,7 +116,7 @@ BOOL CNameIndex::Contains(LPCSTR lpszName) const {
 void CNameIndex::DropGone() {
     for (CObject* pGone : m_arrGone) {
         const CNameEntry* pName = m_pNames->Find(static_cast<CFileInfo*>(pGone)->m_strName);
-        CObList& list = *m_arrGroups[pName->m_nGroup - 1].m_pList;
+        CObList& list = *m_arrGroups[pName->m_nKey].m_pList;
         list.RemoveAt(list.Find(pGone));
         delete pGone;
     }
@@ -119,35 +124,41 @@ void CNameIndex::DropGone() {
 }
 
 void CNameIndex::AddFirstRecords() {
+    // A few thousand groups at a time: what the look-up needs on the side stays small beside
+    // the records.
+    for (std::size_t nFirst = 0; nFirst < m_arrGroups.size(); nFirst += GROUPS_AT_A_TIME)
+        AddFirstRecords(nFirst, std::min(m_arrGroups.size(), nFirst + GROUPS_AT_A_TIME));
+    std::erase_if(m_arrGroups, [](const CGroup& group) { return !group.m_pList; });
+}
+
+void CNameIndex::AddFirstRecords(std::size_t nFirst, std::size_t nEnd) {
     std::vector<CDosLaterRequest> arrRequests;
-    for (const CGroup& group : m_arrGroups) {
-        const CNameEntry& name = *group.m_pName;
-        if (!name.m_bFirstLater)
+    for (std::size_t i = nFirst; i < nEnd; ++i) {
+        const CGroup& group = m_arrGroups[i];
+        if (!group.m_bFirstLater)
             continue;
         CDosLaterRequest& request = arrRequests.emplace_back();
-        request.m_pszDirectory = m_arrDirs[name.m_nDir];
-        request.m_pszName = name.m_szName;
-        request.m_entry = {name.m_nFirstKey, name.m_wNameHash};
+        request.m_pszDirectory = m_arrDirs[group.m_nFirstDir];
+        request.m_pszName = group.m_strName;
+        request.m_entry = {group.m_nFirstKey, group.m_wFirstNameHash};
     }
     DosFindLaterStatus(arrRequests.data(), arrRequests.size());
-    DosForgetLaterStatus();
     auto itRequest = arrRequests.begin();
-    for (CGroup& group : m_arrGroups) {
-        const CNameEntry& name = *group.m_pName;
+    for (std::size_t i = nFirst; i < nEnd; ++i) {
+        CGroup& group = m_arrGroups[i];
         const CDosStatus* pStatus = nullptr;
-        if (!name.m_bFirstLater)
-            pStatus = &m_arrFirstStatus[name.m_nFirstKey];
+        if (!group.m_bFirstLater)
+            pStatus = &m_arrFirstStatus[group.m_nFirstKey];
         else if (const CDosLaterRequest& request = *itRequest++; request.m_bFound)
             pStatus = &request.m_status;
         if (pStatus)
             group.m_pList->AddTail(
-                MakeRecord(group.m_strName, *pStatus, m_arrDirs[name.m_nDir]).release());
+                MakeRecord(group.m_strName, *pStatus, m_arrDirs[group.m_nFirstDir]).release());
         if (group.m_pList->GetCount() < 2) {
             m_listRetired.SpliceTail(*group.m_pList);
             group.m_pList.reset();
         }
     }
-    std::erase_if(m_arrGroups, [](const CGroup& group) { return !group.m_pList; });
 }
 
 void CNameIndex::BuildList(CObList& listDuplicates) {
@@ -156,6 +167,7 @@ void CNameIndex::BuildList(CObList& listDuplicates) {
     DropGone();
     ReleaseRetired(-1);
     AddFirstRecords();
+    DosForgetLaterStatus();
     ReleaseRetired(-1);
     // Inserting every group by a walk from the head of the list would be quadratic in the number
     // of duplicated names; sorting the groups once gives the same list.

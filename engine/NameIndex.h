@@ -59,11 +59,15 @@ public:
     void RemoveListed(CObList& listDuplicates, POSITION pos);
 
 private:
+    // A name found more than once, with where its first file was met.
     struct CGroup {
-        const CNameEntry* m_pName;
         CString m_strName; // the text every record of the name shares
         // Its records but the first one's, most recently found first, until the list is built.
         std::unique_ptr<CObList> m_pList;
+        std::uint32_t m_nFirstDir;
+        std::uint32_t m_nFirstKey; // as the name's entry held it
+        WORD m_wFirstNameHash;
+        bool m_bFirstLater;
     };
 
     // Where a status read on another thread goes.
@@ -74,6 +78,7 @@ private:
     // Gives the name's first record its status where it waits for it, and adds it at the tail of
     // its group; drops the groups left with fewer than two records.
     void AddFirstRecords();
+    void AddFirstRecords(std::size_t nFirst, std::size_t nEnd);
     void ReleaseRetired(int nCount);
 
     std::unique_ptr<CNameTable> m_pNames;

@@ -5,12 +5,11 @@
 #include <cstring>
 #include <random>
 
-static_assert(sizeof(CNameEntry) == 32, "a search keeps one entry per name found");
+static_assert(sizeof(CNameEntry) == 24, "a search keeps one entry per name found");
 
 namespace {
 
-constexpr std::size_t MIN_SLOTS = 1024;
-constexpr std::uint64_t INDEX_MASK = 0xFFFFFFFFu;
+constexpr int MIN_INDEX_BITS = 10;
 
 std::uint64_t Mix(std::uint64_t nValue) {
     nValue ^= nValue >> 32;
@@ -22,8 +21,14 @@ std::uint64_t Mix(std::uint64_t nValue) {
 
 } // namespace
 
-CNameTable::CNameTable() : m_nSeed(std::random_device{}() | std::uint64_t{std::random_device{}()} << 32),
-                           m_arrSlots(MIN_SLOTS, 0) {}
+CNameTable::CNameTable()
+    : m_nSeed(std::random_device{}() | std::uint64_t{std::random_device{}()} << 32),
+      m_arrSlots(std::size_t{1} << MIN_INDEX_BITS, 0), m_nIndexBits(MIN_INDEX_BITS) {}
+
+std::uint32_t CNameTable::TagOf(std::uint64_t nHash) const {
+    // The top bits, which choose no slot.
+    return m_nIndexBits >= 32 ? 0 : static_cast<std::uint32_t>(nHash >> (32 + m_nIndexBits)) << m_nIndexBits;
+}
 
 CNameTable::CKey CNameTable::KeyOf(const char* pszName) {
     char achName[2 * sizeof(std::uint64_t)] = {};
@@ -62,20 +67,21 @@ bool CNameTable::HasKey(const CNameEntry& entry, const CKey& key) {
 
 std::size_t CNameTable::Probe(const CKey& key, std::uint64_t nHash) const {
     const std::size_t nMask = m_arrSlots.size() - 1;
-    const std::uint64_t nTag = nHash & ~INDEX_MASK;
+    const std::uint32_t nTag = TagOf(nHash);
+    const std::uint32_t nIndexMask = static_cast<std::uint32_t>(nMask);
     for (std::size_t nSlot = nHash & nMask;; nSlot = (nSlot + 1) & nMask) {
-        const std::uint64_t nValue = m_arrSlots[nSlot];
+        const std::uint32_t nValue = m_arrSlots[nSlot];
         if (nValue == 0 ||
-            ((nValue & ~INDEX_MASK) == nTag &&
-             HasKey(EntryAt(static_cast<std::uint32_t>((nValue & INDEX_MASK) - 1)), key)))
+            ((nValue & ~nIndexMask) == nTag && HasKey(EntryAt((nValue & nIndexMask) - 1), key)))
             return nSlot;
     }
 }
 
 const CNameEntry* CNameTable::Find(const char* pszName) const {
     const CKey key = KeyOf(pszName);
-    const std::uint64_t nValue = m_arrSlots[Probe(key, HashOf(key))];
-    return nValue == 0 ? nullptr : &EntryAt(static_cast<std::uint32_t>((nValue & INDEX_MASK) - 1));
+    const std::uint32_t nValue = m_arrSlots[Probe(key, HashOf(key))];
+    const auto nIndexMask = static_cast<std::uint32_t>(m_arrSlots.size() - 1);
+    return nValue == 0 ? nullptr : &EntryAt((nValue & nIndexMask) - 1);
 }
 
 CNameEntry& CNameTable::FindOrAdd(const char* pszName, bool& bAdded) {
@@ -84,7 +90,7 @@ CNameEntry& CNameTable::FindOrAdd(const char* pszName, bool& bAdded) {
     std::size_t nSlot = Probe(key, nHash);
     bAdded = m_arrSlots[nSlot] == 0;
     if (!bAdded)
-        return EntryAt(static_cast<std::uint32_t>((m_arrSlots[nSlot] & INDEX_MASK) - 1));
+        return EntryAt((m_arrSlots[nSlot] & static_cast<std::uint32_t>(m_arrSlots.size() - 1)) - 1);
     if (10 * (m_nCount + std::size_t{1}) > 7 * m_arrSlots.size()) {
         Grow();
         nSlot = Probe(key, nHash);
@@ -93,21 +99,25 @@ CNameEntry& CNameTable::FindOrAdd(const char* pszName, bool& bAdded) {
         m_arrChunks.push_back(std::make_unique<CNameEntry[]>(CHUNK_ENTRIES));
     CNameEntry& entry = EntryAt(m_nCount);
     std::memcpy(entry.m_szName, pszName, std::min(std::strlen(pszName), CNameEntry::MAX_NAME));
-    m_arrSlots[nSlot] = (nHash & ~INDEX_MASK) | ++m_nCount;
+    m_arrSlots[nSlot] = TagOf(nHash) | ++m_nCount;
     return entry;
 }
 
 void CNameTable::Grow() {
-    std::vector<std::uint64_t> arrOld(2 * m_arrSlots.size(), 0);
+    assert(m_nIndexBits < 32 && "fewer than 2^32 names");
+    std::vector<std::uint32_t> arrOld(2 * m_arrSlots.size(), 0);
     arrOld.swap(m_arrSlots);
+    const auto nOldIndexMask = static_cast<std::uint32_t>(arrOld.size() - 1);
+    ++m_nIndexBits;
     const std::size_t nMask = m_arrSlots.size() - 1;
-    for (const std::uint64_t nValue : arrOld) {
+    for (const std::uint32_t nValue : arrOld) {
         if (nValue == 0)
             continue;
-        const CNameEntry& entry = EntryAt(static_cast<std::uint32_t>((nValue & INDEX_MASK) - 1));
-        std::size_t nSlot = HashOf(KeyOf(entry)) & nMask;
+        const std::uint32_t nIndex = (nValue & nOldIndexMask) - 1;
+        const std::uint64_t nHash = HashOf(KeyOf(EntryAt(nIndex)));
+        std::size_t nSlot = nHash & nMask;
         while (m_arrSlots[nSlot] != 0)
             nSlot = (nSlot + 1) & nMask;
-        m_arrSlots[nSlot] = nValue;
+        m_arrSlots[nSlot] = TagOf(nHash) | (nIndex + 1);
     }
 }

@@ -9,16 +9,21 @@
 #include <memory>
 #include <vector>
 
-// A name and where its first file was met. 32 bytes.
+// A name and where its first file was met, or, once it has more than one, its group. 24 bytes.
 struct CNameEntry {
     static constexpr std::size_t MAX_NAME = 12;
 
+    enum : BYTE {
+        FIRST_LATER, // found once: the first file is to be found again, m_nKey its inode's low bits
+        FIRST_ASIDE, // found once: its status is aside, m_nKey its index there
+        GROUPED,     // found more than once: m_nKey is its group's index
+    };
+
     char m_szName[MAX_NAME + 1]; // zero-padded
-    bool m_bFirstLater;          // the first file is to be found again (else its status is aside)
-    WORD m_wNameHash;            // with m_nFirstKey, which entry the first file was
-    std::uint32_t m_nDir;        // the first file's directory
-    std::uint32_t m_nGroup;      // 0 while the name is found once, else its group's index + 1
-    std::uint64_t m_nFirstKey;   // the first file's inode, or the index of its status aside
+    BYTE m_nState;
+    WORD m_wNameHash;     // with m_nKey, which entry the first file was (FIRST_LATER)
+    std::uint32_t m_nDir; // the first file's directory, while found once
+    std::uint32_t m_nKey;
 };
 
 class CNameTable {
@@ -41,6 +46,7 @@ private:
     static CKey KeyOf(const CNameEntry& entry);
     static CKey KeyOfPadded(const char* pchName);
     std::uint64_t HashOf(const CKey& key) const;
+    std::uint32_t TagOf(std::uint64_t nHash) const;
     CNameEntry& EntryAt(std::uint32_t nIndex) const;
     static bool HasKey(const CNameEntry& entry, const CKey& key);
     // The slot that holds key, or the free one where it would go.
@@ -51,7 +57,9 @@ private:
     std::uint64_t m_nSeed;
     std::uint32_t m_nCount = 0;
     std::vector<std::unique_ptr<CNameEntry[]>> m_arrChunks;
-    // The upper half of a name's hash, then its entry's index + 1; 0 is free. A power of two,
-    // at most 70% taken.
-    std::vector<std::uint64_t> m_arrSlots;
+    // A name's entry's index + 1 in the low m_nIndexBits bits, the top bits of its hash above
+    // them, so that most entries that are not the name are told so without a look at them;
+    // 0 is free. 2 to the m_nIndexBits slots, at most 70% taken.
+    std::vector<std::uint32_t> m_arrSlots;
+    int m_nIndexBits;
 };

@@ -84,7 +84,7 @@ bool CDosDirectoryScan::IsFindableLater() const {
 
 CDosLaterEntry CDosDirectoryScan::GetLaterEntry() const {
     const CDosListing::CEntry& entry = m_pListing->GetEntry(m_nCurrent);
-    return {entry.m_nInode, LaterNameHash(m_pListing->HostName(entry))};
+    return {static_cast<std::uint32_t>(entry.m_nInode), LaterNameHash(m_pListing->HostName(entry))};
 }
 
 void CDosDirectoryScan::ReadStatusLater(CDosStatusDone pfnDone, void* pOwner, void* pItem) const {

@@ -33,10 +33,12 @@ bool ReadEntryStatus(const CDriveContext& context, int fdDir, const char* pszNam
 }
 
 bool ReadFileStatus(const CDriveContext& context, int fdDir, const char* pszName,
-                    CLocalTimeCache& localTime, CDosStatus& status, const std::uint64_t* pnInode) {
+                    CLocalTimeCache& localTime, CDosStatus& status,
+                    const std::uint32_t* pnInodeLow) {
     std::uint64_t nInode = 0;
     return ReadEntryStatus(context, fdDir, pszName, localTime, status, &nInode) &&
-           (status.attrib & _A_SYSTEM) == 0 && (!pnInode || nInode == *pnInode);
+           (status.attrib & _A_SYSTEM) == 0 &&
+           (!pnInodeLow || static_cast<std::uint32_t>(nInode) == *pnInodeLow);
 }
 
 WORD LaterNameHash(std::string_view strHostName) {

@@ -25,10 +25,10 @@ bool ReadEntryStatus(const CDriveContext& context, int fdDir, const char* pszNam
                      CLocalTimeCache& localTime, CDosStatus& status,
                      std::uint64_t* pnInode = nullptr);
 // The status of the regular file pszName in fdDir, looked at now; false where ReadEntryStatus
-// is, for a system entry or, with pnInode, for another inode.
+// is, for a system entry or, with pnInodeLow, for an inode whose low 32 bits are others.
 bool ReadFileStatus(const CDriveContext& context, int fdDir, const char* pszName,
                     CLocalTimeCache& localTime, CDosStatus& status,
-                    const std::uint64_t* pnInode = nullptr);
+                    const std::uint32_t* pnInodeLow = nullptr);
 
 // What tells an entry read without its status from another of the same inode.
 WORD LaterNameHash(std::string_view strHostName);

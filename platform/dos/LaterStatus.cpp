@@ -34,7 +34,7 @@ struct CWanted {
     const char* m_pszDirectory;
     CDosLaterRequest* m_pRequest;
 
-    std::uint64_t Inode() const { return m_pRequest->m_entry.m_nInode; }
+    std::uint32_t Inode() const { return m_pRequest->m_entry.m_nInode; }
 };
 
 bool Find(CDosLaterRequest& request, int fdDir, const CDriveContext& context, const char* pszName,
@@ -79,11 +79,12 @@ void FindInListing(int fdDir, const CDriveContext& context, CWanted* pBegin, CWa
         for (ssize_t nOffset = 0; nOffset < nRead;) {
             const auto* pDirent = reinterpret_cast<const dirent64*>(achBuffer + nOffset);
             nOffset += pDirent->d_reclen;
-            auto it = std::lower_bound(pBegin, pEnd, pDirent->d_ino,
-                                       [](const CWanted& wanted, std::uint64_t nInode) {
-                                           return wanted.Inode() < nInode;
+            const auto nInode = static_cast<std::uint32_t>(pDirent->d_ino);
+            auto it = std::lower_bound(pBegin, pEnd, nInode,
+                                       [](const CWanted& wanted, std::uint32_t nWanted) {
+                                           return wanted.Inode() < nWanted;
                                        });
-            for (; it != pEnd && it->Inode() == pDirent->d_ino; ++it)
+            for (; it != pEnd && it->Inode() == nInode; ++it)
                 if (!it->m_pRequest->m_bFound)
                     Find(*it->m_pRequest, fdDir, context, pDirent->d_name, localTime);
         }

@@ -24,9 +24,10 @@ class CDosListing;
 using CDosStatusDone = void (*)(void* pOwner, void* pItem, const CDosStatus* pStatus);
 
 // Which entry a scan met, to find it again after the walk: its inode as the directory listed it
-// and a hash of its host name, so that a file renamed or replaced since is not taken for it.
+// (the low 32 bits, which tell the files of one directory apart) and a hash of its host name, so
+// that a file renamed or replaced since is not taken for it.
 struct CDosLaterEntry {
-    std::uint64_t m_nInode = 0;
+    std::uint32_t m_nInode = 0;
     WORD m_wNameHash = 0;
 };
 
