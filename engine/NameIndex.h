@@ -83,8 +83,8 @@ private:
 
     std::unique_ptr<CNameTable> m_pNames;
     int m_nNames = 0;
-    std::vector<CGroup> m_arrGroups; // every name found twice or more, in the order it was
-    std::vector<CString> m_arrDirs;  // the directories of first files
+    std::vector<CGroup> m_arrGroups;          // every name found twice or more, in the order it was
+    std::vector<CString> m_arrDirs;           // the directories of first files
     std::vector<CDosStatus> m_arrFirstStatus; // first files' status where it came at once
     std::mutex m_mutexGone;
     std::vector<CObject*> m_arrGone; // records whose file had gone when its status was read

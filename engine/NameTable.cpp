@@ -27,7 +27,9 @@ CNameTable::CNameTable()
 
 std::uint32_t CNameTable::TagOf(std::uint64_t nHash) const {
     // The top bits, which choose no slot.
-    return m_nIndexBits >= 32 ? 0 : static_cast<std::uint32_t>(nHash >> (32 + m_nIndexBits)) << m_nIndexBits;
+    return m_nIndexBits >= 32
+               ? 0
+               : static_cast<std::uint32_t>(nHash >> (32 + m_nIndexBits)) << m_nIndexBits;
 }
 
 CNameTable::CKey CNameTable::KeyOf(const char* pszName) {

@@ -73,7 +73,8 @@ bool CDosDirectoryScan::ReadStatus(CDosStatus& status) const {
     const CDosListing::CEntry& entry = m_pListing->GetEntry(m_nCurrent);
     // A file mounted there from elsewhere, or replaced by a link, is a system entry now.
     if (entry.m_bStatusLater)
-        return m_pListing->ReadStatus(entry, status) && IsSearchedFor(status.attrib, m_nSearchAttrib);
+        return m_pListing->ReadStatus(entry, status) &&
+               IsSearchedFor(status.attrib, m_nSearchAttrib);
     status = {entry.m_nAttrib, entry.m_wTime, entry.m_wDate, entry.m_lSize, entry.m_fileId};
     return true;
 }

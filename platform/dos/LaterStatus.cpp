@@ -5,8 +5,8 @@
 #include "LaterDirectories.h"
 #include "PathResolver.h"
 #include "ReadAhead.h"
-#include "dos/DosDate.h"
 #include "dos/DirectoryScan.h"
+#include "dos/DosDate.h"
 #include "dos/ShortName.h"
 
 #include <algorithm>
@@ -146,8 +146,8 @@ void DosFindLaterStatus(CDosLaterRequest* arrRequests, std::size_t nCount) {
     std::atomic<std::size_t> nNext{0};
     const auto FindSome = [&] {
         CLocalTimeCache localTime;
-        for (std::size_t i; (i = nNext.fetch_add(1, std::memory_order_relaxed)) <
-                            arrDirectories.size();)
+        for (std::size_t i;
+             (i = nNext.fetch_add(1, std::memory_order_relaxed)) < arrDirectories.size();)
             FindInDirectory(arrDirectories[i], localTime);
     };
     const std::size_t nThreads =

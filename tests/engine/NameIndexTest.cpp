@@ -67,8 +67,9 @@ TEST(NameIndexTest, ListsExactlyTheNamesGivenTwiceSortedAcrossManyGrowths) {
 
     std::vector<CFiled> arrExpected;
     for (const CFiled& filed : arrFiled)
-        if (std::count_if(arrFiled.begin(), arrFiled.end(),
-                          [&](const CFiled& other) { return other.m_strName == filed.m_strName; }) > 1)
+        if (std::count_if(arrFiled.begin(), arrFiled.end(), [&](const CFiled& other) {
+                return other.m_strName == filed.m_strName;
+            }) > 1)
             arrExpected.push_back(filed);
     std::stable_sort(arrExpected.begin(), arrExpected.end(), [](const CFiled& a, const CFiled& b) {
         const int nOrder = lstrcmp(a.m_strName.c_str(), b.m_strName.c_str());
@@ -92,7 +93,8 @@ TEST(NameIndexTest, ListsExactlyTheNamesGivenTwiceSortedAcrossManyGrowths) {
     AddByHand(index, "AGAIN.TXT", arrDirs[0], 1);
     AddByHand(index, "AGAIN.TXT", arrDirs[1], 2);
     index.BuildList(list);
-    EXPECT_EQ(Listed(list), (std::vector<std::string>{"AGAIN.TXT c:\\d1\\ 2", "AGAIN.TXT c:\\d0\\ 1"}));
+    EXPECT_EQ(Listed(list),
+              (std::vector<std::string>{"AGAIN.TXT c:\\d1\\ 2", "AGAIN.TXT c:\\d0\\ 1"}));
     index.RemoveListed(list, list.GetHeadPosition());
     EXPECT_EQ(Listed(list), std::vector<std::string>{"AGAIN.TXT c:\\d0\\ 1"});
 }
