@@ -297,7 +297,8 @@ void CReferenceWalk::StatTwins(unsigned nPart, CCounts& counts) const {
     for (unsigned nWorker = 0; nWorker < m_nThreads; ++nWorker) {
         const CWorker& worker = m_arrWorkers[nWorker];
         const std::uint64_t nLast = nFirst + worker.m_arrFiles.size();
-        const std::size_t nStop = std::min(nEnd, nLast) - std::min(nFirst, std::min(nEnd, nLast));
+        const std::uint64_t nStopAt = std::min(nEnd, nLast);
+        const std::size_t nStop = nStopAt > nFirst ? nStopAt - nFirst : 0;
         std::size_t i = std::max(nBegin, nFirst) - nFirst;
         while (i < nStop) {
             const std::uint64_t nDirectory = worker.m_arrFiles[i].m_nDirectory;
