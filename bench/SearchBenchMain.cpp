@@ -290,8 +290,8 @@ void PrintMemory(const std::string& strWhat, const CContender& cli, long nEmptyK
 }
 
 int RunTreeBench(const std::string& strTree, int nRuns) {
-    std::printf("tree %s: %d pairs a row after one warm-up pass of each (warm cache), load %s\n",
-                strTree.c_str(), nRuns, LoadAverage().c_str());
+    std::printf("tree %s: %d pair%s a row after one warm-up pass of each (warm cache), load %s\n",
+                strTree.c_str(), nRuns, nRuns == 1 ? "" : "s", LoadAverage().c_str());
     std::printf("  companion %s\n", g_strCli.c_str());
 
     const std::filesystem::path empty = MakeEmptyDirectory();
