@@ -9,7 +9,15 @@ static_assert(sizeof(CNameEntry) == 24, "a search keeps one entry per name found
 
 namespace {
 
-constexpr int MIN_INDEX_BITS = 10;
+constexpr std::size_t MIN_SLOTS = 1024;
+
+// Bits enough for every number below nSlots.
+int IndexBitsFor(std::size_t nSlots) {
+    int nBits = 0;
+    while (nBits < 32 && (std::size_t{1} << nBits) < nSlots)
+        ++nBits;
+    return nBits;
+}
 
 std::uint64_t Mix(std::uint64_t nValue) {
     nValue ^= nValue >> 32;
@@ -23,7 +31,7 @@ std::uint64_t Mix(std::uint64_t nValue) {
 
 CNameTable::CNameTable()
     : m_nSeed(std::random_device{}() | std::uint64_t{std::random_device{}()} << 32),
-      m_arrSlots(std::size_t{1} << MIN_INDEX_BITS, 0), m_nIndexBits(MIN_INDEX_BITS) {}
+      m_arrSlots(MIN_SLOTS, 0), m_nIndexBits(IndexBitsFor(MIN_SLOTS)) {}
 
 std::uint32_t CNameTable::TagOf(std::uint64_t nHash) const {
     // The top bits, which choose no slot.
@@ -67,11 +75,20 @@ bool CNameTable::HasKey(const CNameEntry& entry, const CKey& key) {
     return stored.m_nLow == key.m_nLow && stored.m_nHigh == key.m_nHigh;
 }
 
+std::size_t CNameTable::StartOf(std::uint64_t nHash) const {
+    // The low half of the hash times the table's size: a slot without a division.
+    return static_cast<std::size_t>(((nHash & 0xFFFFFFFFu) * m_arrSlots.size()) >> 32);
+}
+
+std::uint32_t CNameTable::IndexMask() const {
+    return m_nIndexBits >= 32 ? 0xFFFFFFFFu : (std::uint32_t{1} << m_nIndexBits) - 1;
+}
+
 std::size_t CNameTable::Probe(const CKey& key, std::uint64_t nHash) const {
-    const std::size_t nMask = m_arrSlots.size() - 1;
     const std::uint32_t nTag = TagOf(nHash);
-    const std::uint32_t nIndexMask = static_cast<std::uint32_t>(nMask);
-    for (std::size_t nSlot = nHash & nMask;; nSlot = (nSlot + 1) & nMask) {
+    const std::uint32_t nIndexMask = IndexMask();
+    for (std::size_t nSlot = StartOf(nHash);;
+         nSlot = nSlot + 1 == m_arrSlots.size() ? 0 : nSlot + 1) {
         const std::uint32_t nValue = m_arrSlots[nSlot];
         if (nValue == 0 ||
             ((nValue & ~nIndexMask) == nTag && HasKey(EntryAt((nValue & nIndexMask) - 1), key)))
@@ -82,8 +99,7 @@ std::size_t CNameTable::Probe(const CKey& key, std::uint64_t nHash) const {
 const CNameEntry* CNameTable::Find(const char* pszName) const {
     const CKey key = KeyOf(pszName);
     const std::uint32_t nValue = m_arrSlots[Probe(key, HashOf(key))];
-    const auto nIndexMask = static_cast<std::uint32_t>(m_arrSlots.size() - 1);
-    return nValue == 0 ? nullptr : &EntryAt((nValue & nIndexMask) - 1);
+    return nValue == 0 ? nullptr : &EntryAt((nValue & IndexMask()) - 1);
 }
 
 CNameEntry& CNameTable::FindOrAdd(const char* pszName, bool& bAdded) {
@@ -92,8 +108,8 @@ CNameEntry& CNameTable::FindOrAdd(const char* pszName, bool& bAdded) {
     std::size_t nSlot = Probe(key, nHash);
     bAdded = m_arrSlots[nSlot] == 0;
     if (!bAdded)
-        return EntryAt((m_arrSlots[nSlot] & static_cast<std::uint32_t>(m_arrSlots.size() - 1)) - 1);
-    if (10 * (m_nCount + std::size_t{1}) > 7 * m_arrSlots.size()) {
+        return EntryAt((m_arrSlots[nSlot] & IndexMask()) - 1);
+    if (5 * (m_nCount + std::size_t{1}) > 4 * m_arrSlots.size()) {
         Grow();
         nSlot = Probe(key, nHash);
     }
@@ -105,21 +121,21 @@ CNameEntry& CNameTable::FindOrAdd(const char* pszName, bool& bAdded) {
     return entry;
 }
 
+// By half again rather than double: a table just grown is still more than half full.
 void CNameTable::Grow() {
-    assert(m_nIndexBits < 32 && "fewer than 2^32 names");
-    std::vector<std::uint32_t> arrOld(2 * m_arrSlots.size(), 0);
+    std::vector<std::uint32_t> arrOld(m_arrSlots.size() + m_arrSlots.size() / 2, 0);
+    assert(arrOld.size() <= (std::size_t{1} << 32) && "a slot is found from 32 bits of the hash");
     arrOld.swap(m_arrSlots);
-    const auto nOldIndexMask = static_cast<std::uint32_t>(arrOld.size() - 1);
-    ++m_nIndexBits;
-    const std::size_t nMask = m_arrSlots.size() - 1;
+    const std::uint32_t nOldIndexMask = IndexMask();
+    m_nIndexBits = IndexBitsFor(m_arrSlots.size());
     for (const std::uint32_t nValue : arrOld) {
         if (nValue == 0)
             continue;
         const std::uint32_t nIndex = (nValue & nOldIndexMask) - 1;
         const std::uint64_t nHash = HashOf(KeyOf(EntryAt(nIndex)));
-        std::size_t nSlot = nHash & nMask;
+        std::size_t nSlot = StartOf(nHash);
         while (m_arrSlots[nSlot] != 0)
-            nSlot = (nSlot + 1) & nMask;
+            nSlot = nSlot + 1 == m_arrSlots.size() ? 0 : nSlot + 1;
         m_arrSlots[nSlot] = TagOf(nHash) | (nIndex + 1);
     }
 }

@@ -47,6 +47,8 @@ private:
     static CKey KeyOfPadded(const char* pchName);
     std::uint64_t HashOf(const CKey& key) const;
     std::uint32_t TagOf(std::uint64_t nHash) const;
+    std::size_t StartOf(std::uint64_t nHash) const;
+    std::uint32_t IndexMask() const;
     CNameEntry& EntryAt(std::uint32_t nIndex) const;
     static bool HasKey(const CNameEntry& entry, const CKey& key);
     // The slot that holds key, or the free one where it would go.
@@ -59,7 +61,7 @@ private:
     std::vector<std::unique_ptr<CNameEntry[]>> m_arrChunks;
     // A name's entry's index + 1 in the low m_nIndexBits bits, the top bits of its hash above
     // them, so that most entries that are not the name are told so without a look at them;
-    // 0 is free. 2 to the m_nIndexBits slots, at most 70% taken.
+    // 0 is free. At most 80% taken; fewer than 2 to the m_nIndexBits slots.
     std::vector<std::uint32_t> m_arrSlots;
     int m_nIndexBits;
 };
