@@ -1,6 +1,5 @@
 #include "doc/TwinlyDoc.h"
 
-#include "afx/FrameWnd.h"
 #include "core/AnsiString.h"
 #include "core/Archive.h"
 #include "core/Exception.h"
@@ -181,12 +180,4 @@ void CTwinlyDoc::RemoveListed(POSITION pos) {
     if (m_bListOwnsRecords)
         delete m_listDuplicates.GetAt(pos);
     m_listDuplicates.RemoveAt(pos);
-}
-
-BOOL CTwinlyDoc::CanCloseFrame(CFrameWnd* pFrame) {
-    if (!m_bSearchRunning)
-        return CDocument::CanCloseFrame(pFrame);
-    m_bSearching = FALSE;
-    m_hWndCloseAfterSearch = pFrame->GetSafeHwnd();
-    return FALSE;
 }

@@ -32,7 +32,9 @@ void CTwinlyView::OnFileSearch() {
     MessageBeep(bCompleted ? MB_ICONASTERISK : MB_ICONHAND);
     EndWaitCursor();
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
-    pDoc->EndSearch();
+    // A close asked for during the walk was put off until it had unwound.
+    if (CFrameWnd* pFrameToClose = pDoc->EndSearch())
+        pFrameToClose->PostMessage(WM_CLOSE);
 }
 
 void CTwinlyView::OnFileCancelSearch() {
