@@ -1,12 +1,15 @@
-// twinscan-make-tree DIR NFILES [SEED]
+// twinscan-make-tree [--deep] DIR NFILES [SEED]
 //
 // Makes the trees the search benchmark walks: NFILES regular files under DIR, the same tree for
-// the same NFILES and SEED. The shape follows a real disk: directories a few levels deep that
-// mostly hold tens to hundreds of entries (a rare one thousands, never more than 10,000), about
-// 40% of the files named from a pool of common names in several letter cases, the rest 8.3 names,
-// long names and a few UTF-8 names, about 3% hidden files and a few hidden directories. Sizes are
-// set with ftruncate, so the files are sparse and the tree takes little disk; modification times
-// spread over four decades, a few of them before 1980.
+// the same shape, NFILES and SEED. The default shape follows a disk of programs and documents:
+// directories a few levels deep that mostly hold tens to hundreds of entries (a rare one
+// thousands, never more than 10,000), about 40% of the files named from a pool of common names
+// in several letter cases, the rest 8.3 names, long names and a few UTF-8 names, about 3% hidden
+// files and a few hidden directories. --deep follows a source or package tree instead: most
+// directories ten to sixteen levels deep, a dozen entries to a directory, and a tenth of the
+// files named from the pool, so that fewer names have twins. Sizes are set with ftruncate, so the
+// files are sparse and the tree takes little disk; modification times spread over four decades, a
+// few of them before 1980.
 
 #include "BenchRandom.h"
 #include "NamePool.h"
@@ -28,15 +31,32 @@
 
 namespace {
 
-constexpr std::uint64_t MAX_FILES_PER_DIRECTORY = 9000;
 constexpr std::uint64_t MAX_SUBDIRECTORIES = 10;
-constexpr std::uint64_t MIN_SHARE = 40;
 constexpr int NAME_ATTEMPTS = 8;
 constexpr std::uint64_t MAX_FILE_SIZE = 4 << 20;
 constexpr std::int64_t TIME_1970 = 0;
 constexpr std::int64_t TIME_1980 = 315532800;
 constexpr std::int64_t TIME_1983 = 410227200;
 constexpr std::int64_t TIME_2025 = 1735689600;
+
+// How a directory is filled: the files it holds itself (now and then a big directory's worth),
+// how many subdirectories share the rest, the least a subdirectory gets, and the names.
+struct CTreeShape {
+    double m_dBigChance;
+    std::uint64_t m_nBigLow;
+    std::uint64_t m_nBigHigh;
+    std::uint64_t m_nFilesLow;
+    std::uint64_t m_nFilesHigh;
+    std::uint64_t m_nChildrenLow;
+    std::uint64_t m_nChildrenHigh; // at most MAX_SUBDIRECTORIES
+    std::uint64_t m_nMinShare;
+    CNamePool::CMix m_mix;
+};
+
+constexpr CTreeShape DEFAULT_SHAPE = {0.015, 1000, 9000, 8, 400, 2, 10, 40, CNamePool::DEFAULT_MIX};
+constexpr CTreeShape DEEP_SHAPE = {0.005, 100, 2000, 1, 30, 1, 4, 20, {0.10, 0.40, 0.995}};
+static_assert(DEFAULT_SHAPE.m_nChildrenHigh <= MAX_SUBDIRECTORIES &&
+              DEEP_SHAPE.m_nChildrenHigh <= MAX_SUBDIRECTORIES);
 
 [[noreturn]] void Fail(const std::string& strWhat) {
     std::fprintf(stderr, "twinscan-make-tree: %s: %s\n", strWhat.c_str(), std::strerror(errno));
@@ -54,7 +74,7 @@ struct CTreeCounts {
 
 class CTreeMaker {
 public:
-    explicit CTreeMaker(std::uint64_t nSeed) : m_rng(nSeed) {}
+    CTreeMaker(const CTreeShape& shape, std::uint64_t nSeed) : m_shape(shape), m_rng(nSeed) {}
 
     // Puts nBudget files into the directory fdDir and the subdirectories it creates below it.
     void Fill(int fdDir, std::uint64_t nBudget, bool bInHidden);
@@ -66,6 +86,7 @@ private:
     int MakeDirectory(int fdDir, bool bHidden);
     void SetTimes(int fd);
 
+    const CTreeShape& m_shape;
     CBenchRandom m_rng;
     CNamePool m_pool;
     CTreeCounts m_counts;
@@ -86,7 +107,7 @@ void CTreeMaker::MakeFile(int fdDir, bool bInHidden) {
     std::string strName;
     int fd = -1;
     for (int nAttempt = 0; fd < 0; ++nAttempt) {
-        strName = nAttempt < NAME_ATTEMPTS ? m_pool.DrawFileName(m_rng)
+        strName = nAttempt < NAME_ATTEMPTS ? m_pool.DrawFileName(m_rng, m_shape.m_mix)
                                            : "F" + std::to_string(++m_nFallback);
         fd = openat(fdDir, strName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, nMode);
         if (fd < 0 && errno != EEXIST)
@@ -124,8 +145,9 @@ int CTreeMaker::MakeDirectory(int fdDir, bool bHidden) {
 }
 
 void CTreeMaker::Fill(int fdDir, std::uint64_t nBudget, bool bInHidden) {
-    std::uint64_t nHere = m_rng.Chance(0.015) ? m_rng.LogUniform(1000, MAX_FILES_PER_DIRECTORY)
-                                              : m_rng.LogUniform(8, 400);
+    std::uint64_t nHere = m_rng.Chance(m_shape.m_dBigChance)
+                              ? m_rng.LogUniform(m_shape.m_nBigLow, m_shape.m_nBigHigh)
+                              : m_rng.LogUniform(m_shape.m_nFilesLow, m_shape.m_nFilesHigh);
     nHere = std::min(nHere, nBudget);
     std::uint64_t nRest = nBudget - nHere;
     // A handful of files left over stay here rather than making a directory of their own.
@@ -138,7 +160,8 @@ void CTreeMaker::Fill(int fdDir, std::uint64_t nBudget, bool bInHidden) {
 
     // Each subdirectory gets a few dozen files at least, so that small directories stay rare.
     const std::uint64_t nChildren =
-        std::min(m_rng.Between(2, MAX_SUBDIRECTORIES), (nRest + MIN_SHARE - 1) / MIN_SHARE);
+        std::min(m_rng.Between(m_shape.m_nChildrenLow, m_shape.m_nChildrenHigh),
+                 (nRest + m_shape.m_nMinShare - 1) / m_shape.m_nMinShare);
     double aWeights[MAX_SUBDIRECTORIES];
     double dTotal = 0;
     for (std::uint64_t i = 0; i < nChildren; ++i)
@@ -194,16 +217,18 @@ int OpenEmptyRoot(const std::string& strRoot) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool bDeep = argc > 1 && std::strcmp(argv[1], "--deep") == 0;
+    const int nFirst = bDeep ? 2 : 1;
     std::uint64_t nFiles = 0;
     std::uint64_t nSeed = 1;
-    if (argc < 3 || argc > 4 || !ParseNumber(argv[2], nFiles) ||
-        (argc == 4 && !ParseNumber(argv[3], nSeed))) {
-        std::fprintf(stderr, "usage: twinscan-make-tree DIR NFILES [SEED]\n");
+    if (argc < nFirst + 2 || argc > nFirst + 3 || !ParseNumber(argv[nFirst + 1], nFiles) ||
+        (argc == nFirst + 3 && !ParseNumber(argv[nFirst + 2], nSeed))) {
+        std::fprintf(stderr, "usage: twinscan-make-tree [--deep] DIR NFILES [SEED]\n");
         return 2;
     }
-    const std::string strRoot = argv[1];
+    const std::string strRoot = argv[nFirst];
     const int fdRoot = OpenEmptyRoot(strRoot);
-    CTreeMaker maker(nSeed);
+    CTreeMaker maker(bDeep ? DEEP_SHAPE : DEFAULT_SHAPE, nSeed);
     maker.Fill(fdRoot, nFiles, false);
     close(fdRoot);
     const CTreeCounts& counts = maker.GetCounts();

@@ -116,14 +116,14 @@ const std::string& CNamePool::DrawCommonLong(CBenchRandom& rng) const {
     return m_arrLong[rng.LogUniform(1, m_arrLong.size()) - 1];
 }
 
-std::string CNamePool::DrawFileName(CBenchRandom& rng) const {
+std::string CNamePool::DrawFileName(CBenchRandom& rng, const CMix& mix) const {
     const double dKind = rng.Unit();
     std::string strName;
-    if (dKind < 0.40)
+    if (dKind < mix.m_dCommon)
         strName = rng.Chance(0.92) ? WithCase(DrawCommonShort(rng), rng) : DrawCommonLong(rng);
-    else if (dKind < 0.78)
+    else if (dKind < mix.m_dShort)
         strName = WithCase(MakeShortName(rng), rng);
-    else if (dKind < 0.995)
+    else if (dKind < mix.m_dLong)
         strName = MakeLongName(rng);
     else
         strName = MakeUtf8Name(rng);

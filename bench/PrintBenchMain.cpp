@@ -9,7 +9,7 @@
 // QT_QPA_PLATFORM says otherwise.
 #include "afx/PrintInfo.h"
 #include "afx/WinApp.h"
-#include "doc/FileInfo.h"
+#include "engine/FileInfo.h"
 #include "doc/TwinlyDoc.h"
 #include "view/TwinlyView.h"
 #include "win/PrintDialog.h"

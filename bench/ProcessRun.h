@@ -12,11 +12,16 @@ struct CProcessFigures {
     long m_nPeakKiB = 0;      // ru_maxrss
 };
 
-// Runs arrArgs[0] (a path) with arrArgs, the environment of this process plus arrEnv
-// ("NAME=value" entries that replace the inherited ones). Fails the benchmark when the program
-// cannot start or does not exit with status 0.
+// Runs arrArgs[0] (a path) with arrArgs, the environment of this process changed by arrEnv
+// ("NAME=value" entries replace the inherited ones, a bare "NAME" removes it). Fails the
+// benchmark when the program cannot start or does not exit with status 0.
 CProcessFigures RunProcess(const std::vector<std::string>& arrArgs,
                            const std::vector<std::string>& arrEnv = {});
+
+// Runs a program the same way, without twinscan-measure, and returns what it wrote to fdOutput
+// (standard output or standard error); the other of the two goes to /dev/null.
+std::string RunForOutput(const std::vector<std::string>& arrArgs,
+                         const std::vector<std::string>& arrEnv, int fdOutput);
 
 // The directory of this executable, where the other benchmark programs lie.
 std::string OwnDirectory();

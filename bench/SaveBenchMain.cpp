@@ -6,7 +6,7 @@
 // twinscan-save-bench [DIRECTORY]   (default: the current directory)
 #include "afx/FrameworkResources.h"
 #include "afx/SaveLoadMessage.h"
-#include "doc/FileInfo.h"
+#include "engine/FileInfo.h"
 #include "doc/TwinlyDoc.h"
 
 #include <algorithm>

@@ -38,8 +38,9 @@ void CSyntheticIndex::Fill(CTwinlyDoc& doc, std::uint64_t nRecords, std::uint64_
     CString strDir;
     std::uint64_t nLeftInDirectory = 0;
     std::uint64_t nDirectories = 0;
-    _find_t entry;
-    entry.attrib = _A_ARCH;
+    char szName[CShortName::MAX_LENGTH + 1];
+    CFoundFile entry{szName, nullptr, {}};
+    entry.m_status.attrib = _A_ARCH;
     for (std::uint64_t nFiled = 0; nFiled < nRecords;) {
         const std::string strHost = pool.DrawFileName(rng);
         // A search that asks for directories only never returns hidden files.
@@ -50,10 +51,11 @@ void CSyntheticIndex::Fill(CTwinlyDoc& doc, std::uint64_t nRecords, std::uint64_
             nLeftInDirectory = rng.LogUniform(8, 400);
         }
         --nLeftInDirectory;
-        CShortName::MakePrimary(strHost, entry.name);
-        entry.wr_date = PackDate(rng.Between(1980, 2025), rng.Between(1, 12), rng.Between(1, 28));
-        entry.wr_time = PackTime(rng.Below(24), rng.Below(60), rng.Below(60));
-        entry.size = static_cast<DWORD>(rng.LogUniform(1, 4 << 20));
+        CShortName::MakePrimary(strHost, szName);
+        entry.m_status.wr_date =
+            PackDate(rng.Between(1980, 2025), rng.Between(1, 12), rng.Between(1, 28));
+        entry.m_status.wr_time = PackTime(rng.Below(24), rng.Below(60), rng.Below(60));
+        entry.m_status.size = static_cast<DWORD>(rng.LogUniform(1, 4 << 20));
         doc.AddFile(entry, strDir);
         ++nFiled;
     }

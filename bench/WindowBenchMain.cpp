@@ -10,7 +10,7 @@
 // DISPLAY, or on Qt's offscreen platform when there is none.
 #include "afx/Dc.h"
 #include "app/TwinlyApp.h"
-#include "doc/FileInfo.h"
+#include "engine/FileInfo.h"
 #include "doc/TwinlyDoc.h"
 #include "dos/DriveTable.h"
 #include "frame/MainFrame.h"

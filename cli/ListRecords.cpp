@@ -1,7 +1,7 @@
 #include "ListRecords.h"
 
 #include "core/ObList.h"
-#include "doc/FileInfo.h"
+#include "engine/FileInfo.h"
 #include "dos/HostPath.h"
 
 #include <algorithm>

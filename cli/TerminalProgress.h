@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/String.h"
-#include "search/SearchProgress.h"
+#include "engine/SearchProgress.h"
 
 #include <csignal>
 #include <cstdio>

@@ -17,7 +17,8 @@
 #include "dos/DriveTable.h"
 #include "dos/Find.h"
 #include "res/Version.h"
-#include "search/DriveSearch.h"
+#include "engine/DirectoryWalk.h"
+#include "engine/DriveSearch.h"
 
 #include <cerrno>
 #include <csignal>
@@ -159,7 +160,10 @@ int main(int argc, char** argv) {
     g_pProgress = &progress;
     DosSetUnreadDirectoryHandler(OnUnreadDirectory);
     doc.m_bSearching = TRUE;
-    const BOOL bCompleted = CDriveSearch::WalkDrives(&doc, &progress);
+    const BOOL bCompleted =
+        CDriveSearch::WalkDrives(doc.m_strDrives, [&](const CString& strPattern) {
+            return CDirectoryWalk::Scan(strPattern, &doc, &progress);
+        });
     CDriveSearch::ReportOutcome(bCompleted, &doc, &progress);
     progress.Finish();
     doc.m_bSearching = FALSE;

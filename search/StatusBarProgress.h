@@ -2,7 +2,7 @@
 // let through at each step.
 #pragma once
 
-#include "search/SearchProgress.h"
+#include "engine/SearchProgress.h"
 
 class CStatusBar;
 

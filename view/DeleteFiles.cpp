@@ -3,7 +3,7 @@
 
 #include "afx/MessageBox.h"
 #include "core/AnsiString.h"
-#include "doc/FileInfo.h"
+#include "engine/FileInfo.h"
 #include "doc/TwinlyDoc.h"
 #include "dos/HostPath.h"
 #include "dos/Remove.h"

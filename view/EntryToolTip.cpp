@@ -2,7 +2,7 @@
 #include "view/TwinlyView.h"
 
 #include "afx/ResourceLoad.h"
-#include "doc/FileInfo.h"
+#include "engine/FileInfo.h"
 #include "dos/HostPath.h"
 #include "res/Resource.h"
 #include "win/ToolTip.h"

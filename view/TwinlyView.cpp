@@ -4,7 +4,7 @@
 #include "afx/Dc.h"
 #include "core/AnsiString.h"
 #include "core/BufferCopy.h"
-#include "doc/FileInfo.h"
+#include "engine/FileInfo.h"
 #include "doc/TwinlyDoc.h"
 #include "res/Resource.h"
 #include "win/Keyboard.h"

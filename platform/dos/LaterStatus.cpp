@@ -4,12 +4,14 @@
 #include "FileStatus.h"
 #include "LaterDirectories.h"
 #include "PathResolver.h"
+#include "ReadAhead.h"
+#include "dos/DirectoryScan.h"
 #include "dos/DosDate.h"
-#include "dos/Find.h"
 #include "dos/ShortName.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <dirent.h>
@@ -17,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -24,12 +27,14 @@
 namespace {
 
 constexpr std::size_t READ_BUFFER_SIZE = std::size_t{32} * 1024;
+// Fewer directories for each thread are not worth starting it.
+constexpr std::size_t MIN_PER_THREAD = 16;
 
 struct CWanted {
     const char* m_pszDirectory;
     CDosLaterRequest* m_pRequest;
 
-    std::uint64_t Inode() const { return m_pRequest->m_entry.m_nInode; }
+    std::uint32_t Inode() const { return m_pRequest->m_entry.m_nInode; }
 };
 
 bool Find(CDosLaterRequest& request, int fdDir, const CDriveContext& context, const char* pszName,
@@ -56,25 +61,47 @@ bool FindByShortName(CDosLaterRequest& request, int fdDir, const CDriveContext& 
            Find(request, fdDir, context, strLower.c_str(), localTime);
 }
 
+// The requests of one directory, sorted by inode.
+struct CDirectoryWanted {
+    CWanted* m_pBegin = nullptr;
+    CWanted* m_pEnd = nullptr;
+    std::string m_strKey;
+    const CDriveContext* m_pContext = nullptr;
+};
+
 // Looks for the entries not found yet of one directory (sorted by inode) among what it holds
 // now.
-void FindInDirectory(int fdDir, const CDriveContext& context, CWanted* pBegin, CWanted* pEnd,
-                     CLocalTimeCache& localTime) {
+void FindInListing(int fdDir, const CDriveContext& context, CWanted* pBegin, CWanted* pEnd,
+                   CLocalTimeCache& localTime) {
     alignas(dirent64) char achBuffer[READ_BUFFER_SIZE];
     ssize_t nRead;
     while ((nRead = getdents64(fdDir, achBuffer, sizeof achBuffer)) > 0) {
         for (ssize_t nOffset = 0; nOffset < nRead;) {
             const auto* pDirent = reinterpret_cast<const dirent64*>(achBuffer + nOffset);
             nOffset += pDirent->d_reclen;
-            auto it = std::lower_bound(pBegin, pEnd, pDirent->d_ino,
-                                       [](const CWanted& wanted, std::uint64_t nInode) {
-                                           return wanted.Inode() < nInode;
+            const auto nInode = static_cast<std::uint32_t>(pDirent->d_ino);
+            auto it = std::lower_bound(pBegin, pEnd, nInode,
+                                       [](const CWanted& wanted, std::uint32_t nWanted) {
+                                           return wanted.Inode() < nWanted;
                                        });
-            for (; it != pEnd && it->Inode() == pDirent->d_ino; ++it)
+            for (; it != pEnd && it->Inode() == nInode; ++it)
                 if (!it->m_pRequest->m_bFound)
                     Find(*it->m_pRequest, fdDir, context, pDirent->d_name, localTime);
         }
     }
+}
+
+void FindInDirectory(const CDirectoryWanted& directory, CLocalTimeCache& localTime) {
+    const int fdDir = CLaterDirectories::Open(directory.m_strKey);
+    if (fdDir < 0)
+        return;
+    bool bAllFound = true;
+    for (CWanted* pWanted = directory.m_pBegin; pWanted != directory.m_pEnd; ++pWanted)
+        bAllFound &= FindByShortName(*pWanted->m_pRequest, fdDir, *directory.m_pContext, localTime);
+    if (!bAllFound)
+        FindInListing(fdDir, *directory.m_pContext, directory.m_pBegin, directory.m_pEnd,
+                      localTime);
+    close(fdDir);
 }
 
 } // namespace
@@ -94,30 +121,43 @@ void DosFindLaterStatus(CDosLaterRequest* arrRequests, std::size_t nCount) {
     });
     // Credentials and mounts as a walk from each root would take them now.
     std::array<std::shared_ptr<const CDriveContext>, 26> arrContexts;
-    CLocalTimeCache localTime;
-    std::string strKey;
+    std::vector<CDirectoryWanted> arrDirectories;
     for (auto it = arrWanted.begin(); it != arrWanted.end();) {
         const auto itEnd = std::find_if(it, arrWanted.end(), [&](const CWanted& wanted) {
             return wanted.m_pszDirectory != it->m_pszDirectory;
         });
-        const auto itGroup = std::exchange(it, itEnd);
-        if (!CPathResolver::KeyOf(itGroup->m_pszDirectory, strKey))
+        CDirectoryWanted directory;
+        directory.m_pBegin = &*it;
+        directory.m_pEnd = &*it + (itEnd - it);
+        it = itEnd;
+        if (!CPathResolver::KeyOf(directory.m_pBegin->m_pszDirectory, directory.m_strKey))
             continue;
-        const char chDrive = strKey.front();
+        const char chDrive = directory.m_strKey.front();
         std::shared_ptr<const CDriveContext>& rpContext =
             arrContexts[static_cast<std::size_t>(chDrive - 'A') % arrContexts.size()];
         if (!rpContext && DosDriveRootFd(chDrive) >= 0)
             rpContext = CDriveContext::ForRoot(DosDriveRootFd(chDrive));
-        const int fdDir = rpContext ? CLaterDirectories::Open(strKey) : -1;
-        if (fdDir < 0)
-            continue;
-        bool bAllFound = true;
-        for (auto itWanted = itGroup; itWanted != itEnd; ++itWanted)
-            bAllFound &= FindByShortName(*itWanted->m_pRequest, fdDir, *rpContext, localTime);
-        if (!bAllFound)
-            FindInDirectory(fdDir, *rpContext, &*itGroup, &*itGroup + (itEnd - itGroup), localTime);
-        close(fdDir);
+        directory.m_pContext = rpContext.get();
+        if (directory.m_pContext)
+            arrDirectories.push_back(std::move(directory));
     }
+    // Each directory is a few system calls, and there may be many thousands: the threads that
+    // read ahead of a walk share them.
+    std::atomic<std::size_t> nNext{0};
+    const auto FindSome = [&] {
+        CLocalTimeCache localTime;
+        for (std::size_t i;
+             (i = nNext.fetch_add(1, std::memory_order_relaxed)) < arrDirectories.size();)
+            FindInDirectory(arrDirectories[i], localTime);
+    };
+    const std::size_t nThreads =
+        std::min<std::size_t>(CReadAhead::GetReaders(), arrDirectories.size() / MIN_PER_THREAD);
+    std::vector<std::thread> arrThreads;
+    for (std::size_t i = 1; i < nThreads; ++i)
+        arrThreads.emplace_back(FindSome);
+    FindSome();
+    for (std::thread& thread : arrThreads)
+        thread.join();
 }
 
 void DosForgetLaterStatus() {

@@ -5,6 +5,7 @@
 #include "ListingCache.h"
 #include "NameHash.h"
 #include "ReadAhead.h"
+#include "StatusReaders.h"
 #include "dos/DosDate.h"
 #include "dos/Find.h"
 #include "dos/ShortName.h"
@@ -77,6 +78,7 @@ void CDosListing::Release() {
     if (--m_nRefs != 0)
         return;
     CListingCache::Forget(this);
+    CStatusReaders::Forget(*this);
     if (!CReadAhead::Dispose(this))
         delete this;
 }
@@ -100,6 +102,7 @@ void CDosListing::AddEntry(std::string_view strName, const struct stat& st, BYTE
     entry.m_nModified = st.st_mtime;
     entry.m_lSize = DosSizeOf(st);
     entry.m_fileId = fileId;
+    entry.m_nInode = st.st_ino;
 }
 
 void CDosListing::AddLaterEntry(std::string_view strName, std::uint64_t nInode, BYTE nAttrib) {
@@ -113,7 +116,7 @@ void CDosListing::AddLaterEntry(std::string_view strName, std::uint64_t nInode, 
 bool CDosListing::ReadStatus(const CEntry& entry, CDosStatus& status) const {
     if (!m_pLocalTime)
         m_pLocalTime = std::make_unique<CLocalTimeCache>();
-    return ReadFileStatus(*m_pContext, m_fdDir, HostName(entry), *m_pLocalTime, status);
+    return ReadEntryStatus(*m_pContext, m_fdDir, HostName(entry), *m_pLocalTime, status);
 }
 
 void CDosListing::ReadEntries(const struct stat* pstSelf, const std::atomic<bool>* pbStop,

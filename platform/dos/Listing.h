@@ -28,10 +28,10 @@ public:
         CDosFileId m_fileId;
         // What Finish turns into the DOS date and time.
         std::time_t m_nModified = 0;
-        // Read without its status: m_nAttrib comes from the entry's type, m_nInode is the
-        // inode the directory gave, and the rest is 0.
+        // Read without its status: m_nAttrib comes from the entry's type, and the rest but
+        // the inode is 0.
         bool m_bStatusLater = false;
-        std::uint64_t m_nInode = 0;
+        std::uint64_t m_nInode = 0; // as the directory gave it, or its status
     };
 
     // Reads the directory behind fdDir, which the listing then owns and closes. strKey is
@@ -61,6 +61,10 @@ public:
 
     // For a listing read before its DOS path was known; before Finish.
     void SetKey(std::string strKey) { m_strKey = std::move(strKey); }
+    // Whether the files of entries read without their status can be found again once the
+    // listing has gone (see CLaterDirectories); set by the one who opened it.
+    void SetFindableLater(bool bFindable) { m_bFindableLater = bFindable; }
+    bool IsFindableLater() const { return m_bFindableLater; }
 
     int GetFd() const { return m_fdDir; }
     const std::string& GetKey() const { return m_strKey; }
@@ -70,8 +74,7 @@ public:
     const char* HostName(const CEntry& entry) const { return m_arrNames.data() + entry.m_nName; }
     // The entry whose short name is pszShort (upper case), or nullptr.
     const CEntry* FindShort(const char* pszShort) const;
-    // The status of an entry read without it, looked at now; false when its file has gone or
-    // has become a directory.
+    // The status of an entry read without it, looked at now, as ReadEntryStatus gives it.
     bool ReadStatus(const CEntry& entry, CDosStatus& status) const;
     // The host's error when the directory could not be read to its end or an entry could not
     // be examined (the entry is then left out); 0 when everything was read. An entry that went
@@ -104,6 +107,7 @@ private:
     int m_fdDir;
     int m_nReadError = 0;
     unsigned m_nRefs = 1;
+    bool m_bFindableLater = false;
     std::shared_ptr<const CDriveContext> m_pContext;
     std::string m_strKey;
     std::vector<char> m_arrNames;

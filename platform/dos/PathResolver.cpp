@@ -89,8 +89,10 @@ CListingRef OpenRoot(char chDrive, const CKeys& keys, bool bStatusLater) {
     }
     std::string strKey = keys.KeyAt(0);
     bStatusLater = bStatusLater && CLaterDirectories::Add(strKey, "");
-    return Taken(
+    CListingRef listing = Taken(
         CDosListing::Read(fdRoot, std::move(pContext), std::move(strKey), nullptr, bStatusLater));
+    listing->SetFindableLater(bStatusLater);
+    return listing;
 }
 
 // The subdirectory pszShort of parent, which must be a directory on the drive's device.
@@ -103,8 +105,12 @@ CListingRef OpenChild(const CDosListing& parent, const char* pszShort, std::stri
     bool bRejected = false;
     const auto nEntry = static_cast<std::uint32_t>(pEntry - &parent.GetEntry(0));
     if (CDosListing* pRead =
-            bReadAhead ? CReadAhead::Take(parent, nEntry, strKey, bRejected) : nullptr)
+            bReadAhead ? CReadAhead::Take(parent, nEntry, strKey, bRejected) : nullptr) {
+        // Read without the files' status, which must then be read while it lives where they
+        // cannot be found again.
+        pRead->SetFindableLater(CLaterDirectories::Add(pRead->GetKey(), parent.HostName(*pEntry)));
         return Taken(pRead);
+    }
     if (bRejected)
         return {};
     const int fdChild = OpenDirectoryAt(parent.GetFd(), parent.HostName(*pEntry), strKey);
@@ -119,8 +125,10 @@ CListingRef OpenChild(const CDosListing& parent, const char* pszShort, std::stri
         return {};
     }
     bStatusLater = bStatusLater && CLaterDirectories::Add(strKey, parent.HostName(*pEntry));
-    return Taken(
+    CListingRef listing = Taken(
         CDosListing::Read(fdChild, parent.GetContext(), std::move(strKey), &st, bStatusLater));
+    listing->SetFindableLater(bStatusLater);
+    return listing;
 }
 
 } // namespace
@@ -162,8 +170,7 @@ bool CPathResolver::KeyOf(std::string_view strDirectory, std::string& strKey) {
     return true;
 }
 
-unsigned CPathResolver::OpenDirectory(const CDosPath& path, CListingRef& listing,
-                                      bool bStatusLater) {
+unsigned CPathResolver::OpenDirectory(const CDosPath& path, CListingRef& listing) {
     CKeys keys;
     if (!MakeKeys(path, keys))
         return DOS_ERROR_PATH_NOT_FOUND;
@@ -179,13 +186,11 @@ unsigned CPathResolver::OpenDirectory(const CDosPath& path, CListingRef& listing
             break;
         }
     }
-    // Files' status is left for later only where no reader would have read it.
-    bStatusLater = bStatusLater && !CReadAhead::IsOn();
     if (!current)
-        current = OpenRoot(path.m_chDrive, keys, bStatusLater);
+        current = OpenRoot(path.m_chDrive, keys, true);
     for (; current && nDepth < nTarget; ++nDepth)
         current = OpenChild(*current.Get(), keys.m_arrShort[nDepth].data(), keys.KeyAt(nDepth + 1),
-                            true, bStatusLater);
+                            true, true);
     if (!current)
         return DOS_ERROR_PATH_NOT_FOUND;
     CListingCache::Insert(current.Get());

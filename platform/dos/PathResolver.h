@@ -26,10 +26,9 @@ public:
 
     // Reads the directory that path.m_arrDirs names into listing; 0 or a DOS error. The
     // resolution starts from the deepest live listing of an ancestor, and the new listing is
-    // made findable. bStatusLater reads the directories it has to read itself without their
-    // files' status, where those can be found again later (see CLaterDirectories).
-    static unsigned OpenDirectory(const CDosPath& path, CListingRef& listing,
-                                  bool bStatusLater = false);
+    // made findable. The files' status is left for later where they can be found again
+    // (see CLaterDirectories), by readers ahead of the walk always.
+    static unsigned OpenDirectory(const CDosPath& path, CListingRef& listing);
     // The cache key of the directory strDirectory ("c:\dir\sub\") names: "C:\DIR\SUB".
     static bool KeyOf(std::string_view strDirectory, std::string& strKey);
     // The directory path.m_arrDirs names and every one on the way, read without the cache:

@@ -89,6 +89,7 @@ public:
     }
 
     bool IsOn() const { return m_nReaders > 1; }
+    unsigned GetReaders() const { return m_nReaders; }
 
     void Submit(const CDosListing& listing) {
         if (&listing == m_pTaken)
@@ -423,6 +424,10 @@ void CReadAhead::Submit(const CDosListing& listing) {
 
 bool CReadAhead::IsOn() {
     return CPool::Get().IsOn();
+}
+
+unsigned CReadAhead::GetReaders() {
+    return CPool::Get().GetReaders();
 }
 
 CDosListing* CReadAhead::Take(const CDosListing& parent, std::uint32_t nEntry,

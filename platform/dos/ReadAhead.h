@@ -38,6 +38,8 @@ public:
     static void Submit(const CDosListing& listing);
     // Whether readers run beside the program's thread.
     static bool IsOn();
+    // How many threads read, the program's included.
+    static unsigned GetReaders();
     // The finished listing of the subdirectory that entry nEntry of parent names, under the
     // DOS path strKey, when the readers know it, else nullptr (the caller reads it itself).
     // Waits while a reader is at it. bRejected is set when the directory turned out not to be

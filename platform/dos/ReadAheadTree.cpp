@@ -56,7 +56,7 @@ std::unique_ptr<CReadRecord> CReadRecord::ReadChild(CReadNode& node, std::size_t
     }
     // Named when the walk takes it: its short name is not given before its parent is finished.
     node.m_pListing =
-        CDosListing::ReadUnfinished(fdDir, std::move(pContext), {}, &st, &node.m_bStop);
+        CDosListing::ReadUnfinished(fdDir, std::move(pContext), {}, &st, &node.m_bStop, true);
     if (node.m_bStop.load(std::memory_order_relaxed))
         return nullptr;
     return Make(*node.m_pListing, node.m_strOrder);

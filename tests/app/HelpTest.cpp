@@ -5,7 +5,7 @@
 #include "afx/AfxRes.h"
 #include "afx/MessageBox.h"
 #include "afx/ResourceLoad.h"
-#include "doc/FileInfo.h"
+#include "engine/FileInfo.h"
 #include "res/Resource.h"
 #include "support/ModalDriver.h"
 #include "view/TwinlyView.h"

@@ -1,7 +1,7 @@
 #include "support/MainWindowFixture.h"
 
 #include "afx/Dc.h"
-#include "doc/FileInfo.h"
+#include "engine/FileInfo.h"
 #include "dos/DriveTable.h"
 #include "win/RecordingDevice.h"
 

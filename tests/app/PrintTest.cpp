@@ -5,7 +5,7 @@
 #include "support/MainWindowFixture.h"
 
 #include "afx/Dc.h"
-#include "doc/FileInfo.h"
+#include "engine/FileInfo.h"
 #include "dos/DriveTable.h"
 #include "res/Resource.h"
 #include "support/ModalDriver.h"

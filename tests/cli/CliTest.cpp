@@ -1,9 +1,10 @@
 #include "CliRun.h"
-#include "doc/FileInfo.h"
+#include "engine/FileInfo.h"
 #include "doc/TwinlyDoc.h"
 #include "dos/DriveTable.h"
-#include "search/DriveSearch.h"
-#include "search/SearchProgress.h"
+#include "engine/DirectoryWalk.h"
+#include "engine/DriveSearch.h"
+#include "engine/SearchProgress.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,11 @@ protected:
         CLastText progress;
         doc.m_strDrives = "c\nd\n";
         doc.m_bSearching = TRUE;
-        CDriveSearch::ReportOutcome(CDriveSearch::WalkDrives(&doc, &progress), &doc, &progress);
+        const BOOL bCompleted =
+            CDriveSearch::WalkDrives(doc.m_strDrives, [&](const CString& strPattern) {
+                return CDirectoryWalk::Scan(strPattern, &doc, &progress);
+            });
+        CDriveSearch::ReportOutcome(bCompleted, &doc, &progress);
         EXPECT_EQ(progress.m_strText, "3 file names found, 5 duplicated files");
         std::string strList;
         for (POSITION pos = doc.m_listDuplicates.GetHeadPosition(); pos;)

@@ -2,7 +2,7 @@
 
 #include "core/Archive.h"
 #include "core/File.h"
-#include "doc/FileInfo.h"
+#include "engine/FileInfo.h"
 #include "dos/Find.h"
 #include "support/TempTree.h"
 
@@ -17,13 +17,7 @@
 namespace {
 
 void Add(CTwinlyDoc& doc, const char* pszName, const CString& strDir, DWORD lSize = 0) {
-    _find_t entry;
-    std::strncpy(entry.name, pszName, sizeof entry.name - 1);
-    entry.attrib = _A_ARCH;
-    entry.wr_time = 0;
-    entry.wr_date = 0;
-    entry.size = lSize;
-    doc.AddFile(entry, strDir);
+    doc.AddFile({pszName, nullptr, {_A_ARCH, 0, 0, lSize, {}}}, strDir);
 }
 
 // "NAME dir" for every entry of the duplicate list, head to tail.
@@ -53,21 +47,21 @@ TEST(TwinlyDocTest, StartsEmptyAndBuildsNothingFromNothing) {
 // differ, and an identity, so that a swap or a loss shows.
 TEST(TwinlyDocTest, ARecordKeepsEveryFieldOfItsEntry) {
     CTwinlyDoc doc;
-    _find_t entry;
-    std::strcpy(entry.name, "README.TXT");
-    entry.attrib = _A_ARCH;
-    entry.wr_time = (13 << 11) | (45 << 5) | 5;
-    entry.wr_date = ((1994 - 1980) << 9) | (5 << 5) | 17;
-    entry.size = 2048;
-    entry.file_id = {0xFEDCBA98765432ULL};
+    CFoundFile entry;
+    entry.m_pszName = "README.TXT";
+    entry.m_status.attrib = _A_ARCH;
+    entry.m_status.wr_time = (13 << 11) | (45 << 5) | 5;
+    entry.m_status.wr_date = ((1994 - 1980) << 9) | (5 << 5) | 17;
+    entry.m_status.size = 2048;
+    entry.m_status.file_id = {0xFEDCBA98765432ULL};
     doc.AddFile(entry, "c:\\dos\\");
     Add(doc, "README.TXT", "c:\\");
     doc.BuildDuplicateList();
     ASSERT_EQ(doc.m_listDuplicates.GetCount(), 2);
     const auto* pInfo = static_cast<const CFileInfo*>(doc.m_listDuplicates.GetTail());
     EXPECT_STREQ(pInfo->m_strName, "README.TXT");
-    EXPECT_EQ(pInfo->m_wTime, entry.wr_time);
-    EXPECT_EQ(pInfo->m_wDate, entry.wr_date);
+    EXPECT_EQ(pInfo->m_wTime, entry.m_status.wr_time);
+    EXPECT_EQ(pInfo->m_wDate, entry.m_status.wr_date);
     EXPECT_EQ(pInfo->m_lSize, 2048u);
     EXPECT_STREQ(pInfo->m_strPath, "c:\\dos\\");
     EXPECT_EQ(pInfo->m_bHighlighted, 0);

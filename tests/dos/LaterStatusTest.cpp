@@ -1,10 +1,9 @@
 // Entries a search leaves without their status: what is found for them later is what a search
 // reading the status at once gives, and a file changed meanwhile is never taken for the one
 // that was listed.
-#include "dos/Find.h"
+#include "dos/DirectoryScan.h"
 
 #include "DosTestTree.h"
-#include "ReadAhead.h"
 
 #include <cstdio>
 #include <functional>
@@ -15,34 +14,31 @@
 
 namespace {
 
-const unsigned LATER = _A_SUBDIR | DOS_FIND_STATUS_LATER;
-
 class LaterStatusTest : public CDosTreeTest {
 protected:
     void SetUp() override {
         CDosTreeTest::SetUp();
-        if (CReadAhead::IsOn())
-            GTEST_SKIP() << "a search leaves status for later only where it reads alone";
         DosForgetLaterStatus();
     }
     void TearDown() override { DosForgetLaterStatus(); }
 
-    // The requests for every file of strDir ("c:\sub\") a search for later status lists,
-    // by name; fnEach sees each such entry while it is current.
+    // The requests for every file of strDir ("c:\sub\") a scan lists, by name; fnEach sees
+    // each such entry while it is current.
     std::map<std::string, CDosLaterRequest>
-    ListLater(const std::string& strDir, const std::function<void(_find_t&)>& fnEach = {}) {
+    ListLater(const std::string& strDir,
+              const std::function<void(CDosDirectoryScan&)>& fnEach = {}) {
         std::map<std::string, CDosLaterRequest> mapRequests;
         m_strDir = strDir;
-        _find_t find;
-        for (unsigned n = _dos_findfirst((strDir + "*.*").c_str(), LATER, &find); n == 0;
-             n = _dos_findnext(&find)) {
-            if (!find.status_later)
+        CDosDirectoryScan scan;
+        for (unsigned n = scan.First((strDir + "*.*").c_str(), _A_SUBDIR); n == 0; n = scan.Next()) {
+            if (scan.GetAttrib() & _A_SUBDIR)
                 continue;
-            CDosLaterRequest& request = mapRequests[find.name];
+            EXPECT_TRUE(scan.IsFindableLater()) << scan.GetName();
+            CDosLaterRequest& request = mapRequests[scan.GetName()];
             request.m_pszDirectory = m_strDir.c_str();
-            request.m_entry = find.later;
+            request.m_entry = scan.GetLaterEntry();
             if (fnEach)
-                fnEach(find);
+                fnEach(scan);
         }
         for (auto& [strName, request] : mapRequests)
             request.m_pszName = strName.c_str();
@@ -88,12 +84,9 @@ TEST_F(LaterStatusTest, StatusFoundLaterIsTheStatusASearchReads) {
     const std::map<std::string, CListedEntry> mapEager = Eager("c:\\sub\\");
 
     std::map<std::string, CDosStatus> mapNow;
-    auto mapRequests = ListLater("c:\\sub\\", [&](_find_t& find) {
-        EXPECT_EQ(find.attrib & _A_RDONLY, 0u) << find.name;
-        const std::string strName = find.name;
-        ASSERT_EQ(_dos_findstatus(&find), 0u) << strName;
-        EXPECT_FALSE(find.status_later);
-        mapNow[strName] = {find.attrib, find.wr_time, find.wr_date, find.size, find.file_id};
+    auto mapRequests = ListLater("c:\\sub\\", [&](CDosDirectoryScan& scan) {
+        EXPECT_EQ(scan.GetAttrib() & _A_RDONLY, 0u) << scan.GetName();
+        ASSERT_TRUE(scan.ReadStatus(mapNow[scan.GetName()])) << scan.GetName();
     });
     ASSERT_EQ(mapRequests.size(), arrFiles.size());
     std::vector<CDosLaterRequest> arrRequests = Requests(mapRequests);
@@ -161,18 +154,18 @@ TEST_F(LaterStatusTest, AFileChangedSinceItWasListedIsNotFound) {
 TEST_F(LaterStatusTest, AFileGoneWhileItsDirectoryIsHeldHasNoStatus) {
     m_tree.MakeFile("sub/GONE.TXT");
     m_tree.MakeFile("sub/KEPT.TXT");
-    _find_t find;
-    ASSERT_EQ(_dos_findfirst("c:\\sub\\*.*", LATER, &find), 0u);
-    while (std::string(find.name) != "GONE.TXT")
-        ASSERT_EQ(_dos_findnext(&find), 0u);
-    ASSERT_TRUE(find.status_later);
+    CDosDirectoryScan scan;
+    ASSERT_EQ(scan.First("c:\\sub\\*.*", _A_SUBDIR), 0u);
+    while (std::string(scan.GetName()) != "GONE.TXT")
+        ASSERT_EQ(scan.Next(), 0u);
     std::remove(m_tree.Path("sub/GONE.TXT").c_str());
-    EXPECT_EQ(_dos_findstatus(&find), DOS_ERROR_FILE_NOT_FOUND);
-    // A search that did not ask for later status passes such an entry over in the listing held.
+    CDosStatus status;
+    EXPECT_FALSE(scan.ReadStatus(status));
+    // Find next passes such an entry over in the listing held.
     EXPECT_EQ(ListNames("c:\\sub\\*.*", 0), std::vector<std::string>{"KEPT.TXT"});
-    ASSERT_EQ(_dos_findnext(&find), 0u);
-    EXPECT_EQ(std::string(find.name), "KEPT.TXT");
-    EXPECT_EQ(_dos_findstatus(&find), 0u);
+    ASSERT_EQ(scan.Next(), 0u);
+    EXPECT_EQ(std::string(scan.GetName()), "KEPT.TXT");
+    EXPECT_TRUE(scan.ReadStatus(status));
 }
 
 } // namespace

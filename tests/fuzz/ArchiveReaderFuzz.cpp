@@ -11,7 +11,7 @@
 #include "core/File.h"
 #include "core/ObList.h"
 #include "core/StringList.h"
-#include "doc/FileInfo.h"
+#include "engine/FileInfo.h"
 #include "doc/TwinlyDoc.h"
 
 #include <cstdint>

@@ -1,12 +1,11 @@
 #include "view/TwinlyView.h"
 
-#include "ReadAhead.h"
 #include "afx/StatusBar.h"
-#include "doc/FileInfo.h"
+#include "engine/FileInfo.h"
 #include "doc/TwinlyDoc.h"
 #include "dos/DriveTable.h"
 #include "dos/Find.h"
-#include "search/DriveSearch.h"
+#include "engine/DriveSearch.h"
 #include "search/StatusBarProgress.h"
 #include "support/TempTree.h"
 #include "win/MessageQueue.h"
@@ -34,6 +33,17 @@ struct CWalkLog {
     CTwinlyDoc* m_pDoc = nullptr;
 };
 CWalkLog* g_pLog = nullptr;
+
+// The document, which also keeps "NAME dir" of every file the walk hands it.
+class CFilingDoc : public CTwinlyDoc {
+public:
+    void AddFile(const CFoundFile& entry, const CString& strDir) override {
+        m_arrFiled.push_back(std::string(entry.m_pszName) + " " + std::string(strDir));
+        CTwinlyDoc::AddFile(entry, strDir);
+    }
+
+    std::vector<std::string> m_arrFiled;
+};
 
 class CRecordingStatusBar : public CStatusBar {
 public:
@@ -78,31 +88,15 @@ protected:
         return CTwinlyView::ScanDirectory(pszPattern, &m_doc, &m_bar);
     }
 
-    // "NAME dir" of every record filed, sorted.
+    // "NAME dir" of every file filed, sorted.
     std::vector<std::string> Recorded() {
-        POSITION pos = m_doc.m_mapNames.GetStartPosition();
-        std::vector<std::string> arrOut;
-        while (pos) {
-            CString strName;
-            CObject* pGroup = nullptr;
-            m_doc.m_mapNames.GetNextAssoc(pos, strName, pGroup);
-            const auto Record = [&arrOut](const CObject* pRecord) {
-                const auto* pInfo = static_cast<const CFileInfo*>(pRecord);
-                arrOut.push_back(std::string(pInfo->m_strName) + " " +
-                                 std::string(pInfo->m_strPath));
-            };
-            CObList* pList = CTwinlyDoc::GroupList(pGroup);
-            if (!pList)
-                Record(pGroup);
-            for (POSITION p = pList ? pList->GetHeadPosition() : nullptr; p;)
-                Record(pList->GetNext(p));
-        }
+        std::vector<std::string> arrOut = m_doc.m_arrFiled;
         std::sort(arrOut.begin(), arrOut.end());
         return arrOut;
     }
 
     CTempTree m_tree;
-    CTwinlyDoc m_doc;
+    CFilingDoc m_doc;
     CRecordingStatusBar m_bar;
     CWalkLog m_log;
     HWND m_hWnd = nullptr;
@@ -193,9 +187,8 @@ TEST_F(ScanDirectoryTest, TheOutcomeIsShownBeforeAndAfterTheSort) {
     EXPECT_EQ(m_log.m_arrEvents, Events{"Scan terminated early"});
 }
 
-// Without reading ahead a name's first file is looked at only once the list is built: one gone
-// by then leaves its group, and a name left with one file is not listed. Read ahead, every
-// file was looked at during the walk.
+// A name's first file is looked at only once the list is built: one gone by then leaves its
+// group, and a name left with one file is not listed.
 TEST_F(ScanDirectoryTest, FilesGoneBeforeTheListIsBuiltAreLeftOutWhenLookedAtThen) {
     for (const char* pszFile : {"A/X.TXT", "B/X.TXT", "A/Y.TXT", "B/Y.TXT", "C/Y.TXT"})
         m_tree.MakeFile(pszFile, 2048);
@@ -209,16 +202,9 @@ TEST_F(ScanDirectoryTest, FilesGoneBeforeTheListIsBuiltAreLeftOutWhenLookedAtThe
         EXPECT_EQ(pInfo->m_lSize, 2048u);
         arrListed.push_back(std::string(pInfo->m_strName) + " " + std::string(pInfo->m_strPath));
     }
-    if (CReadAhead::IsOn())
-        EXPECT_EQ(arrListed,
-                  (std::vector<std::string>{"X.TXT c:\\b\\", "X.TXT c:\\a\\", "Y.TXT c:\\c\\",
-                                            "Y.TXT c:\\b\\", "Y.TXT c:\\a\\"}));
-    else
-        EXPECT_EQ(arrListed, (std::vector<std::string>{"Y.TXT c:\\c\\", "Y.TXT c:\\b\\"}));
-    // The name whose group went keeps its one record in the index.
-    CObject* pX = nullptr;
-    ASSERT_TRUE(m_doc.m_mapNames.Lookup("X.TXT", pX));
-    EXPECT_EQ(pX == nullptr, CReadAhead::IsOn());
+    EXPECT_EQ(arrListed, (std::vector<std::string>{"Y.TXT c:\\c\\", "Y.TXT c:\\b\\"}));
+    // The name whose group went is still a name found.
+    EXPECT_TRUE(m_doc.m_mapNames.Contains("X.TXT"));
     EXPECT_EQ(m_doc.m_mapNames.GetCount(), 2);
 }
 

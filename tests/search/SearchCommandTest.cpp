@@ -1,6 +1,6 @@
 #include "support/MainWindowFixture.h"
 
-#include "doc/FileInfo.h"
+#include "engine/FileInfo.h"
 #include "dos/DriveTable.h"
 #include "res/Resource.h"
 #include "support/ModalDriver.h"
@@ -84,8 +84,7 @@ TEST_F(SearchCommandTest, CancelFromTheMenuOrTheToolbarEndsTheSearchEarly) {
     Search("c\nd\n");
     EXPECT_STREQ(Pane(0), "Scan terminated early");
     EXPECT_TRUE(Listed().empty());
-    CObject* pGroup = nullptr;
-    EXPECT_FALSE(m_pDoc->m_mapNames.Lookup("ONLY.TXT", pGroup)) << "drive d is not walked";
+    EXPECT_FALSE(m_pDoc->m_mapNames.Contains("ONLY.TXT")) << "drive d is not walked";
 
     // The toolbar's Cancel Search is enabled once the search has begun; a click queued in Qt
     // now is handled inside the walk.
@@ -200,8 +199,7 @@ TEST_F(SearchCommandTest, DrivesChosenDuringASearchAreReadOnFromTheSamePosition)
     Search("c\nd\n");
     EXPECT_TRUE(choose.StepsDone());
     EXPECT_STREQ(m_pDoc->m_strDrives, "c\ne\n");
-    CObject* pGroup = nullptr;
-    EXPECT_FALSE(m_pDoc->m_mapNames.Lookup("ONLY.TXT", pGroup)) << "drive d was not walked";
+    EXPECT_FALSE(m_pDoc->m_mapNames.Contains("ONLY.TXT")) << "drive d was not walked";
     EXPECT_STREQ(Pane(0), "2 file names found, 4 duplicated files");
 }
 

@@ -1,7 +1,7 @@
 #include "support/MainWindowFixture.h"
 
 #include "afx/DosDirListSource.h"
-#include "doc/FileInfo.h"
+#include "engine/FileInfo.h"
 #include "dos/DriveTable.h"
 #include "res/ProgramResources.h"
 #include "win/Menu.h"

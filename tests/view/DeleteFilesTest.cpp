@@ -1,6 +1,6 @@
 #include "support/MainWindowFixture.h"
 
-#include "doc/FileInfo.h"
+#include "engine/FileInfo.h"
 #include "dos/DriveTable.h"
 #include "res/Resource.h"
 #include "support/ModalDriver.h"

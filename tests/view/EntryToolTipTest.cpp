@@ -2,7 +2,7 @@
 #include "support/MainWindowFixture.h"
 
 #include "afx/View.h"
-#include "doc/FileInfo.h"
+#include "engine/FileInfo.h"
 #include "dos/DriveTable.h"
 #include "dos/ShortName.h"
 #include "res/Resource.h"

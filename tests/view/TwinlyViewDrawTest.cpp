@@ -1,7 +1,7 @@
 #include "view/TwinlyView.h"
 
 #include "afx/Dc.h"
-#include "doc/FileInfo.h"
+#include "engine/FileInfo.h"
 #include "doc/TwinlyDoc.h"
 #include "win/RecordingDevice.h"
 #include "win/Window.h"

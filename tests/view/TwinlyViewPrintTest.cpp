@@ -6,7 +6,7 @@
 #include "afx/FrameworkResources.h"
 #include "afx/PrintInfo.h"
 #include "afx/WinApp.h"
-#include "doc/FileInfo.h"
+#include "engine/FileInfo.h"
 #include "doc/TwinlyDoc.h"
 #include "support/ModalDriver.h"
 #include "win/Dialog.h"

@@ -1,8 +1,9 @@
 // Allocation of the many small, equal-sized blocks that a search makes (records, list and map
 // nodes, short name strings): one free list per 8-byte size class, carved from large chunks,
 // so a block costs its own size and nothing more. Blocks over the largest class come from the
-// C heap. The pool serves one thread, the program's only one. Freed blocks are kept for the
-// next search and never returned to the system. Under the address sanitizer every block is a
+// C heap. The pool serves the program's thread alone: the threads of the file-system layer
+// take nothing from it. Freed blocks are kept for the next search and never returned to the
+// system. Under the address sanitizer every block is a
 // heap block of its own, so the sanitizer sees each one.
 #pragma once
 

@@ -16,7 +16,7 @@ public:
     CDosHostPathFinder& operator=(const CDosHostPathFinder&) = delete;
 
     // The host path ("/usr/include/c++/12/bits/algorithm") of the file pszPath names
-    // ("c:\usr\include\c~ebohq6\12\bits\algorithm", any case), found the way DosRemove finds
+    // ("c:\usr\include\~ebohq67\12\bits\algorithm", any case), found the way DosRemove finds
     // the file it deletes: resolved afresh and checked to be the file fileId names, a regular
     // file. FALSE, and strHost untouched, when that file is no longer there. The directories
     // on the way stay open until the next call, so asking for many files in the order of

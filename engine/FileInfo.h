@@ -5,7 +5,7 @@
 
 #include "core/Object.h"
 #include "core/String.h"
-#include "dos/Find.h"
+#include "dos/DosEntry.h"
 
 #include <cstdint>
 
@@ -37,12 +37,7 @@ public:
         return {std::uint64_t{m_nIdTop} << 48 | std::uint64_t{m_wIdMiddle} << 32 | m_nIdLow};
     }
     void SetFileId(const CDosFileId& fileId);
-
-    // A record of a file the search found without its status holds which entry it was in
-    // place of its time, date, size and identity, until SetStatus.
-    void SetLater(const CDosLaterEntry& later);
-    bool IsStatusLater() const { return m_wTime == LATER_TIME; }
-    CDosLaterEntry GetLater() const;
+    // The last-write time and date, size and identity of status.
     void SetStatus(const CDosStatus& status);
 
     CString m_strName;
@@ -53,8 +48,6 @@ public:
     BYTE m_bHighlighted;
 
 private:
-    static constexpr WORD LATER_TIME = 0xFFFF; // hour 31: no time of day a file can have
-
     // The identity fills the seven bytes after the highlight, so that a record takes 40 bytes.
     // A record read from an archive has identity 0, which names no file.
     BYTE m_nIdTop = 0;

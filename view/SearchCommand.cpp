@@ -6,7 +6,7 @@
 #include "doc/TwinlyDoc.h"
 #include "frame/MainFrame.h"
 #include "res/Resource.h"
-#include "search/DriveSearch.h"
+#include "engine/DriveSearch.h"
 #include "search/SelectDrivesDlg.h"
 #include "search/StatusBarProgress.h"
 #include "win/Sound.h"
@@ -26,8 +26,11 @@ void CTwinlyView::OnFileSearch() {
     pApp->OnIdle(0);
     BeginWaitCursor();
 
+    const BOOL bCompleted =
+        CDriveSearch::WalkDrives(pDoc->m_strDrives, [&](const CString& strPattern) {
+            return ScanDirectory(strPattern, pDoc, pStatusBar);
+        });
     CStatusBarProgress progress(pStatusBar);
-    const BOOL bCompleted = CDriveSearch::WalkDrives(pDoc, &progress);
     CDriveSearch::ReportOutcome(bCompleted, pDoc, &progress);
     MessageBeep(bCompleted ? MB_ICONASTERISK : MB_ICONHAND);
     EndWaitCursor();

@@ -1,4 +1,4 @@
-#include "doc/FileInfo.h"
+#include "engine/FileInfo.h"
 
 #include "core/Archive.h"
 
@@ -91,19 +91,6 @@ void CFileInfo::SetFileId(const CDosFileId& fileId) {
     m_nIdTop = static_cast<BYTE>(fileId.m_nFingerprint >> 48);
     m_wIdMiddle = static_cast<WORD>(fileId.m_nFingerprint >> 32);
     m_nIdLow = static_cast<std::uint32_t>(fileId.m_nFingerprint);
-}
-
-// The inode's low 56 bits wait in the identity, the rest in the size, its name's hash in the
-// date.
-void CFileInfo::SetLater(const CDosLaterEntry& later) {
-    m_wTime = LATER_TIME;
-    m_wDate = later.m_wNameHash;
-    m_lSize = static_cast<DWORD>(later.m_nInode >> CDosFileId::BITS);
-    SetFileId({later.m_nInode & CDosFileId::MASK});
-}
-
-CDosLaterEntry CFileInfo::GetLater() const {
-    return {std::uint64_t{m_lSize} << CDosFileId::BITS | GetFileId().m_nFingerprint, m_wDate};
 }
 
 void CFileInfo::SetStatus(const CDosStatus& status) {

@@ -1,6 +1,7 @@
 #include "view/TwinlyView.h"
 
-#include "search/DirectoryWalk.h"
+#include "doc/TwinlyDoc.h"
+#include "engine/DirectoryWalk.h"
 #include "search/StatusBarProgress.h"
 
 #include <utility>

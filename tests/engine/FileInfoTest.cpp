@@ -1,4 +1,4 @@
-#include "doc/FileInfo.h"
+#include "engine/FileInfo.h"
 
 #include "core/Archive.h"
 #include "core/File.h"

@@ -1,0 +1,47 @@
+#include "engine/DirectoryWalk.h"
+
+#include "core/AnsiString.h"
+#include "dos/DirectoryScan.h"
+#include "engine/NameIndex.h"
+#include "engine/SearchProgress.h"
+#include "engine/SearchTarget.h"
+
+BOOL CDirectoryWalk::Scan(CString strPattern, CSearchTarget* pTarget, CSearchProgress* pProgress) {
+    AnsiLower(strPattern.GetBuffer(0));
+    strPattern.ReleaseBuffer();
+    const CString strStatus = "Searching " + strPattern + "...";
+    pProgress->SetStatusText(strStatus);
+    pProgress->LetOneMessageThrough();
+
+    // Shared by the records of every file of this directory.
+    const CString strDir = strPattern.Left(strPattern.Find('*'));
+    BOOL bCompleted = TRUE;
+    CDosDirectoryScan scan;
+    // Most names are found once and never listed: the index reads a file's status only when it
+    // needs it.
+    if (scan.First(strPattern, _A_SUBDIR) == 0) {
+        do {
+            const char* pszName = scan.GetName();
+            // What lstrcmp would find equal to "." or "..", without its folding for every entry.
+            if (pszName[0] == '.' &&
+                (pszName[1] == '\0' || (pszName[1] == '.' && pszName[2] == '\0')))
+                continue;
+            if (scan.GetAttrib() & _A_SUBDIR) {
+                if (!Scan(strDir + pszName + "\\*.*", pTarget, pProgress)) {
+                    bCompleted = FALSE;
+                    break;
+                }
+            } else {
+                pTarget->AddFile({pszName, &scan, {}}, strDir);
+            }
+            if (!pTarget->IsSearching()) {
+                pProgress->SetStatusText("Search cancelled");
+                return FALSE;
+            }
+        } while (scan.Next() == 0);
+    }
+
+    pProgress->SetStatusText(strStatus);
+    pProgress->LetOneMessageThrough();
+    return bCompleted;
+}

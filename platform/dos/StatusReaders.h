@@ -1,0 +1,26 @@
+// Files' status read on threads of the layer while the walk goes on, so that the program's
+// thread never waits for the file system on a file whose name it has met before. Internal to
+// platform/dos; only the program's thread calls in.
+//
+// Requests go to a reader some dozens at a time, each directory's with a descriptor of their own
+// for it, so that the walk may leave the directory and let it go before they are read. At most a
+// few batches wait at a time: when readers fall behind, the program's thread reads a batch
+// itself. The readers start with the first batch and end in WaitAll.
+#pragma once
+
+#include "Listing.h"
+#include "dos/DirectoryScan.h"
+
+#include <cstdint>
+
+class CStatusReaders {
+public:
+    // Has the status of entry nEntry of listing read as CDosDirectoryScan::ReadStatus reads it
+    // for a search with nSearchAttrib, and handed to pfnDone, on whichever thread reads it.
+    static void Request(const CDosListing& listing, std::uint32_t nEntry, unsigned nSearchAttrib,
+                        CDosStatusDone pfnDone, void* pOwner, void* pItem);
+    // The listing goes: another may come at its address.
+    static void Forget(const CDosListing& listing);
+    // Returns once every request has been handed over; the readers end.
+    static void WaitAll();
+};
