@@ -16,9 +16,9 @@
 #include "doc/TwinlyDoc.h"
 #include "dos/DriveTable.h"
 #include "dos/Find.h"
-#include "res/Version.h"
 #include "engine/DirectoryWalk.h"
 #include "engine/DriveSearch.h"
+#include "res/Version.h"
 
 #include <cerrno>
 #include <csignal>

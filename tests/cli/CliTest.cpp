@@ -1,9 +1,9 @@
 #include "CliRun.h"
-#include "engine/FileInfo.h"
 #include "doc/TwinlyDoc.h"
 #include "dos/DriveTable.h"
 #include "engine/DirectoryWalk.h"
 #include "engine/DriveSearch.h"
+#include "engine/FileInfo.h"
 #include "engine/SearchProgress.h"
 #include "support/TempTree.h"
 
