@@ -1,6 +1,6 @@
 #include "app/TwinlyApp.h"
 
-#include "afx/DocTemplate.h"
+#include "afx/SingleDocTemplate.h"
 #include "app/AboutDlg.h"
 #include "doc/TwinlyDoc.h"
 #include "frame/MainFrame.h"

@@ -10,16 +10,15 @@
 #include "CliOptions.h"
 #include "ListRecords.h"
 #include "TerminalProgress.h"
-#include "afx/FrameworkResources.h"
+#include "afx/FrameworkStrings.h"
 #include "afx/SaveLoadMessage.h"
 #include "core/Exception.h"
 #include "doc/TwinlyDoc.h"
 #include "dos/DriveTable.h"
 #include "dos/Find.h"
-#include "res/ProgramResources.h"
-#include "res/Version.h"
 #include "engine/DirectoryWalk.h"
 #include "engine/DriveSearch.h"
+#include "res/Version.h"
 
 #include <cerrno>
 #include <csignal>
@@ -129,8 +128,9 @@ int Save(CCliDoc& doc, const char* pszPath) {
 } // namespace
 
 int main(int argc, char** argv) {
-    RegisterResourceModule(&ProgramResources());
-    RegisterFrameworkResourceModule(&AfxFrameworkResources());
+    // The messages of a failed save are the framework's; the program's own strings name only
+    // what the window shows.
+    RegisterFrameworkStringTable(AfxFrameworkStrings());
     std::signal(SIGINT, OnInterrupt);
     // A caller may have handed Ctrl+C down blocked; the companion always answers it.
     sigset_t setInterrupt;

@@ -1,10 +1,8 @@
 #include "doc/TwinlyDoc.h"
 
-#include "afx/FrameWnd.h"
 #include "core/Archive.h"
 #include "core/Exception.h"
 #include "engine/FileInfo.h"
-
 
 IMPLEMENT_DYNCREATE(CTwinlyDoc, CDocument)
 
@@ -55,12 +53,4 @@ void CTwinlyDoc::BuildDuplicateList() {
 
 void CTwinlyDoc::RemoveListed(POSITION pos) {
     m_mapNames.RemoveListed(m_listDuplicates, pos);
-}
-
-BOOL CTwinlyDoc::CanCloseFrame(CFrameWnd* pFrame) {
-    if (!m_bSearchRunning)
-        return CDocument::CanCloseFrame(pFrame);
-    m_bSearching = FALSE;
-    m_hWndCloseAfterSearch = pFrame->GetSafeHwnd();
-    return FALSE;
 }

@@ -34,13 +34,14 @@ public:
     int GetListedCount() const override { return m_listDuplicates.GetCount(); }
 
     // A search of the window runs between these two; the walk stops early when m_bSearching
-    // is cleared, and EndSearch carries out a close that was asked for meanwhile.
+    // is cleared. EndSearch answers the frame that asked to close meanwhile, for the caller to
+    // close now, or nullptr.
     void BeginSearch();
-    void EndSearch();
+    [[nodiscard]] CFrameWnd* EndSearch();
     // TRUE from BeginSearch to EndSearch, also after a cancel until the walk has unwound.
     BOOL IsSearchRunning() const { return m_bSearchRunning; }
     // While a search runs, the window closes only once the walk has unwound, never under its
-    // feet: the search is cancelled, and the window closes when it ends.
+    // feet: the search is cancelled, and the frame is kept for EndSearch to hand back.
     BOOL CanCloseFrame(CFrameWnd* pFrame) override;
 
     CSize m_sizeDoc;
@@ -55,5 +56,5 @@ public:
 
 private:
     BOOL m_bSearchRunning = FALSE;
-    HWND m_hWndCloseAfterSearch = nullptr; // the frame that asked to close during the search
+    CFrameWnd* m_pFrameToClose = nullptr; // the frame that asked to close during the search
 };

@@ -1,19 +1,24 @@
-// Apart from TwinlyDoc.cpp: ending a search may close the window, and the command-line
-// companion, which links the document but no window system, must not link that.
+// How a search of the window and a close meet: the document only keeps the frame that asked;
+// the search command closes it once the walk has unwound.
 #include "doc/TwinlyDoc.h"
 
-#include "win/MessageQueue.h"
+#include <utility>
 
 void CTwinlyDoc::BeginSearch() {
     m_bSearching = TRUE;
     m_bSearchRunning = TRUE;
 }
 
-void CTwinlyDoc::EndSearch() {
+CFrameWnd* CTwinlyDoc::EndSearch() {
     m_bSearching = FALSE;
     m_bSearchRunning = FALSE;
-    if (m_hWndCloseAfterSearch) {
-        ::PostMessage(m_hWndCloseAfterSearch, WM_CLOSE, 0, 0);
-        m_hWndCloseAfterSearch = nullptr;
-    }
+    return std::exchange(m_pFrameToClose, nullptr);
+}
+
+BOOL CTwinlyDoc::CanCloseFrame(CFrameWnd* pFrame) {
+    if (!m_bSearchRunning)
+        return CDocument::CanCloseFrame(pFrame);
+    m_bSearching = FALSE;
+    m_pFrameToClose = pFrame;
+    return FALSE;
 }

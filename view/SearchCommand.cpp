@@ -4,9 +4,9 @@
 #include "afx/StatusBar.h"
 #include "afx/WinApp.h"
 #include "doc/TwinlyDoc.h"
+#include "engine/DriveSearch.h"
 #include "frame/MainFrame.h"
 #include "res/Resource.h"
-#include "engine/DriveSearch.h"
 #include "search/SelectDrivesDlg.h"
 #include "search/StatusBarProgress.h"
 #include "win/Sound.h"
@@ -35,7 +35,9 @@ void CTwinlyView::OnFileSearch() {
     MessageBeep(bCompleted ? MB_ICONASTERISK : MB_ICONHAND);
     EndWaitCursor();
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
-    pDoc->EndSearch();
+    // A close asked for during the walk was put off until it had unwound.
+    if (CFrameWnd* pFrameToClose = pDoc->EndSearch())
+        pFrameToClose->PostMessage(WM_CLOSE);
 }
 
 void CTwinlyView::OnFileCancelSearch() {

@@ -1,6 +1,5 @@
 #include "afx/WinApp.h"
 
-#include "AppObject.h"
 #include "afx/AfxRes.h"
 #include "afx/Dialog.h"
 #include "afx/DocTemplate.h"
@@ -34,6 +33,8 @@ constexpr LPCSTR SETTINGS_SECTION = "Settings";
 constexpr LPCSTR PREVIEW_ENTRY = "PreviewPages";
 constexpr int PROFILE_BUFFER = 260;
 
+CWinApp* g_pApp = nullptr;
+
 CString ModulePath() {
     char szPath[PATH_MAX];
     const ssize_t nLength = ::readlink("/proc/self/exe", szPath, sizeof szPath - 1);
@@ -46,7 +47,8 @@ CWinApp::CWinApp(LPCSTR lpszAppName)
     : m_nCmdShow(SW_SHOWNORMAL), m_crDialogBack(RGB(192, 192, 192)), m_crDialogText(RGB(0, 0, 0)),
       m_recentFileList(RECENT_SECTION, RECENT_ENTRY, MAX_RECENT_FILES),
       m_lpszAppNameGiven(lpszAppName) {
-    AfxSetAppObject(this);
+    g_pApp = this;
+    AfxSetDocumentHost(this);
     SetDialogHelpHook(AfxDialogHelpHook);
     RegisterFrameworkResourceModule(&AfxFrameworkResources());
 }
@@ -54,8 +56,17 @@ CWinApp::CWinApp(LPCSTR lpszAppName)
 CWinApp::~CWinApp() {
     if (AfxGetApp() != this)
         return;
-    AfxSetAppObject(nullptr);
+    g_pApp = nullptr;
+    AfxSetDocumentHost(nullptr);
     SetDialogHelpHook(nullptr);
+}
+
+CWinApp* AfxGetApp() {
+    return g_pApp;
+}
+
+CWnd* AfxGetMainWnd() {
+    return g_pApp ? g_pApp->m_pMainWnd : nullptr;
 }
 
 void CWinApp::SetNamesFromModule(LPCSTR lpszModulePath) {
@@ -249,4 +260,8 @@ void CWinApp::DoWaitCursor(int nCode) {
 
 int CWinApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt) {
     return AfxMessageBox(lpszPrompt, nType, nIDPrompt);
+}
+
+void CWinApp::ReportSaveLoadMessage(LPCSTR lpszText, UINT nIDP) {
+    DoMessageBox(lpszText, MB_OK | MB_ICONEXCLAMATION, nIDP);
 }

@@ -64,6 +64,12 @@ BOOL CWinApp::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags,
     return bResult;
 }
 
+BOOL CWinApp::DoPromptSaveName(CString& strName, CDocTemplate* pTemplate) {
+    return DoPromptFileName(strName, AFX_IDS_SAVEFILE,
+                            OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT, FALSE,
+                            pTemplate);
+}
+
 void CWinApp::OnFileOpen() {
     CString strNewName;
     if (!DoPromptFileName(strNewName, AFX_IDS_OPENFILE, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, TRUE,

@@ -29,15 +29,12 @@ const TResource* Find(std::span<const TResource> RESOURCEMODULE::*pTable, UINT n
 
 void RegisterResourceModule(const RESOURCEMODULE* pModule) {
     g_pModule = pModule;
+    RegisterStringTable(pModule ? pModule->strings : std::span<const STRINGRESOURCE>());
 }
 
 void RegisterFrameworkResourceModule(const RESOURCEMODULE* pModule) {
     g_pFrameworkModule = pModule;
-}
-
-LPCSTR FindStringResource(UINT nID) {
-    const STRINGRESOURCE* pString = Find(&RESOURCEMODULE::strings, nID);
-    return pString ? pString->lpszText : nullptr;
+    RegisterFrameworkStringTable(pModule ? pModule->strings : std::span<const STRINGRESOURCE>());
 }
 
 const ACCELTABLE* FindAcceleratorResource(UINT nID) {

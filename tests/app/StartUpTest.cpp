@@ -1,7 +1,7 @@
 // Start-up as the user meets it when something is missing: no display, a document that cannot
 // be made. The real executable runs where the display is concerned.
-#include "afx/DocTemplate.h"
 #include "afx/ScrollView.h"
+#include "afx/SingleDocTemplate.h"
 #include "afx/WinApp.h"
 #include "doc/TwinlyDoc.h"
 #include "frame/MainFrame.h"

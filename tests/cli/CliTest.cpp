@@ -1,9 +1,9 @@
 #include "CliRun.h"
-#include "engine/FileInfo.h"
 #include "doc/TwinlyDoc.h"
 #include "dos/DriveTable.h"
 #include "engine/DirectoryWalk.h"
 #include "engine/DriveSearch.h"
+#include "engine/FileInfo.h"
 #include "engine/SearchProgress.h"
 #include "support/TempTree.h"
 
@@ -372,17 +372,30 @@ TEST_F(CliTest, ProgressOnATerminalIsOneLineRewrittenInPlace) {
     EXPECT_EQ(strShown.find('\n'), strShown.size() - 1) << "one line, ended by the outcome";
 }
 
+// The companion links nothing of the window system, so the only shared libraries it needs are
+// the C and C++ run-time, libsodium and, in the sanitizer build, the sanitizers' run-time.
 TEST(CliLinkTest, NeedsNoDisplayLibraries) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the undefined-behaviour checks name the window classes' type information";
-#endif
     FILE* pPipe = popen("readelf -d '" TWINSCAN_CLI "'", "r");
     ASSERT_NE(pPipe, nullptr);
     const std::string strDynamic = ReadAll(fileno(pPipe));
     ASSERT_EQ(pclose(pPipe), 0);
-    EXPECT_NE(strDynamic.find("libc.so"), std::string::npos) << strDynamic;
-    for (const char* pszLibrary : {"Qt", "X11", "xcb", "GL"})
-        EXPECT_EQ(strDynamic.find(pszLibrary), std::string::npos) << pszLibrary;
+    std::vector<std::string> arrNeeded;
+    for (std::size_t nAt = strDynamic.find("(NEEDED)"); nAt != std::string::npos;
+         nAt = strDynamic.find("(NEEDED)", nAt + 1)) {
+        const std::size_t nName = strDynamic.find('[', nAt) + 1;
+        arrNeeded.push_back(strDynamic.substr(nName, strDynamic.find(']', nName) - nName));
+    }
+    EXPECT_NE(std::find(arrNeeded.begin(), arrNeeded.end(), "libc.so.6"), arrNeeded.end())
+        << strDynamic;
+    constexpr const char* RUN_TIME_LIBRARIES[] = {"libc.so",     "libm.so",      "libstdc++.so",
+                                                  "libgcc_s.so", "libsodium.so", "libasan.so",
+                                                  "libubsan.so"};
+    for (const std::string& strLibrary : arrNeeded) {
+        EXPECT_TRUE(
+            std::any_of(std::begin(RUN_TIME_LIBRARIES), std::end(RUN_TIME_LIBRARIES),
+                        [&](const char* pszPrefix) { return strLibrary.starts_with(pszPrefix); }))
+            << strLibrary;
+    }
 }
 
 } // namespace

@@ -5,20 +5,20 @@
 // Print dialog and the page loop through the view's four printing operations.
 #pragma once
 
+#include "afx/Document.h"
 #include "afx/Wnd.h"
 
 class CDC;
-class CDocument;
 class CPrintInfo;
 
-class CView : public CWnd {
+class CView : public CWnd, public CDocObserver {
     DECLARE_DYNAMIC(CView)
 public:
     CView();
     ~CView() override;
 
     CDocument* GetDocument() const { return m_pDocument; }
-    void SetDocument(CDocument* pDocument) { m_pDocument = pDocument; }
+    void SetDocument(CDocument* pDocument) override { m_pDocument = pDocument; }
 
     virtual void OnDraw(CDC* pDC) = 0;
     virtual void OnInitialUpdate();

@@ -5,9 +5,13 @@
 // The loop translates each key through the main frame's accelerators before dispatching it;
 // whenever the queue runs empty it does idle processing (the bars' items, the message pane,
 // the caption) and then waits in the window system for input.
+//
+// It is the host of the program's documents (afx/DocumentHost.h): their Save As dialog, their
+// messages and the wait cursor are its own.
 #pragma once
 
 #include "afx/CmdTarget.h"
+#include "afx/DocumentHost.h"
 #include "afx/RecentFileList.h"
 #include "core/String.h"
 #include "win/Gdi.h"
@@ -22,7 +26,7 @@ class CFrameWnd;
 class CPrintDialog;
 class CWnd;
 
-class CWinApp : public CCmdTarget {
+class CWinApp : public CCmdTarget, public CDocumentHost {
     DECLARE_DYNAMIC(CWinApp)
 public:
     // lpszAppName nullptr: the title comes from string AFX_IDS_APP_TITLE, else the executable.
@@ -47,8 +51,7 @@ public:
     // The application owns the template from here.
     void AddDocTemplate(CDocTemplate* pTemplate);
     CDocTemplate* GetFirstDocTemplate() const;
-    // Puts the path first in the recent-file list, moving an equal entry up.
-    virtual void AddToRecentFileList(LPCSTR lpszPathName);
+    void AddToRecentFileList(LPCSTR lpszPathName) override;
     const CString& GetRecentFile(int nIndex) const { return m_recentFileList[nIndex]; }
 
     // Reads the file into the document: the path is made a full one first, and a document
@@ -58,11 +61,13 @@ public:
     // starting from fileName and leaving the chosen full path there; FALSE for Cancel.
     virtual BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags,
                                   BOOL bOpenFileDialog, CDocTemplate* pTemplate);
-    // The wait cursor on (nCode 1) and off again (-1), and a message box under the
-    // application's title: what the document and the framework's other classes ask of the
-    // application, through it, so that they link no window of their own.
-    virtual void DoWaitCursor(int nCode);
+    // A message box under the application's title.
     virtual int DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt);
+    // What the documents ask of their host: the wait cursor, the Save As dialog
+    // (DoPromptFileName) and an exclamation box (DoMessageBox).
+    void DoWaitCursor(int nCode) override;
+    BOOL DoPromptSaveName(CString& strName, CDocTemplate* pTemplate) override;
+    void ReportSaveLoadMessage(LPCSTR lpszText, UINT nIDP) override;
 
     CString GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry,
                              LPCSTR lpszDefault = nullptr) const;

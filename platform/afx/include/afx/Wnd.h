@@ -10,6 +10,7 @@
 #pragma once
 
 #include "afx/CmdTarget.h"
+#include "afx/WndMessageMap.h"
 #include "win/Window.h"
 
 struct CCreateContext;

@@ -1,4 +1,5 @@
-// The fixed-width types and truth values the framework's interfaces are written in.
+// The fixed-width types, truth values and plain geometry the framework's interfaces are
+// written in.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,28 @@ using UINT = unsigned int;
 using LONG = std::int32_t;
 using LPSTR = char*;
 using LPCSTR = const char*;
+
+// Points, sizes and rectangles in logical units: what the window system draws with, and
+// what a document may keep of its extent without knowing any window.
+struct POINT {
+    LONG x;
+    LONG y;
+};
+
+struct SIZE {
+    LONG cx;
+    LONG cy;
+};
+
+struct RECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+
+using LPRECT = RECT*;
+using LPPOINT = POINT*;
 
 // An opaque place in a collection; nullptr is "no position".
 struct __POSITION {};

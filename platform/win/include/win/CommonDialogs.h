@@ -1,4 +1,4 @@
-// The common Open and Save As dialogs and the file title of a path. Paths are host paths.
+// The common Open and Save As dialogs. Paths are host paths.
 //
 // The one file type a dialog offers is shown with its text, and its pattern matches as DOS
 // matches it: "*.*" takes every name, with or without a dot. The Help button (and F1) calls
@@ -42,7 +42,3 @@ struct OPENFILENAME {
 // FALSE when the user cancelled or the name does not fit in lpstrFile.
 BOOL GetOpenFileName(OPENFILENAME* lpofn);
 BOOL GetSaveFileName(OPENFILENAME* lpofn);
-
-// The name and extension of the path's last component, without its directory; returns the
-// length it needs (with the closing zero) when cbBuf is too small, else 0.
-short GetFileTitle(LPCSTR lpszFile, LPSTR lpszTitle, WORD cbBuf);

@@ -8,17 +8,13 @@
 // after the program's, so a program that gives a resource the framework's id replaces it.
 #pragma once
 
+#include "core/StringResource.h"
 #include "win/Accelerator.h"
 #include "win/DialogTemplate.h"
 #include "win/Menu.h"
 #include "win/WinTypes.h"
 
 #include <span>
-
-struct STRINGRESOURCE {
-    UINT nID;
-    LPCSTR lpszText;
-};
 
 // nFlags holds MF_ menu flags; a separator has MF_SEPARATOR, id 0 and no text.
 struct MENUITEMRESOURCE {
@@ -50,13 +46,14 @@ struct RESOURCEMODULE {
     std::span<const DIALOGRESOURCE> dialogs = {};
 };
 
-// Replaces the module registered before; nullptr leaves the program no resources.
+// Replaces the module registered before; nullptr leaves the program no resources. The
+// module's strings become the string table (core/StringResource.h, where FindStringResource
+// looks them up).
 void RegisterResourceModule(const RESOURCEMODULE* pModule);
 // The same for the framework's module, which is searched when the program's has no match.
 void RegisterFrameworkResourceModule(const RESOURCEMODULE* pModule);
 
 // Each answers nullptr when neither registered module has such a resource.
-LPCSTR FindStringResource(UINT nID);
 const ACCELTABLE* FindAcceleratorResource(UINT nID);
 const MENURESOURCE* FindMenuResource(UINT nID);
 const DLGTEMPLATE* FindDialogResource(UINT nID);

@@ -14,26 +14,6 @@ using SHORT = std::int16_t;
 
 using WNDPROC = LRESULT (*)(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-struct POINT {
-    LONG x;
-    LONG y;
-};
-
-struct SIZE {
-    LONG cx;
-    LONG cy;
-};
-
-struct RECT {
-    LONG left;
-    LONG top;
-    LONG right;
-    LONG bottom;
-};
-
-using LPRECT = RECT*;
-using LPPOINT = POINT*;
-
 struct MSG {
     HWND hwnd;
     UINT message;

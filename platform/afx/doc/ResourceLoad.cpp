@@ -1,6 +1,6 @@
 #include "afx/ResourceLoad.h"
 
-#include "win/ResourceModule.h"
+#include "core/StringResource.h"
 
 BOOL AfxLoadString(UINT nID, CString& rString) {
     LPCSTR lpszText = FindStringResource(nID);

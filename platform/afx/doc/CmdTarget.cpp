@@ -21,7 +21,7 @@ const AFX_MSGMAP* CCmdTarget::GetMessageMap() const {
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
     const AFX_MSGMAP_ENTRY* pEntry = FindMessageEntry([nID, nCode](const AFX_MSGMAP_ENTRY& entry) {
-        return entry.nMessage == WM_COMMAND && entry.nCode == nCode && nID >= entry.nID &&
+        return entry.nMessage == AFX_WM_COMMAND && entry.nCode == nCode && nID >= entry.nID &&
                nID <= entry.nLastID;
     });
     if (!pEntry)

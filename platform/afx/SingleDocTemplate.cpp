@@ -1,33 +1,15 @@
-#include "afx/DocTemplate.h"
+#include "afx/SingleDocTemplate.h"
 
 #include "afx/AfxRes.h"
 #include "afx/Document.h"
 #include "afx/FrameWnd.h"
 #include "afx/MessageBox.h"
-#include "afx/ResourceLoad.h"
 #include "afx/WinApp.h"
 #include "win/WindowDisplay.h"
 
-IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
 IMPLEMENT_DYNAMIC(CSingleDocTemplate, CDocTemplate)
 
-CDocTemplate::CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
-                           CRuntimeClass* pViewClass)
-    : m_nIDResource(nIDResource), m_pDocClass(pDocClass), m_pFrameClass(pFrameClass),
-      m_pViewClass(pViewClass) {
-    AfxLoadString(nIDResource, m_strDocStrings);
-}
-
-CDocTemplate::~CDocTemplate() = default;
-
-void CDocTemplate::SetDefaultTitle(CDocument* pDocument) {
-    CString strTitle;
-    if (!GetDocString(strTitle, docName))
-        AfxLoadString(AFX_IDS_UNTITLED, strTitle);
-    pDocument->SetTitle(strTitle);
-}
-
-CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc) {
+CFrameWnd* CSingleDocTemplate::CreateNewFrame(CDocument* pDoc) {
     CCreateContext context;
     context.m_pNewViewClass = m_pViewClass;
     context.m_pCurrentDoc = pDoc;

@@ -1,4 +1,4 @@
-// The framework's access to the registered resources (win/ResourceModule.h).
+// The framework's access to the registered string tables (core/StringResource.h).
 #pragma once
 
 #include "core/String.h"

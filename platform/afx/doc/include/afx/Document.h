@@ -5,19 +5,33 @@
 //
 // Saving and opening: Save (OnFileSave) writes to the document's own path when that file may
 // be read and written, else it is Save As (OnFileSaveAs), which asks for a name. Every failure
-// of a save or an open reaches the user as one message box (ReportSaveLoadException), and a
-// save that fails leaves the file on disk as it was (core/SaveFile.h).
+// of a save or an open reaches the user as one message (ReportSaveLoadException), and a save
+// that fails leaves the file on disk as it was (core/SaveFile.h). The dialog, the message box
+// and the wait cursor are the document host's (afx/DocumentHost.h): the document itself knows
+// no window, and the frames and views that show it are only names to it.
 #pragma once
 
 #include "afx/CmdTarget.h"
 #include "core/Exception.h"
-#include "core/ObList.h"
 #include "core/String.h"
+
+#include <vector>
 
 class CArchive;
 class CDocTemplate;
+class CDocument;
 class CFrameWnd;
-class CView;
+
+// What shows a document, as the document sees it: the window part's views. The document
+// tells each of them which document it shows, and that it shows none once the document goes
+// first.
+class CDocObserver {
+public:
+    virtual void SetDocument(CDocument* pDocument) = 0;
+
+protected:
+    ~CDocObserver() = default;
+};
 
 class CDocument : public CCmdTarget {
     DECLARE_DYNAMIC(CDocument)
@@ -28,8 +42,8 @@ public:
     const CString& GetTitle() const { return m_strTitle; }
     virtual void SetTitle(LPCSTR lpszTitle);
     const CString& GetPathName() const { return m_strPathName; }
-    // The document takes the path: its title becomes the file's title in upper case, and the
-    // path goes first in the application's recent-file list.
+    // The document takes the path: its title becomes the file's name in upper case, and the
+    // path goes first in the host's recent-file list.
     virtual void SetPathName(LPCSTR lpszPathName);
     virtual BOOL IsModified() const { return m_bModified; }
     virtual void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified; }
@@ -44,8 +58,9 @@ public:
     // Writes the document through Serialize; on failure the user has been told and the file
     // of that name is as it was before.
     virtual BOOL OnSaveDocument(LPCSTR lpszPathName);
-    // The one message of a failed save or open; pException nullptr for a failure that is no
-    // file or archive exception (lack of memory).
+    // The one message of a failed save or open, through the document host or else on standard
+    // error; pException nullptr for a failure that is no file or archive exception (lack of
+    // memory).
     virtual void ReportSaveLoadException(LPCSTR lpszPathName, const CException* pException,
                                          BOOL bSaving, UINT nIDPDefault);
     // TRUE when the document may close: it is not modified (nothing asks about saving).
@@ -54,8 +69,8 @@ public:
     // closes only on TRUE. The document's answer is SaveModified's.
     virtual BOOL CanCloseFrame(CFrameWnd* pFrame);
 
-    void AddView(CView* pView);
-    void RemoveView(CView* pView);
+    void AddView(CDocObserver* pView);
+    void RemoveView(CDocObserver* pView);
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
@@ -67,8 +82,9 @@ public:
 protected:
     DECLARE_MESSAGE_MAP()
 
-    // lpszPathName nullptr asks for the name in the Save As dialog, proposing the path or a
-    // name made from the title. bReplace: the document takes the path on success.
+    // lpszPathName nullptr asks the host for the name (the Save As dialog), proposing the path
+    // or a name made from the title; without a host nothing is saved. bReplace: the document
+    // takes the path on success.
     virtual BOOL DoSave(LPCSTR lpszPathName, BOOL bReplace = TRUE);
     // What Save As offers when the document has no path yet.
     CString GetProposedFileName() const;
@@ -76,5 +92,5 @@ protected:
     CString m_strTitle;
     CString m_strPathName;
     BOOL m_bModified;
-    CObList m_viewList;
+    std::vector<CDocObserver*> m_arrViews;
 };

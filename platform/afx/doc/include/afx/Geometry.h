@@ -1,7 +1,7 @@
-// The framework's value classes over the window system's POINT, SIZE and RECT.
+// The framework's value classes over POINT, SIZE and RECT (core/Types.h).
 #pragma once
 
-#include "win/WinTypes.h"
+#include "core/Types.h"
 
 class CSize : public SIZE {
 public:

@@ -54,11 +54,6 @@ CSaveLoadMessage AfxGetSaveLoadMessage(const CException* pException, BOOL bSavin
                                        LPCSTR lpszPathName, UINT nIDPDefault) {
     const UINT nIDP = MessageId(pException, bSaving);
     CSaveLoadMessage message{nIDP ? nIDP : nIDPDefault, {}};
-    CString strFormat;
-    AfxLoadString(message.m_nIDP, strFormat);
-    const int nArgument = strFormat.Find("%1");
-    message.m_strText =
-        nArgument < 0 ? strFormat
-                      : strFormat.Left(nArgument) + lpszPathName + strFormat.Mid(nArgument + 2);
+    AfxFormatString1(message.m_strText, message.m_nIDP, lpszPathName);
     return message;
 }

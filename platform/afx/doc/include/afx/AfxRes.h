@@ -1,8 +1,8 @@
 // The framework's standard resource ids: the commands its own handlers serve, the control ids
 // of its bars and panes, its dialogs and the strings it loads. A program's resource header
-// includes this one and adds its own ids below 0xE000. The framework's own resources
-// (afx/FrameworkResources.h) hold the texts of its messages and dialogs; a program gives
-// the titles and command prompts.
+// includes this one and adds its own ids below 0xE000. The framework's own resources hold the
+// texts of its messages (afx/FrameworkStrings.h) and its dialogs (the window part's
+// afx/FrameworkResources.h); a program gives the titles and command prompts.
 #pragma once
 
 #include "core/Types.h"

@@ -1,14 +1,14 @@
 // Document templates tie a document class, a frame class and a view class to the resources of
 // one id. Its string resource holds newline-separated fields: the frame's title, the name new
-// documents get, the new-file type name, then the filter and registration fields.
+// documents get, the new-file type name, then the filter and registration fields. Here is the
+// template's data, which a document asks for (its file extension, its default title); the
+// kinds that make frames and views are the window part's (afx/SingleDocTemplate.h).
 #pragma once
 
 #include "afx/CmdTarget.h"
 #include "core/String.h"
-#include "win/WinTypes.h"
 
 class CDocument;
-class CFrameWnd;
 
 class CDocTemplate : public CCmdTarget {
     DECLARE_DYNAMIC(CDocTemplate)
@@ -38,31 +38,9 @@ public:
     virtual void SetDefaultTitle(CDocument* pDocument);
 
 protected:
-    CFrameWnd* CreateNewFrame(CDocument* pDoc);
-
     UINT m_nIDResource;
     CRuntimeClass* m_pDocClass;
     CRuntimeClass* m_pFrameClass;
     CRuntimeClass* m_pViewClass;
     CString m_strDocStrings;
-};
-
-// A template for programs with exactly one document, made once and started afresh by New.
-class CSingleDocTemplate : public CDocTemplate {
-    DECLARE_DYNAMIC(CSingleDocTemplate)
-public:
-    CSingleDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
-                       CRuntimeClass* pViewClass);
-    ~CSingleDocTemplate() override;
-
-    // A file read into the document replaces nothing when it cannot even be opened; one that
-    // began to be read and failed leaves a new document (its title and path forgotten).
-    CDocument* OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible = TRUE) override;
-    CDocument* GetOnlyDocument() const override { return m_pOnlyDoc; }
-
-private:
-    CDocument* StartOver(CDocument* pDoc);
-
-    CDocument* m_pOnlyDoc = nullptr;
-    HWND m_hWndFrame = nullptr;
 };

@@ -2,15 +2,12 @@
 
 #include "afx/AfxRes.h"
 #include "afx/DocTemplate.h"
-#include "afx/MessageBox.h"
+#include "afx/DocumentHost.h"
 #include "afx/SaveLoadMessage.h"
-#include "afx/View.h"
-#include "afx/WinApp.h"
 #include "core/AnsiString.h"
 #include "core/Archive.h"
 #include "core/File.h"
 #include "core/SaveFile.h"
-#include "win/CommonDialogs.h"
 
 #include <cstdio>
 #include <new>
@@ -47,8 +44,8 @@ template <class TWork, class TFail> BOOL RunArchivePass(TWork fnWork, TFail fnFa
 CDocument::CDocument() : m_bModified(FALSE) {}
 
 CDocument::~CDocument() {
-    for (POSITION pos = m_viewList.GetHeadPosition(); pos;)
-        static_cast<CView*>(m_viewList.GetNext(pos))->SetDocument(nullptr);
+    for (CDocObserver* pView : m_arrViews)
+        pView->SetDocument(nullptr);
 }
 
 void CDocument::SetTitle(LPCSTR lpszTitle) {
@@ -57,15 +54,12 @@ void CDocument::SetTitle(LPCSTR lpszTitle) {
 
 void CDocument::SetPathName(LPCSTR lpszPathName) {
     m_strPathName = lpszPathName;
-    CString strTitle;
-    const int nLength = ::GetFileTitle(lpszPathName, nullptr, 0);
-    ::GetFileTitle(lpszPathName, strTitle.GetBuffer(nLength), static_cast<WORD>(nLength));
-    strTitle.ReleaseBuffer();
+    CString strTitle = m_strPathName.Mid(m_strPathName.ReverseFind('/') + 1);
     AnsiUpper(strTitle.GetBuffer(strTitle.GetLength()));
     strTitle.ReleaseBuffer();
     SetTitle(strTitle);
-    if (CWinApp* pApp = AfxGetApp())
-        pApp->AddToRecentFileList(lpszPathName);
+    if (CDocumentHost* pHost = AfxGetDocumentHost())
+        pHost->AddToRecentFileList(lpszPathName);
 }
 
 void CDocument::DeleteContents() {}
@@ -95,11 +89,8 @@ BOOL CDocument::DoSave(LPCSTR lpszPathName, BOOL bReplace) {
     CString strNewName = lpszPathName ? lpszPathName : "";
     if (strNewName.IsEmpty()) {
         strNewName = m_strPathName.IsEmpty() ? GetProposedFileName() : m_strPathName;
-        CWinApp* pApp = AfxGetApp();
-        if (!pApp ||
-            !pApp->DoPromptFileName(strNewName, AFX_IDS_SAVEFILE,
-                                    OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT,
-                                    FALSE, m_pDocTemplate))
+        CDocumentHost* pHost = AfxGetDocumentHost();
+        if (!pHost || !pHost->DoPromptSaveName(strNewName, m_pDocTemplate))
             return FALSE;
     }
     if (!OnSaveDocument(strNewName))
@@ -183,12 +174,11 @@ void CDocument::ReportSaveLoadException(LPCSTR lpszPathName, const CException* p
                                         BOOL bSaving, UINT nIDPDefault) {
     const CSaveLoadMessage message =
         AfxGetSaveLoadMessage(pException, bSaving, lpszPathName, nIDPDefault);
-    if (CWinApp* pApp = AfxGetApp()) {
-        pApp->DoMessageBox(message.m_strText, MB_OK | MB_ICONEXCLAMATION, message.m_nIDP);
+    if (CDocumentHost* pHost = AfxGetDocumentHost()) {
+        pHost->ReportSaveLoadMessage(message.m_strText, message.m_nIDP);
         return;
     }
-    // A program without an application object and without an override of its own still says
-    // what went wrong.
+    // A program without a host and without an override of its own still says what went wrong.
     std::fprintf(stderr, "%s\n", static_cast<LPCSTR>(message.m_strText));
 }
 
@@ -200,14 +190,13 @@ BOOL CDocument::CanCloseFrame(CFrameWnd*) {
     return SaveModified();
 }
 
-void CDocument::AddView(CView* pView) {
-    m_viewList.AddTail(pView);
+void CDocument::AddView(CDocObserver* pView) {
+    m_arrViews.push_back(pView);
     pView->SetDocument(this);
 }
 
-void CDocument::RemoveView(CView* pView) {
-    if (POSITION pos = m_viewList.Find(pView))
-        m_viewList.RemoveAt(pos);
+void CDocument::RemoveView(CDocObserver* pView) {
+    std::erase(m_arrViews, pView);
     pView->SetDocument(nullptr);
 }
 

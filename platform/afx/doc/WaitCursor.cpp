@@ -1,14 +1,14 @@
 // The wait cursor, which the window system shows: the command target and CWaitCursor ask the
-// application for it, as the framework does, so that a program that uses documents without an
-// application object (the command-line companion) links no window. Without one there is none.
+// document host for it, as the framework asks its application, so that the document part
+// links no window. Without a host there is none.
 #include "afx/CmdTarget.h"
-#include "afx/WinApp.h"
+#include "afx/DocumentHost.h"
 
 namespace {
 
 void DoWaitCursor(int nCode) {
-    if (CWinApp* pApp = AfxGetApp())
-        pApp->DoWaitCursor(nCode);
+    if (CDocumentHost* pHost = AfxGetDocumentHost())
+        pHost->DoWaitCursor(nCode);
 }
 
 } // namespace

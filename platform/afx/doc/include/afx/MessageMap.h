@@ -17,11 +17,12 @@
 // handler with another signature does not compile. The entry keeps the signature's tag and a
 // small function that calls the member on the object; dispatch decodes the message for that
 // signature only.
+//
+// Here are the command entries, which documents use too; the window messages' entries and
+// their signatures are the window part's (afx/WndMessageMap.h).
 #pragma once
 
-#include "afx/Geometry.h"
-#include "win/ToolTip.h"
-#include "win/Window.h"
+#include "core/Types.h"
 
 #include <type_traits>
 
@@ -31,6 +32,12 @@ class CCmdUI;
 // The notification codes a command travels with through OnCmdMsg.
 enum : int { CN_COMMAND = 0, CN_UPDATE_COMMAND_UI = -1 };
 
+// The number command entries carry as their message: the window system's WM_COMMAND, which
+// the window part holds this to.
+inline constexpr UINT AFX_WM_COMMAND = 0x0111;
+
+// Every signature of an entry; the last four are window messages', whose types the window
+// part gives.
 enum AfxSig : UINT {
     AfxSig_end = 0,
     AfxSig_vv,     // void ()
@@ -47,6 +54,7 @@ using AFX_PMSG = void (*)();
 
 template <AfxSig nSig> struct CAfxSig;
 
+// Gives a signature's tag its types; the window part defines its signatures with it too.
 #define AFX_DEFINE_SIG(sig, result, params, args)                                                  \
     template <> struct CAfxSig<sig> {                                                              \
         using PFN = result(*) params;                                                              \
@@ -55,11 +63,6 @@ template <AfxSig nSig> struct CAfxSig;
 AFX_DEFINE_SIG(AfxSig_vv, void, (CCmdTarget*), ());
 AFX_DEFINE_SIG(AfxSig_vw, void, (CCmdTarget*, UINT), (UINT));
 AFX_DEFINE_SIG(AfxSig_vCmdUI, void, (CCmdTarget*, CCmdUI*), (CCmdUI*));
-AFX_DEFINE_SIG(AfxSig_is, int, (CCmdTarget*, LPCREATESTRUCT), (LPCREATESTRUCT));
-AFX_DEFINE_SIG(AfxSig_vwww, void, (CCmdTarget*, UINT, UINT, UINT), (UINT, UINT, UINT));
-AFX_DEFINE_SIG(AfxSig_vwp, void, (CCmdTarget*, UINT, CPoint), (UINT, CPoint));
-AFX_DEFINE_SIG(AfxSig_lwl, LRESULT, (CCmdTarget*, WPARAM, LPARAM), (WPARAM, LPARAM));
-#undef AFX_DEFINE_SIG
 
 // Calls pmf on the object that the map belongs to: the map is only ever searched for objects
 // of its own class or a class derived from it.
@@ -98,7 +101,7 @@ template <class T, AfxSig nSig, class TPmf> constexpr TPmf AfxCheckedMember(TPmf
                      CAfxSig<sig>::PFN>::pfn)
 
 struct AFX_MSGMAP_ENTRY {
-    UINT nMessage; // WM_COMMAND for command and command-enabling entries
+    UINT nMessage; // AFX_WM_COMMAND for command and command-enabling entries
     int nCode;     // CN_COMMAND, CN_UPDATE_COMMAND_UI or a control's notification code
     UINT nID;      // the first and last command id of the entry
     UINT nLastID;
@@ -134,7 +137,7 @@ protected:                                                                      
 // clang-format on
 
 #define AFX_COMMAND_ENTRY(code, id, lastId, sig, memberFxn)                                        \
-    {WM_COMMAND,                                                                                   \
+    {AFX_WM_COMMAND,                                                                               \
      code,                                                                                         \
      static_cast<UINT>(id),                                                                        \
      static_cast<UINT>(lastId),                                                                    \
@@ -149,14 +152,3 @@ protected:                                                                      
     AFX_COMMAND_ENTRY(CN_UPDATE_COMMAND_UI, id, id, AfxSig_vCmdUI, memberFxn)
 // A control's notification: WM_COMMAND with the control's id and that code.
 #define ON_CONTROL(code, id, memberFxn) AFX_COMMAND_ENTRY(code, id, id, AfxSig_vv, memberFxn)
-
-#define AFX_WINDOW_ENTRY(message, sig, memberFxn)                                                  \
-    {message, 0, 0, 0, sig, AFX_MSG_FXN(sig, memberFxn)},
-
-#define ON_WM_CREATE() AFX_WINDOW_ENTRY(WM_CREATE, AfxSig_is, OnCreate)
-#define ON_WM_DESTROY() AFX_WINDOW_ENTRY(WM_DESTROY, AfxSig_vv, OnDestroy)
-#define ON_WM_CLOSE() AFX_WINDOW_ENTRY(WM_CLOSE, AfxSig_vv, OnClose)
-#define ON_WM_KEYDOWN() AFX_WINDOW_ENTRY(WM_KEYDOWN, AfxSig_vwww, OnKeyDown)
-#define ON_WM_LBUTTONDOWN() AFX_WINDOW_ENTRY(WM_LBUTTONDOWN, AfxSig_vwp, OnLButtonDown)
-#define ON_WM_MOUSEHOVER() AFX_WINDOW_ENTRY(WM_MOUSEHOVER, AfxSig_vwp, OnMouseHover)
-#define ON_MESSAGE(message, memberFxn) AFX_WINDOW_ENTRY(message, AfxSig_lwl, memberFxn)
