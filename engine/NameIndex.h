@@ -38,7 +38,7 @@ public:
     CNameIndex& operator=(const CNameIndex&) = delete;
 
     // Forgets every name. The records of a list that BuildList filled go with them: the list is
-    // emptied. A million records take most of a second to release one by one, and a new search
+    // emptied (such a list must come back here before the index goes). A million records take most of a second to release one by one, and a new search
     // must not wait for that: they are put aside whole and released a few at a time as the next
     // search files its own, so the blocks freed are the ones the new records take.
     void Clear(CObList& listDuplicates);

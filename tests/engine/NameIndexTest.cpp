@@ -97,6 +97,7 @@ TEST(NameIndexTest, ListsExactlyTheNamesGivenTwiceSortedAcrossManyGrowths) {
               (std::vector<std::string>{"AGAIN.TXT c:\\d1\\ 2", "AGAIN.TXT c:\\d0\\ 1"}));
     index.RemoveListed(list, list.GetHeadPosition());
     EXPECT_EQ(Listed(list), std::vector<std::string>{"AGAIN.TXT c:\\d0\\ 1"});
+    index.Clear(list);
 }
 
 // Files given as a walk meets them: a name's first file is looked at only when the list is
