@@ -29,7 +29,6 @@ public:
     // Takes the entry at pos out of the duplicate list and releases its record (Delete Files).
     void RemoveListed(POSITION pos);
 
-    BOOL IsSearching() const override { return m_bSearching; }
     int GetNameCount() const override { return m_mapNames.GetCount(); }
     int GetListedCount() const override { return m_listDuplicates.GetCount(); }
 

@@ -7,6 +7,8 @@
 #include "engine/SearchTarget.h"
 
 BOOL CDirectoryWalk::Scan(CString strPattern, CSearchTarget* pTarget, CSearchProgress* pProgress) {
+    // Looked at after every entry, while other code may clear it between two looks.
+    const BOOL& bSearching = pTarget->SearchingFlag();
     AnsiLower(strPattern.GetBuffer(0));
     strPattern.ReleaseBuffer();
     const CString strStatus = "Searching " + strPattern + "...";
@@ -34,7 +36,7 @@ BOOL CDirectoryWalk::Scan(CString strPattern, CSearchTarget* pTarget, CSearchPro
             } else {
                 pTarget->AddFile({pszName, &scan, {}}, strDir);
             }
-            if (!pTarget->IsSearching()) {
+            if (!bSearching) {
                 pProgress->SetStatusText("Search cancelled");
                 return FALSE;
             }
