@@ -9,8 +9,8 @@
 // QT_QPA_PLATFORM says otherwise.
 #include "afx/PrintInfo.h"
 #include "afx/WinApp.h"
-#include "engine/FileInfo.h"
 #include "doc/TwinlyDoc.h"
+#include "engine/FileInfo.h"
 #include "view/TwinlyView.h"
 #include "win/PrintDialog.h"
 #include "win/QtPrinterDevice.h"

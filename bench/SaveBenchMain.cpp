@@ -6,8 +6,8 @@
 // twinscan-save-bench [DIRECTORY]   (default: the current directory)
 #include "afx/FrameworkResources.h"
 #include "afx/SaveLoadMessage.h"
-#include "engine/FileInfo.h"
 #include "doc/TwinlyDoc.h"
+#include "engine/FileInfo.h"
 
 #include <algorithm>
 #include <chrono>

@@ -10,9 +10,9 @@
 // DISPLAY, or on Qt's offscreen platform when there is none.
 #include "afx/Dc.h"
 #include "app/TwinlyApp.h"
-#include "engine/FileInfo.h"
 #include "doc/TwinlyDoc.h"
 #include "dos/DriveTable.h"
+#include "engine/FileInfo.h"
 #include "frame/MainFrame.h"
 #include "res/ProgramResources.h"
 #include "res/Resource.h"

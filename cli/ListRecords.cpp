@@ -1,8 +1,8 @@
 #include "ListRecords.h"
 
 #include "core/ObList.h"
-#include "engine/FileInfo.h"
 #include "dos/HostPath.h"
+#include "engine/FileInfo.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -7,8 +7,8 @@
 IMPLEMENT_DYNCREATE(CTwinlyDoc, CDocument)
 
 CTwinlyDoc::CTwinlyDoc()
-    : CSearchTarget(m_bSearching), m_bDrivesSelected(FALSE), m_bSearching(FALSE),
-      m_nHighlighted(0), m_listDuplicates(10) {}
+    : CSearchTarget(m_bSearching), m_bDrivesSelected(FALSE), m_bSearching(FALSE), m_nHighlighted(0),
+      m_listDuplicates(10) {}
 
 CTwinlyDoc::~CTwinlyDoc() {
     m_mapNames.Clear(m_listDuplicates);

@@ -38,9 +38,10 @@ public:
     CNameIndex& operator=(const CNameIndex&) = delete;
 
     // Forgets every name. The records of a list that BuildList filled go with them: the list is
-    // emptied (such a list must come back here before the index goes). A million records take most of a second to release one by one, and a new search
-    // must not wait for that: they are put aside whole and released a few at a time as the next
-    // search files its own, so the blocks freed are the ones the new records take.
+    // emptied (such a list must come back here before the index goes). A million records take most
+    // of a second to release one by one, and a new search must not wait for that: they are put
+    // aside whole and released a few at a time as the next search files its own, so the blocks
+    // freed are the ones the new records take.
     void Clear(CObList& listDuplicates);
     // Files one file found in the directory strDir ("c:\dos\", the same text for every file of
     // one directory) under its name. A file whose status is read now and has gone since it was

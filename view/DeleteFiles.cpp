@@ -3,10 +3,10 @@
 
 #include "afx/MessageBox.h"
 #include "core/AnsiString.h"
-#include "engine/FileInfo.h"
 #include "doc/TwinlyDoc.h"
 #include "dos/HostPath.h"
 #include "dos/Remove.h"
+#include "engine/FileInfo.h"
 #include "res/Resource.h"
 #include "view/DeleteFileDlg.h"
 #include "win/WindowDisplay.h"

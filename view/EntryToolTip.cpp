@@ -2,8 +2,8 @@
 #include "view/TwinlyView.h"
 
 #include "afx/ResourceLoad.h"
-#include "engine/FileInfo.h"
 #include "dos/HostPath.h"
+#include "engine/FileInfo.h"
 #include "res/Resource.h"
 #include "win/ToolTip.h"
 

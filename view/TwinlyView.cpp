@@ -4,8 +4,8 @@
 #include "afx/Dc.h"
 #include "core/AnsiString.h"
 #include "core/BufferCopy.h"
-#include "engine/FileInfo.h"
 #include "doc/TwinlyDoc.h"
+#include "engine/FileInfo.h"
 #include "res/Resource.h"
 #include "win/Keyboard.h"
 

@@ -1,8 +1,8 @@
 #include "support/MainWindowFixture.h"
 
 #include "afx/Dc.h"
-#include "engine/FileInfo.h"
 #include "dos/DriveTable.h"
+#include "engine/FileInfo.h"
 #include "win/RecordingDevice.h"
 
 #include "afx/CmdUI.h"

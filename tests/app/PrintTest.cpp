@@ -5,8 +5,8 @@
 #include "support/MainWindowFixture.h"
 
 #include "afx/Dc.h"
-#include "engine/FileInfo.h"
 #include "dos/DriveTable.h"
+#include "engine/FileInfo.h"
 #include "res/Resource.h"
 #include "support/ModalDriver.h"
 #include "support/ShellCommand.h"

@@ -2,8 +2,8 @@
 
 #include "core/Archive.h"
 #include "core/File.h"
-#include "engine/FileInfo.h"
 #include "dos/Find.h"
+#include "engine/FileInfo.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>

@@ -30,7 +30,8 @@ protected:
         std::map<std::string, CDosLaterRequest> mapRequests;
         m_strDir = strDir;
         CDosDirectoryScan scan;
-        for (unsigned n = scan.First((strDir + "*.*").c_str(), _A_SUBDIR); n == 0; n = scan.Next()) {
+        for (unsigned n = scan.First((strDir + "*.*").c_str(), _A_SUBDIR); n == 0;
+             n = scan.Next()) {
             if (scan.GetAttrib() & _A_SUBDIR)
                 continue;
             EXPECT_TRUE(scan.IsFindableLater()) << scan.GetName();

@@ -11,8 +11,8 @@
 #include "core/File.h"
 #include "core/ObList.h"
 #include "core/StringList.h"
-#include "engine/FileInfo.h"
 #include "doc/TwinlyDoc.h"
+#include "engine/FileInfo.h"
 
 #include <cstdint>
 #include <cstdio>

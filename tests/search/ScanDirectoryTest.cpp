@@ -1,11 +1,11 @@
 #include "view/TwinlyView.h"
 
 #include "afx/StatusBar.h"
-#include "engine/FileInfo.h"
 #include "doc/TwinlyDoc.h"
 #include "dos/DriveTable.h"
 #include "dos/Find.h"
 #include "engine/DriveSearch.h"
+#include "engine/FileInfo.h"
 #include "search/StatusBarProgress.h"
 #include "support/TempTree.h"
 #include "win/MessageQueue.h"

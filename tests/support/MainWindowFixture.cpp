@@ -1,8 +1,8 @@
 #include "support/MainWindowFixture.h"
 
 #include "afx/DosDirListSource.h"
-#include "engine/FileInfo.h"
 #include "dos/DriveTable.h"
+#include "engine/FileInfo.h"
 #include "res/ProgramResources.h"
 #include "win/Menu.h"
 #include "win/MessageQueue.h"

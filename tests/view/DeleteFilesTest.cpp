@@ -1,7 +1,7 @@
 #include "support/MainWindowFixture.h"
 
-#include "engine/FileInfo.h"
 #include "dos/DriveTable.h"
+#include "engine/FileInfo.h"
 #include "res/Resource.h"
 #include "support/ModalDriver.h"
 #include "view/DeleteFileDlg.h"

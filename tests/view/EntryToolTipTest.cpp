@@ -2,9 +2,9 @@
 #include "support/MainWindowFixture.h"
 
 #include "afx/View.h"
-#include "engine/FileInfo.h"
 #include "dos/DriveTable.h"
 #include "dos/ShortName.h"
+#include "engine/FileInfo.h"
 #include "res/Resource.h"
 #include "view/TwinlyView.h"
 #include "win/MessageQueue.h"

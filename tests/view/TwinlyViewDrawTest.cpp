@@ -1,8 +1,8 @@
 #include "view/TwinlyView.h"
 
 #include "afx/Dc.h"
-#include "engine/FileInfo.h"
 #include "doc/TwinlyDoc.h"
+#include "engine/FileInfo.h"
 #include "win/RecordingDevice.h"
 #include "win/Window.h"
 #include "win/WindowDisplay.h"
