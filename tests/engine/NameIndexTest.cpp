@@ -46,6 +46,7 @@ TEST(NameIndexTest, ListsExactlyTheNamesGivenTwiceSortedAcrossManyGrowths) {
     };
     std::vector<CFiled> arrFiled;
     std::vector<CString> arrDirs;
+    arrDirs.reserve(40);
     for (int nDir = 0; nDir < 40; ++nDir)
         arrDirs.push_back(CString(("c:\\d" + std::to_string(nDir) + "\\").c_str()));
     const std::vector<std::string> arrForms = {"F%05d.TXT", "f%05d.TXT", "F%05d", "F%05d.TX",
@@ -76,6 +77,7 @@ TEST(NameIndexTest, ListsExactlyTheNamesGivenTwiceSortedAcrossManyGrowths) {
         return nOrder != 0 ? nOrder < 0 : a.m_lSize > b.m_lSize;
     });
     std::vector<std::string> arrExpectedText;
+    arrExpectedText.reserve(arrExpected.size());
     for (const CFiled& filed : arrExpected)
         arrExpectedText.push_back(filed.m_strName + " " + filed.m_strDir + " " +
                                   std::to_string(filed.m_lSize));
