@@ -1,5 +1,7 @@
 #include "BareWalk.h"
 
+#include "core/FileDescriptor.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -27,16 +29,11 @@ bool IsDotOrDotDot(const char* pszName) {
 
 bool CBareWalk::Run(const char* pszRoot) {
     m_counts = CCounts();
-    const int fdRoot = open(pszRoot, DIRECTORY_FLAGS);
-    if (fdRoot < 0)
-        return false;
+    const CFileDescriptor fdRoot(open(pszRoot, DIRECTORY_FLAGS));
     struct stat st;
-    if (fstat(fdRoot, &st) != 0) {
-        close(fdRoot);
+    if (!fdRoot || fstat(fdRoot.Get(), &st) != 0)
         return false;
-    }
-    WalkDirectory(fdRoot, st.st_dev, false, 0);
-    close(fdRoot);
+    WalkDirectory(fdRoot.Get(), st.st_dev, false, 0);
     return true;
 }
 
@@ -74,13 +71,12 @@ void CBareWalk::WalkDirectory(int fdDir, dev_t nDevice, bool bInHidden, std::siz
             ++m_counts.m_nDirectories;
             if (st.st_dev != nDevice)
                 continue;
-            const int fdChild = openat(fdDir, pszName, DIRECTORY_FLAGS);
-            if (fdChild < 0) {
+            const CFileDescriptor fdChild(openat(fdDir, pszName, DIRECTORY_FLAGS));
+            if (!fdChild) {
                 ++m_counts.m_nUnreadable;
                 continue;
             }
-            WalkDirectory(fdChild, nDevice, bHidden, nDepth + 1);
-            close(fdChild);
+            WalkDirectory(fdChild.Get(), nDevice, bHidden, nDepth + 1);
         }
     }
 }

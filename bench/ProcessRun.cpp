@@ -1,5 +1,7 @@
 #include "ProcessRun.h"
 
+#include "core/FileDescriptor.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -51,21 +53,22 @@ CProcessFigures RunProcess(const std::vector<std::string>& arrArgs,
     int afdReport[2];
     if (pipe2(afdReport, O_CLOEXEC) != 0)
         Fail("cannot make a pipe");
+    const CFileDescriptor fdReport(afdReport[0]);
+    CFileDescriptor fdReportEnd(afdReport[1]);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, afdReport[1], REPORT_FD);
+    posix_spawn_file_actions_adddup2(&actions, fdReportEnd.Get(), REPORT_FD);
     pid_t pid = 0;
     const int nError =
         posix_spawn(&pid, arrArgv[0], &actions, nullptr, arrArgv.data(), arrEnvp.data());
     posix_spawn_file_actions_destroy(&actions);
-    close(afdReport[1]);
+    fdReportEnd.Reset();
     if (nError != 0)
         Fail("cannot start " + arrArgs[0] + ": " + std::strerror(nError));
     char szReport[128] = {};
-    const ssize_t nRead = read(afdReport[0], szReport, sizeof szReport - 1);
-    close(afdReport[0]);
+    const ssize_t nRead = read(fdReport.Get(), szReport, sizeof szReport - 1);
     int nStatus = 0;
     if (waitpid(pid, &nStatus, 0) != pid)
         Fail("lost the child " + arrArgs[1]);

@@ -108,7 +108,9 @@ void DosFindLaterStatus(CDosLaterRequest* arrRequests, std::size_t nCount) {
             arrContexts[static_cast<std::size_t>(chDrive - 'A') % arrContexts.size()];
         if (!rpContext && DosDriveRootFd(chDrive) >= 0)
             rpContext = CDriveContext::ForRoot(DosDriveRootFd(chDrive));
-        const int fdDir = rpContext ? CLaterDirectories::Open(strKey) : -1;
+        const CFileDescriptor fdOpened =
+            rpContext ? CLaterDirectories::Open(strKey) : CFileDescriptor();
+        const int fdDir = fdOpened.Get();
         if (fdDir < 0)
             continue;
         bool bAllFound = true;
@@ -116,7 +118,6 @@ void DosFindLaterStatus(CDosLaterRequest* arrRequests, std::size_t nCount) {
             bAllFound &= FindByShortName(*itWanted->m_pRequest, fdDir, *rpContext, localTime);
         if (!bAllFound)
             FindInDirectory(fdDir, *rpContext, &*itGroup, &*itGroup + (itEnd - itGroup), localTime);
-        close(fdDir);
     }
 }
 

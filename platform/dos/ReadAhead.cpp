@@ -11,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -108,7 +109,7 @@ public:
         Changed();
     }
 
-    CDosListing* Take(const CDosListing& parent, std::uint32_t nEntry, bool& bRejected) {
+    CSoleListing Take(const CDosListing& parent, std::uint32_t nEntry, bool& bRejected) {
         std::unique_lock lock(m_mutex);
         const auto itRecord = m_mapRecords.find(&parent);
         if (itRecord == m_mapRecords.end())
@@ -144,56 +145,55 @@ public:
             m_cvDone.wait(lock, [pNode] { return pNode->m_bDone.load(); });
             m_bWalkWaits = false;
         }
-        CDosListing* pListing = pNode->m_pListing;
         bRejected = pNode->m_bRejected;
-        if (pNode->m_bRecorded)
-            m_arrRecorded.push_back(pListing);
         Release(*pNode);
+        CSoleListing pListing = std::move(pNode->m_pListing);
+        if (pNode->m_bRecorded)
+            m_arrRecorded.push_back(pListing.get());
         record.m_arrNodes.erase(std::find_if(record.m_arrNodes.begin(), record.m_arrNodes.end(),
                                              [pNode](const auto& p) { return p.get() == pNode; }));
         Changed();
         if (pListing)
-            m_pTaken = pListing;
+            m_pTaken = pListing.get();
         return pListing;
     }
 
-    bool Dispose(CDosListing* pListing) {
-        if (pListing == m_pTaken)
+    void Dispose(CSoleListing pListing) {
+        if (pListing.get() == m_pTaken)
             m_pTaken = nullptr;
         if (!m_bStarted)
-            return false;
+            return;
         // Most listings have no record (nothing below them is entered): they go without the
         // lock, a few at a time. The records are the walk's few levels, latest last.
-        const auto itRecorded = std::find(m_arrRecorded.rbegin(), m_arrRecorded.rend(), pListing);
+        const auto itRecorded =
+            std::find(m_arrRecorded.rbegin(), m_arrRecorded.rend(), pListing.get());
         const bool bRecorded = itRecorded != m_arrRecorded.rend();
-        if (!bRecorded) {
-            // Closed here, as the walk would: a released listing holds no descriptor.
-            pListing->CloseDirectory();
-            m_arrReleased.push_back(pListing);
-            if (m_arrReleased.size() < RELEASE_BATCH)
-                return true;
-        }
-        std::unique_lock lock(m_mutex);
+        std::unique_lock lock(m_mutex, std::defer_lock);
         if (bRecorded) {
+            lock.lock();
             m_arrRecorded.erase(std::next(itRecorded).base());
             // Once no reader opens from it any more.
-            Drop(pListing);
-            pListing->CloseDirectory();
-            m_arrReleased.push_back(pListing);
+            Drop(pListing.get());
+        }
+        // Closed here, as the walk would: a released listing holds no descriptor.
+        pListing->CloseDirectory();
+        m_arrReleased.push_back(std::move(pListing));
+        if (!bRecorded) {
+            if (m_arrReleased.size() < RELEASE_BATCH)
+                return;
+            lock.lock();
         }
         // Only while a reader is awake: one asleep is not woken for this, and none sleeps while
         // there are listings to free.
-        std::vector<CDosListing*> arrFreed;
+        std::vector<CSoleListing> arrFreed;
         if (m_nSleeping + 1 < m_nReaders)
-            m_arrDisposed.insert(m_arrDisposed.end(), m_arrReleased.begin(), m_arrReleased.end());
+            std::move(m_arrReleased.begin(), m_arrReleased.end(),
+                      std::back_inserter(m_arrDisposed));
         else
-            arrFreed = m_arrReleased;
+            arrFreed.swap(m_arrReleased);
         m_arrReleased.clear();
         Changed();
         lock.unlock();
-        for (CDosListing* pFreed : arrFreed)
-            pFreed->Discard();
-        return true;
     }
 
 private:
@@ -301,7 +301,7 @@ private:
             return;
         }
         if (pBelow) {
-            Register(node.m_pListing, std::move(pBelow));
+            Register(node.m_pListing.get(), std::move(pBelow));
             node.m_bRecorded = true;
             Changed();
         }
@@ -309,11 +309,11 @@ private:
             m_cvDone.notify_all();
     }
 
-    void DropNode(const CReadNode& node) {
+    void DropNode(CReadNode& node) {
         if (!node.m_pListing)
             return;
-        Drop(node.m_pListing);
-        node.m_pListing->Discard();
+        Drop(node.m_pListing.get());
+        node.m_pListing.reset();
     }
 
     // What is read below pListing goes, at once for what is read; what a reader is still at,
@@ -368,12 +368,11 @@ private:
             }
             if (!m_arrDisposed.empty()) {
                 // Freeing here spares the walk the time, and one heap serves the readers.
-                std::vector<CDosListing*> arrDisposed;
+                std::vector<CSoleListing> arrDisposed;
                 arrDisposed.swap(m_arrDisposed);
                 Changed();
                 lock.unlock();
-                for (CDosListing* pListing : arrDisposed)
-                    pListing->Discard();
+                arrDisposed.clear();
                 lock.lock();
                 continue;
             }
@@ -403,12 +402,12 @@ private:
     CCandidates m_mapCandidates;    // records with a child not started, by that child's place
     std::size_t m_nHeld = 0;        // nodes started and neither taken nor dropped
     std::size_t m_nEntriesHeld = 0; // the entries of their listings
-    std::vector<CDosListing*> m_arrDisposed; // released by the walk, closed, to be freed
+    std::vector<CSoleListing> m_arrDisposed; // released by the walk, closed, to be freed
     // The program's thread's alone: the listing taken last, the listings it holds that have a
     // record, and those it released not yet handed over.
     const CDosListing* m_pTaken = nullptr;
     std::vector<const CDosListing*> m_arrRecorded;
-    std::vector<CDosListing*> m_arrReleased;
+    std::vector<CSoleListing> m_arrReleased;
     std::atomic<bool> m_bHasWork{false}; // HasWork(), for readers looking without the lock
     std::vector<std::unique_ptr<CReadNode>> m_arrOrphans; // being read for a parent that went
 };
@@ -421,25 +420,20 @@ void CReadAhead::Submit(const CDosListing& listing) {
         pool.Submit(listing);
 }
 
-bool CReadAhead::IsOn() {
-    return CPool::Get().IsOn();
-}
-
-CDosListing* CReadAhead::Take(const CDosListing& parent, std::uint32_t nEntry,
-                              const std::string& strKey, bool& bRejected) {
+CListingRef CReadAhead::Take(const CDosListing& parent, std::uint32_t nEntry,
+                             const std::string& strKey, bool& bRejected) {
     bRejected = false;
     CPool& pool = CPool::Get();
     if (!pool.IsOn())
-        return nullptr;
-    CDosListing* pListing = pool.Take(parent, nEntry, bRejected);
-    if (pListing) {
-        pListing->SetKey(strKey);
-        pListing->Finish();
-    }
-    return pListing;
+        return {};
+    CSoleListing pListing = pool.Take(parent, nEntry, bRejected);
+    if (!pListing)
+        return {};
+    return CDosListing::Finish(std::move(pListing), strKey);
 }
 
-bool CReadAhead::Dispose(CDosListing* pListing) {
+void CReadAhead::Dispose(CSoleListing pListing) {
     CPool& pool = CPool::Get();
-    return pool.IsOn() && pool.Dispose(pListing);
+    if (pool.IsOn())
+        pool.Dispose(std::move(pListing));
 }

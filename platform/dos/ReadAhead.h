@@ -21,11 +21,11 @@
 // calls in here.
 #pragma once
 
+#include "Listing.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-class CDosListing;
 
 class CReadAhead {
 public:
@@ -36,15 +36,13 @@ public:
     // Has the subdirectories that a search for directories enters (neither hidden nor system)
     // read ahead for a listing the program has just read itself; the latest comes first.
     static void Submit(const CDosListing& listing);
-    // Whether readers run beside the program's thread.
-    static bool IsOn();
     // The finished listing of the subdirectory that entry nEntry of parent names, under the
-    // DOS path strKey, when the readers know it, else nullptr (the caller reads it itself).
+    // DOS path strKey, when the readers know it, else none (the caller reads it itself).
     // Waits while a reader is at it. bRejected is set when the directory turned out not to be
     // one to enter (another mount now covers it).
-    static CDosListing* Take(const CDosListing& parent, std::uint32_t nEntry,
-                             const std::string& strKey, bool& bRejected);
-    // The last reference to pListing went: nothing below it is read any further. True when it
-    // is closed and a reader took it to free; else the caller deletes it.
-    static bool Dispose(CDosListing* pListing);
+    static CListingRef Take(const CDosListing& parent, std::uint32_t nEntry,
+                            const std::string& strKey, bool& bRejected);
+    // The last reference to pListing went: nothing below it is read any further, its directory
+    // closes, and it is freed, by a reader where one is at hand.
+    static void Dispose(CSoleListing pListing);
 };

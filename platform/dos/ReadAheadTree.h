@@ -23,8 +23,8 @@ struct CReadNode {
     std::atomic<bool> m_bStop{false};
     std::atomic<bool> m_bDone{false}; // set under the mutex; read without it while waiting
     bool m_bRejected = false;
-    bool m_bRecorded = false;          // its listing has a record
-    CDosListing* m_pListing = nullptr; // read, not yet finished; owns the descriptor
+    bool m_bRecorded = false; // its listing has a record
+    CSoleListing m_pListing;  // read, not yet finished
 };
 
 using CCandidates = std::map<std::string, CReadRecord*>;

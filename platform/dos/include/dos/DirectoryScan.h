@@ -13,11 +13,10 @@
 #include "core/Types.h"
 #include "dos/DosEntry.h"
 #include "dos/DosPattern.h"
+#include "dos/ListingRef.h"
 
 #include <cstddef>
 #include <cstdint>
-
-class CDosListing;
 
 // Which entry a scan met, to find it again after the walk: its inode as the directory listed it
 // and a hash of its host name, so that a file renamed or replaced since is not taken for it.
@@ -29,7 +28,6 @@ struct CDosLaterEntry {
 class CDosDirectoryScan {
 public:
     CDosDirectoryScan() = default;
-    ~CDosDirectoryScan();
     CDosDirectoryScan(const CDosDirectoryScan&) = delete;
     CDosDirectoryScan& operator=(const CDosDirectoryScan&) = delete;
 
@@ -60,7 +58,7 @@ public:
 private:
     bool Advance();
 
-    CDosListing* m_pListing = nullptr;
+    CListingRef m_pListing;
     std::uint32_t m_nCurrent = 0;
     std::uint32_t m_nEnd = 0;
     unsigned m_nSearchAttrib = 0;
