@@ -16,16 +16,17 @@
 #include "doc/TwinlyDoc.h"
 #include "dos/DriveTable.h"
 #include "dos/Find.h"
-#include "res/ProgramResources.h"
-#include "res/Version.h"
 #include "engine/DirectoryWalk.h"
 #include "engine/DriveSearch.h"
+#include "res/ProgramResources.h"
+#include "res/Version.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <map>
 #include <string>
 #include <sys/stat.h>
@@ -129,6 +130,10 @@ int Save(CCliDoc& doc, const char* pszPath) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before any thread starts: the threads that read ahead of the walk share one heap beside
+    // the program's. Each would otherwise keep a heap of its own as large as the most it ever
+    // held, which nothing else can use.
+    mallopt(M_ARENA_MAX, 2);
     RegisterResourceModule(&ProgramResources());
     RegisterFrameworkResourceModule(&AfxFrameworkResources());
     std::signal(SIGINT, OnInterrupt);

@@ -13,8 +13,15 @@
 // directories (and an eighth of the descriptors the process may open) are being read or read
 // and waiting, each holding one descriptor, and none is begun while those read hold
 // MAX_ENTRIES_AHEAD entries. When the listing of a parent goes (the walk left it, or was
-// cancelled), the reading of everything below it stops at once and what was read is dropped.
-// A listing the walk releases closes its directory at once; a reader frees its memory.
+// cancelled), the reading of everything below it stops at once and what was read is dropped;
+// a reader still at a directory below it ends at its next look, and the walk waits for that
+// before the parent's directory closes. A listing the walk releases closes its directory at
+// once; a reader frees its memory.
+//
+// The readers are the walk's: they start when it first submits a listing whose
+// subdirectories it will enter, and are joined when it has released the last listing it
+// recorded (its end, or its cancellation, which looks the same from here). No thread outlives
+// the walk, and the next walk starts readers of its own.
 //
 // TWINSCAN_READERS=N reads with N threads in all, the program's included; 1 turns reading
 // ahead off. Without it, one thread per core up to DEFAULT_READERS. Only the program's thread

@@ -41,8 +41,6 @@ std::unique_ptr<CReadRecord> CReadRecord::Make(const CDosListing& listing, std::
 std::unique_ptr<CReadRecord> CReadRecord::ReadChild(CReadNode& node, std::size_t nChild) {
     CFileDescriptor fdDir(openat(m_fdDir, m_arrChildren[nChild].m_pszHost, DIRECTORY_FLAGS));
     std::shared_ptr<const CDriveContext> pContext = m_pContext;
-    // This record may go from here on.
-    m_nOpening.fetch_sub(1, std::memory_order_release);
     if (!fdDir)
         return nullptr;
     struct stat st;
