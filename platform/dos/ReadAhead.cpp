@@ -20,9 +20,11 @@
 
 namespace {
 
-// A sleeping reader is woken for a quarter of the places at least, unless all sleep: a reader
-// awake takes the places that the walk frees one at a time.
+// A sleeping reader is woken for a quarter of the places at least, and when all sleep, for a
+// sixteenth: the walk frees the places one at a time, and waking a reader for each would cost
+// the walk a system call every directory.
 constexpr std::size_t WAKE_ROOM_SHARE = 4;
+constexpr std::size_t ALL_ASLEEP_ROOM_SHARE = 16;
 // Of the descriptors the process may open, the most the readers hold: the walk must not run
 // out for their sake.
 constexpr std::size_t DESCRIPTOR_SHARE = 8;
@@ -209,10 +211,11 @@ private:
     // After every change of what there is to read; a woken reader that starts a directory
     // wakes the next while there is room.
     void Changed() {
-        if (HasReading() && m_nSleeping != 0 &&
-            (HasRoom(m_nMaxAhead / WAKE_ROOM_SHARE,
-                     CReadAhead::MAX_ENTRIES_AHEAD / WAKE_ROOM_SHARE) ||
-             m_nSleeping == m_nRunning))
+        if (!HasReading() || m_nSleeping == 0)
+            return;
+        const std::size_t nShare =
+            m_nSleeping == m_nRunning ? ALL_ASLEEP_ROOM_SHARE : WAKE_ROOM_SHARE;
+        if (HasRoom(m_nMaxAhead / nShare, CReadAhead::MAX_ENTRIES_AHEAD / nShare))
             m_cvWork.notify_one();
     }
 
