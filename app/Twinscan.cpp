@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 
 namespace {
 
@@ -12,6 +13,10 @@ CTwinlyApp theApp;
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before any thread starts: the threads that read ahead of a search share one heap beside
+    // the program's. Each would otherwise keep a heap of its own as large as the most it ever
+    // held, which nothing else can use.
+    mallopt(M_ARENA_MAX, 2);
     RegisterResourceModule(&ProgramResources());
     RegisterProgramImages();
     const int nResult = AfxWinMain(argc, argv);

@@ -13,6 +13,7 @@
 
 #include "BenchRandom.h"
 #include "NamePool.h"
+#include "core/FileDescriptor.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -83,7 +84,7 @@ public:
 
 private:
     void MakeFile(int fdDir, bool bInHidden);
-    int MakeDirectory(int fdDir, bool bHidden);
+    CFileDescriptor MakeDirectory(int fdDir, bool bHidden);
     void SetTimes(int fd);
 
     const CTreeShape& m_shape;
@@ -105,26 +106,25 @@ void CTreeMaker::SetTimes(int fd) {
 void CTreeMaker::MakeFile(int fdDir, bool bInHidden) {
     const mode_t nMode = m_rng.Chance(0.02) ? 0444 : 0644;
     std::string strName;
-    int fd = -1;
-    for (int nAttempt = 0; fd < 0; ++nAttempt) {
+    CFileDescriptor fd;
+    for (int nAttempt = 0; !fd; ++nAttempt) {
         strName = nAttempt < NAME_ATTEMPTS ? m_pool.DrawFileName(m_rng, m_shape.m_mix)
                                            : "F" + std::to_string(++m_nFallback);
-        fd = openat(fdDir, strName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, nMode);
-        if (fd < 0 && errno != EEXIST)
+        fd.Reset(openat(fdDir, strName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, nMode));
+        if (!fd && errno != EEXIST)
             Fail("cannot create " + strName);
     }
     const std::uint64_t nSize = m_rng.Chance(0.04) ? 0 : m_rng.LogUniform(1, MAX_FILE_SIZE);
-    if (nSize != 0 && ftruncate(fd, static_cast<off_t>(nSize)) != 0)
+    if (nSize != 0 && ftruncate(fd.Get(), static_cast<off_t>(nSize)) != 0)
         Fail("ftruncate " + strName);
-    SetTimes(fd);
-    close(fd);
+    SetTimes(fd.Get());
     const bool bHidden = strName[0] == '.';
     ++m_counts.m_nFiles;
     m_counts.m_nHiddenFiles += bHidden ? 1 : 0;
     m_counts.m_nVisibleFiles += bHidden || bInHidden ? 0 : 1;
 }
 
-int CTreeMaker::MakeDirectory(int fdDir, bool bHidden) {
+CFileDescriptor CTreeMaker::MakeDirectory(int fdDir, bool bHidden) {
     std::string strName;
     for (int nAttempt = 0;; ++nAttempt) {
         strName = nAttempt < NAME_ATTEMPTS ? CNamePool::MakeDirectoryName(m_rng)
@@ -136,8 +136,9 @@ int CTreeMaker::MakeDirectory(int fdDir, bool bHidden) {
         if (errno != EEXIST)
             Fail("cannot create directory " + strName);
     }
-    const int fd = openat(fdDir, strName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    CFileDescriptor fd(
+        openat(fdDir, strName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd)
         Fail("cannot open directory " + strName);
     ++m_counts.m_nDirectories;
     m_counts.m_nHiddenDirectories += bHidden ? 1 : 0;
@@ -174,15 +175,13 @@ void CTreeMaker::Fill(int fdDir, std::uint64_t nBudget, bool bInHidden) {
                 : static_cast<std::uint64_t>(static_cast<double>(nRest) * aWeights[i] / dTotal);
         nGiven += nShare;
         const bool bHidden = nShare <= 300 && m_rng.Chance(0.005);
-        const int fdChild = MakeDirectory(fdDir, bHidden);
-        Fill(fdChild, nShare, bInHidden || bHidden);
-        close(fdChild);
+        const CFileDescriptor fdChild = MakeDirectory(fdDir, bHidden);
+        Fill(fdChild.Get(), nShare, bInHidden || bHidden);
     }
     // Now and then an empty directory, as build and cache folders leave behind.
     if (m_rng.Chance(0.01)) {
-        const int fdEmpty = MakeDirectory(fdDir, false);
-        Fill(fdEmpty, 0, bInHidden);
-        close(fdEmpty);
+        const CFileDescriptor fdEmpty = MakeDirectory(fdDir, false);
+        Fill(fdEmpty.Get(), 0, bInHidden);
     }
     SetTimes(fdDir);
 }
@@ -194,7 +193,7 @@ bool ParseNumber(const char* psz, std::uint64_t& n) {
 }
 
 // Creates strRoot when it is missing; refuses a directory that already holds something.
-int OpenEmptyRoot(const std::string& strRoot) {
+CFileDescriptor OpenEmptyRoot(const std::string& strRoot) {
     if (mkdir(strRoot.c_str(), 0755) != 0 && errno != EEXIST)
         Fail("cannot create " + strRoot);
     DIR* pDir = opendir(strRoot.c_str());
@@ -208,8 +207,8 @@ int OpenEmptyRoot(const std::string& strRoot) {
         }
     }
     closedir(pDir);
-    const int fd = open(strRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    CFileDescriptor fd(open(strRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd)
         Fail("cannot open " + strRoot);
     return fd;
 }
@@ -227,10 +226,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string strRoot = argv[nFirst];
-    const int fdRoot = OpenEmptyRoot(strRoot);
     CTreeMaker maker(bDeep ? DEEP_SHAPE : DEFAULT_SHAPE, nSeed);
-    maker.Fill(fdRoot, nFiles, false);
-    close(fdRoot);
+    maker.Fill(OpenEmptyRoot(strRoot).Get(), nFiles, false);
     const CTreeCounts& counts = maker.GetCounts();
     std::printf("made %llu files and %llu directories under %s\n"
                 "  hidden: %llu files, %llu directories; not hidden and under no hidden "

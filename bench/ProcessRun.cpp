@@ -1,5 +1,7 @@
 #include "ProcessRun.h"
 
+#include "core/FileDescriptor.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -52,8 +54,8 @@ std::vector<char*> MakeArgv(const std::vector<std::string>& arrArgs) {
 
 // Starts arrArgv[0] with fdPipe (the writing end of a pipe) as its descriptor fdTarget and the
 // other standard outputs on /dev/null; closes fdPipe here.
-pid_t Spawn(const std::vector<char*>& arrArgv, const std::vector<std::string>& arrEnv, int fdPipe,
-            int fdTarget) {
+pid_t Spawn(const std::vector<char*>& arrArgv, const std::vector<std::string>& arrEnv,
+            CFileDescriptor fdPipe, int fdTarget) {
     std::vector<char*> arrEnvp = MakeEnvironment(arrEnv);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -61,12 +63,12 @@ pid_t Spawn(const std::vector<char*>& arrArgv, const std::vector<std::string>& a
         if (fd != fdTarget)
             posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_WRONLY, 0);
     }
-    posix_spawn_file_actions_adddup2(&actions, fdPipe, fdTarget);
+    posix_spawn_file_actions_adddup2(&actions, fdPipe.Get(), fdTarget);
     pid_t pid = 0;
     const int nError =
         posix_spawn(&pid, arrArgv[0], &actions, nullptr, arrArgv.data(), arrEnvp.data());
     posix_spawn_file_actions_destroy(&actions);
-    close(fdPipe);
+    fdPipe.Reset();
     if (nError != 0)
         Fail(std::string("cannot start ") + arrArgv[0] + ": " + std::strerror(nError));
     return pid;
@@ -91,10 +93,11 @@ CProcessFigures RunProcess(const std::vector<std::string>& arrArgs,
     int afdReport[2];
     if (pipe2(afdReport, O_CLOEXEC) != 0)
         Fail("cannot make a pipe");
-    const pid_t pid = Spawn(MakeArgv(arrMeasured), arrEnv, afdReport[1], REPORT_FD);
+    const CFileDescriptor fdReport(afdReport[0]);
+    const pid_t pid =
+        Spawn(MakeArgv(arrMeasured), arrEnv, CFileDescriptor(afdReport[1]), REPORT_FD);
     char szReport[128] = {};
-    const ssize_t nRead = read(afdReport[0], szReport, sizeof szReport - 1);
-    close(afdReport[0]);
+    const ssize_t nRead = read(fdReport.Get(), szReport, sizeof szReport - 1);
     CProcessFigures figures;
     if (!Succeeded(pid) || nRead <= 0 ||
         std::sscanf(szReport, "%lf %lf %ld", &figures.m_dWallSeconds, &figures.m_dCpuSeconds,
@@ -108,12 +111,12 @@ std::string RunForOutput(const std::vector<std::string>& arrArgs,
     int afdOutput[2];
     if (pipe2(afdOutput, O_CLOEXEC) != 0)
         Fail("cannot make a pipe");
-    const pid_t pid = Spawn(MakeArgv(arrArgs), arrEnv, afdOutput[1], fdOutput);
+    const CFileDescriptor fdRead(afdOutput[0]);
+    const pid_t pid = Spawn(MakeArgv(arrArgs), arrEnv, CFileDescriptor(afdOutput[1]), fdOutput);
     std::string strOutput;
     char achBuffer[4096];
-    for (ssize_t nRead; (nRead = read(afdOutput[0], achBuffer, sizeof achBuffer)) > 0;)
+    for (ssize_t nRead; (nRead = read(fdRead.Get(), achBuffer, sizeof achBuffer)) > 0;)
         strOutput.append(achBuffer, static_cast<std::size_t>(nRead));
-    close(afdOutput[0]);
     if (!Succeeded(pid))
         Fail(arrArgs[0] + " failed");
     return strOutput;

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <map>
 #include <string>
 #include <sys/stat.h>
@@ -128,6 +129,10 @@ int Save(CCliDoc& doc, const char* pszPath) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before any thread starts: the threads that read ahead of the walk share one heap beside
+    // the program's. Each would otherwise keep a heap of its own as large as the most it ever
+    // held, which nothing else can use.
+    mallopt(M_ARENA_MAX, 2);
     // The messages of a failed save are the framework's; the program's own strings name only
     // what the window shows.
     RegisterFrameworkStringTable(AfxFrameworkStrings());

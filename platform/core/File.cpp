@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CFile, CObject)
 
@@ -68,27 +69,24 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
         return FALSE;
     };
     struct stat st {};
-    const int hFile = OpenHostFile(lpszFileName, nFlags, 0666, st);
-    if (hFile < 0)
+    CFileDescriptor fdFile = OpenHostFile(lpszFileName, nFlags, 0666, st);
+    if (!fdFile)
         return Fail(errno);
     // Truncation waits until the lock is held, so a file another process has locked is not
     // emptied under it.
     const int nLock = LockFor(nOpenFlags);
     const bool bTruncate = (nOpenFlags & (modeCreate | modeNoTruncate)) == modeCreate;
-    if ((nLock && ::flock(hFile, nLock | LOCK_NB) != 0) ||
-        (bTruncate && ::ftruncate(hFile, 0) != 0)) {
-        const int nError = errno;
-        ::close(hFile);
-        return Fail(nError);
-    }
-    m_hFile = hFile;
+    if ((nLock && ::flock(fdFile.Get(), nLock | LOCK_NB) != 0) ||
+        (bTruncate && ::ftruncate(fdFile.Get(), 0) != 0))
+        return Fail(errno);
+    m_fdFile = std::move(fdFile);
     m_strFileName = lpszFileName;
     return TRUE;
 }
 
-void CFile::AttachHandle(int hFile, LPCSTR lpszFileName) {
+void CFile::AttachHandle(CFileDescriptor fdFile, LPCSTR lpszFileName) {
     CFile::Abort();
-    m_hFile = hFile;
+    m_fdFile = std::move(fdFile);
     m_strFileName = lpszFileName;
 }
 
@@ -99,7 +97,8 @@ void CFile::ThrowOsError(int nError) const {
 UINT CFile::Read(void* lpBuf, UINT nCount) {
     UINT nRead = 0;
     while (nRead < nCount) {
-        const ssize_t nGot = ::read(m_hFile, static_cast<char*>(lpBuf) + nRead, nCount - nRead);
+        const ssize_t nGot =
+            ::read(m_fdFile.Get(), static_cast<char*>(lpBuf) + nRead, nCount - nRead);
         if (nGot < 0 && errno == EINTR)
             continue;
         if (nGot < 0)
@@ -115,7 +114,7 @@ void CFile::Write(const void* lpBuf, UINT nCount) {
     UINT nWritten = 0;
     while (nWritten < nCount) {
         const ssize_t nPut =
-            ::write(m_hFile, static_cast<const char*>(lpBuf) + nWritten, nCount - nWritten);
+            ::write(m_fdFile.Get(), static_cast<const char*>(lpBuf) + nWritten, nCount - nWritten);
         if (nPut < 0 && errno == EINTR)
             continue;
         if (nPut < 0)
@@ -128,7 +127,7 @@ void CFile::Write(const void* lpBuf, UINT nCount) {
 
 long CFile::Seek(long lOff, UINT nFrom) {
     const int nWhence = nFrom == current ? SEEK_CUR : nFrom == end ? SEEK_END : SEEK_SET;
-    const off_t nPos = ::lseek(m_hFile, lOff, nWhence);
+    const off_t nPos = ::lseek(m_fdFile.Get(), lOff, nWhence);
     if (nPos < 0)
         ThrowOsError(errno);
     return static_cast<long>(nPos);
@@ -136,28 +135,22 @@ long CFile::Seek(long lOff, UINT nFrom) {
 
 DWORD CFile::GetLength() const {
     struct stat st {};
-    if (::fstat(m_hFile, &st) != 0)
+    if (::fstat(m_fdFile.Get(), &st) != 0)
         ThrowOsError(errno);
     return st.st_size > off_t(UINT32_MAX) ? UINT32_MAX : static_cast<DWORD>(st.st_size);
 }
 
 void CFile::Flush() {
-    if (m_hFile >= 0 && ::fsync(m_hFile) != 0 && errno != EINVAL)
+    if (m_fdFile && ::fsync(m_fdFile.Get()) != 0 && errno != EINVAL)
         ThrowOsError(errno);
 }
 
 void CFile::Close() {
-    if (m_hFile < 0)
-        return;
-    const int hFile = m_hFile;
-    m_hFile = -1;
-    if (::close(hFile) != 0 && errno != EINTR)
+    // Linux closes the descriptor even when a signal interrupts the close.
+    if (!m_fdFile.Close() && errno != EINTR)
         ThrowOsError(errno);
 }
 
 void CFile::Abort() {
-    if (m_hFile < 0)
-        return;
-    ::close(m_hFile);
-    m_hFile = -1;
+    m_fdFile.Reset();
 }

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <unistd.h>
 
 bool HasOtherEnd(mode_t nMode) {
     return S_ISFIFO(nMode) || S_ISSOCK(nMode);
@@ -18,18 +17,19 @@ int RefusalOf(mode_t nMode) {
 
 } // namespace
 
-int OpenHostFile(const char* pszFileName, int nFlags, mode_t nMode, struct stat& st) {
+CFileDescriptor OpenHostFile(const char* pszFileName, int nFlags, mode_t nMode, struct stat& st) {
     // Nothing waits for a FIFO's other end or a device's answer, and a terminal does not become
     // the controlling one of a program started without one.
-    const int hFile = ::open(pszFileName, nFlags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, nMode);
-    if (hFile < 0)
-        return -1;
-    const bool bExamined = ::fstat(hFile, &st) == 0 &&
-                           ::fcntl(hFile, F_SETFL, ::fcntl(hFile, F_GETFL) & ~O_NONBLOCK) == 0;
+    CFileDescriptor fdFile(::open(pszFileName, nFlags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, nMode));
+    if (!fdFile)
+        return fdFile;
+    const int fd = fdFile.Get();
+    const bool bExamined =
+        ::fstat(fd, &st) == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
     const int nError = bExamined ? RefusalOf(st.st_mode) : errno;
     if (nError == 0)
-        return hFile;
-    ::close(hFile);
+        return fdFile;
+    fdFile.Reset();
     errno = nError;
-    return -1;
+    return fdFile;
 }

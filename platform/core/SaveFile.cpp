@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CSaveFile, CFile)
 
@@ -29,11 +30,9 @@ unsigned NewFileMode() {
 
 // The directory entry reaches the disk too, so the rename outlives a crash.
 void SyncDirectory(const CString& strDirectory) {
-    const int hDir = ::open(strDirectory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (hDir < 0)
-        return;
-    ::fsync(hDir);
-    ::close(hDir);
+    const CFileDescriptor fdDir(::open(strDirectory, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fdDir)
+        ::fsync(fdDir.Get());
 }
 
 } // namespace
@@ -70,15 +69,13 @@ BOOL CSaveFile::OpenTarget(LPCSTR lpszTargetName, CFileException* pError) {
         if (HasOtherEnd(st.st_mode))
             return Fail(EPERM);
         if (!S_ISREG(st.st_mode)) {
-            const int hFile = OpenHostFile(m_strTarget, O_WRONLY, 0, st);
-            if (hFile < 0)
+            CFileDescriptor fdFile = OpenHostFile(m_strTarget, O_WRONLY, 0, st);
+            if (!fdFile)
                 return Fail(errno);
             // A regular file that has taken the device's name since is not written in place.
-            if (S_ISREG(st.st_mode)) {
-                ::close(hFile);
+            if (S_ISREG(st.st_mode))
                 return Fail(EAGAIN);
-            }
-            AttachHandle(hFile, lpszTargetName);
+            AttachHandle(std::move(fdFile), lpszTargetName);
             return TRUE;
         }
         if ((st.st_mode & 0222) == 0)
@@ -92,12 +89,12 @@ BOOL CSaveFile::OpenTarget(LPCSTR lpszTargetName, CFileException* pError) {
         return Fail(errno);
     }
     CString strTemplate = DirectoryOf(m_strTarget) + "/.twinscan-XXXXXX";
-    const int hFile = ::mkostemp(strTemplate.GetBuffer(strTemplate.GetLength()), O_CLOEXEC);
+    CFileDescriptor fdFile(::mkostemp(strTemplate.GetBuffer(strTemplate.GetLength()), O_CLOEXEC));
     strTemplate.ReleaseBuffer();
-    if (hFile < 0)
+    if (!fdFile)
         return Fail(errno);
     m_strTemp = strTemplate;
-    AttachHandle(hFile, lpszTargetName);
+    AttachHandle(std::move(fdFile), lpszTargetName);
     return TRUE;
 }
 

@@ -25,14 +25,13 @@ std::string UnguessableName() {
 // The directory just made under strName, unless it is another user's: one put there since, or
 // the one made, where the file system gives new directories another owner. Either way it is
 // not one to move anything into; only an empty one can be removed in its place.
-int OpenMade(int fdDir, const std::string& strName) {
-    const int fd = openat(fdDir, strName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+CFileDescriptor OpenMade(int fdDir, const std::string& strName) {
+    CFileDescriptor fd(
+        openat(fdDir, strName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st;
-    if (fd >= 0 && fstat(fd, &st) == 0 && st.st_uid == geteuid())
-        return fd;
-    if (fd >= 0)
-        close(fd);
-    return -1;
+    if (fd && (fstat(fd.Get(), &st) != 0 || st.st_uid != geteuid()))
+        fd.Reset();
+    return fd;
 }
 
 bool OthersMayNotWrite(int fd) {
@@ -61,7 +60,7 @@ CAsidePlace::CAsidePlace(int fdDir, const char* pszName) : m_fdDir(fdDir), m_fdA
             break;
         }
         m_fdMade = OpenMade(fdDir, strMade);
-        if (m_fdMade >= 0) {
+        if (m_fdMade) {
             m_strMade = std::move(strMade);
             break;
         }
@@ -69,8 +68,8 @@ CAsidePlace::CAsidePlace(int fdDir, const char* pszName) : m_fdDir(fdDir), m_fdA
         unlinkat(fdDir, strMade.c_str(), AT_REMOVEDIR);
         break;
     }
-    if (m_fdMade >= 0 && OthersMayNotWrite(m_fdMade)) {
-        m_fdAside = m_fdMade;
+    if (m_fdMade && OthersMayNotWrite(m_fdMade.Get())) {
+        m_fdAside = m_fdMade.Get();
         m_strName = pszName;
         return;
     }
@@ -78,15 +77,12 @@ CAsidePlace::CAsidePlace(int fdDir, const char* pszName) : m_fdDir(fdDir), m_fdA
 }
 
 CAsidePlace::~CAsidePlace() {
-    if (m_fdMade < 0)
-        return;
     // Only an empty directory can be removed so; one that another user renamed to its name
     // in the moment after the check is the most this could remove in its place.
-    if (IsHeld(m_fdDir, m_strMade, m_fdMade))
+    if (m_fdMade && IsHeld(m_fdDir, m_strMade, m_fdMade.Get()))
         unlinkat(m_fdDir, m_strMade.c_str(), AT_REMOVEDIR);
-    close(m_fdMade);
 }
 
 std::string CAsidePlace::GetRelativePath() const {
-    return m_fdAside == m_fdMade ? m_strMade + '/' + m_strName : m_strName;
+    return m_fdAside == m_fdMade.Get() ? m_strMade + '/' + m_strName : m_strName;
 }

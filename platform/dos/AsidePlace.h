@@ -5,6 +5,8 @@
 // beside the file that no one can guess. Internal to platform/dos.
 #pragma once
 
+#include "core/FileDescriptor.h"
+
 #include <string>
 
 class CAsidePlace {
@@ -24,8 +26,8 @@ public:
 
 private:
     int m_fdDir;
-    int m_fdMade = -1;
+    CFileDescriptor m_fdMade;
     std::string m_strMade; // the directory made, while m_fdMade holds it
-    int m_fdAside;
+    int m_fdAside;         // m_fdDir or m_fdMade
     std::string m_strName;
 };

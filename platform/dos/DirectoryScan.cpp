@@ -8,13 +8,8 @@
 
 #include <utility>
 
-CDosDirectoryScan::~CDosDirectoryScan() {
-    Release();
-}
-
 void CDosDirectoryScan::Release() {
-    if (m_pListing)
-        std::exchange(m_pListing, nullptr)->Release();
+    m_pListing.Reset();
 }
 
 unsigned CDosDirectoryScan::First(const char* pszPattern, unsigned nAttrib) {
@@ -40,7 +35,7 @@ unsigned CDosDirectoryScan::First(const char* pszPattern, unsigned nAttrib) {
         m_nEnd = m_nCurrent + 1;
         m_pattern = CDosPattern("*.*"); // found by its name already
     }
-    m_pListing = listing.Detach();
+    m_pListing = std::move(listing);
     return Advance() ? 0 : DOS_ERROR_FILE_NOT_FOUND;
 }
 

@@ -3,6 +3,7 @@
 #include "DriveRoot.h"
 #include "LaterDirectories.h"
 #include "ListingCache.h"
+#include "core/FileDescriptor.h"
 #include "dos/MountTable.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 #include <fcntl.h>
 #include <string_view>
 #include <sys/resource.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -28,7 +28,7 @@ constexpr std::size_t LABEL_LENGTH = 11;
 struct CDrive {
     std::string m_strRoot; // empty when the letter is not mapped
     std::string m_strLabel;
-    int m_fdRoot = -1;
+    CFileDescriptor m_fdRoot;
 };
 
 struct CDriveTable {
@@ -128,10 +128,6 @@ void RaiseOpenFileLimit() {
 }
 
 void CloseRoots(CDriveTable& table) {
-    for (CDrive& drive : table.m_arrDrives) {
-        if (drive.m_fdRoot >= 0)
-            close(drive.m_fdRoot);
-    }
     table.m_arrDrives = {};
 }
 
@@ -143,14 +139,14 @@ void Install(const std::vector<CDriveMapping>& arrDrives, const char* pszSource)
     CloseRoots(table);
     for (const CDriveMapping& drive : arrDrives) {
         CDrive& slot = table.m_arrDrives[static_cast<std::size_t>(drive.m_chDrive - 'a')];
-        assert(slot.m_fdRoot < 0 && "a table maps each letter once");
-        const int fdRoot = open(drive.m_strRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fdRoot < 0) {
+        assert(!slot.m_fdRoot && "a table maps each letter once");
+        CFileDescriptor fdRoot(open(drive.m_strRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!fdRoot) {
             const std::string strEntry = std::string(1, drive.m_chDrive) + "=" + drive.m_strRoot;
             ReportIgnored(pszSource, strEntry, std::strerror(errno));
             continue;
         }
-        slot = {drive.m_strRoot, DosLabel(drive.m_strLabel), fdRoot};
+        slot = {drive.m_strRoot, DosLabel(drive.m_strLabel), std::move(fdRoot)};
     }
     table.m_bLoaded = true;
     CListingCache::Clear();
@@ -187,7 +183,7 @@ void DosReloadDriveTable() {
 
 int DosDriveRootFd(char chDrive) {
     const CDrive* pDrive = FindDrive(chDrive);
-    return pDrive ? pDrive->m_fdRoot : -1;
+    return pDrive ? pDrive->m_fdRoot.Get() : -1;
 }
 
 DWORD DosGetLogicalDrives() {

@@ -70,24 +70,19 @@ struct CTable {
     }
 };
 
-int OpenBeneath(int fdRoot, const char* pszPath) {
+CFileDescriptor OpenBeneath(int fdRoot, const char* pszPath) {
     open_how how{};
     how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS | RESOLVE_NO_XDEV;
-    return static_cast<int>(syscall(SYS_openat2, fdRoot, pszPath, &how, sizeof how));
+    return CFileDescriptor(
+        static_cast<int>(syscall(SYS_openat2, fdRoot, pszPath, &how, sizeof how)));
 }
 
 // openat2 came with Linux 5.6, and a sandbox may refuse it.
 bool CanOpenBeneath() {
     static const bool s_bCan = [] {
-        const int fdSlash = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (fdSlash < 0)
-            return false;
-        const int fd = OpenBeneath(fdSlash, ".");
-        close(fdSlash);
-        if (fd >= 0)
-            close(fd);
-        return fd >= 0;
+        const CFileDescriptor fdSlash(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        return fdSlash && OpenBeneath(fdSlash.Get(), ".");
     }();
     return s_bCan;
 }
@@ -155,12 +150,12 @@ bool CLaterDirectories::HostPathOf(std::string_view strKey, std::string& strPath
     return true;
 }
 
-int CLaterDirectories::Open(std::string_view strKey) {
+CFileDescriptor CLaterDirectories::Open(std::string_view strKey) {
     std::string strPath;
     if (strKey.empty() || !HostPathOf(strKey, strPath))
-        return -1;
+        return {};
     const int fdRoot = DosDriveRootFd(strKey.front());
-    return fdRoot < 0 ? -1 : OpenBeneath(fdRoot, strPath.c_str());
+    return fdRoot < 0 ? CFileDescriptor() : OpenBeneath(fdRoot, strPath.c_str());
 }
 
 void CLaterDirectories::Clear() {

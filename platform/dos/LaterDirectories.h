@@ -4,6 +4,8 @@
 // one thread only.
 #pragma once
 
+#include "core/FileDescriptor.h"
+
 #include <string>
 #include <string_view>
 
@@ -19,7 +21,7 @@ public:
     static bool HostPathOf(std::string_view strKey, std::string& strPath);
     // The directory strKey names, opened again from its drive's root without following a link
     // or leaving the root's mount (nothing is remembered where the system cannot open so);
-    // -1 when it is not remembered or cannot be opened.
-    static int Open(std::string_view strKey);
+    // none when it is not remembered or cannot be opened.
+    static CFileDescriptor Open(std::string_view strKey);
     static void Clear();
 };

@@ -92,7 +92,8 @@ void FindInListing(int fdDir, const CDriveContext& context, CWanted* pBegin, CWa
 }
 
 void FindInDirectory(const CDirectoryWanted& directory, CLocalTimeCache& localTime) {
-    const int fdDir = CLaterDirectories::Open(directory.m_strKey);
+    const CFileDescriptor fdOpened = CLaterDirectories::Open(directory.m_strKey);
+    const int fdDir = fdOpened.Get();
     if (fdDir < 0)
         return;
     bool bAllFound = true;
@@ -101,7 +102,6 @@ void FindInDirectory(const CDirectoryWanted& directory, CLocalTimeCache& localTi
     if (!bAllFound)
         FindInListing(fdDir, *directory.m_pContext, directory.m_pBegin, directory.m_pEnd,
                       localTime);
-    close(fdDir);
 }
 
 } // namespace

@@ -17,7 +17,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -31,47 +30,43 @@ bool IsDotOrDotDot(const char* pszName) {
 
 } // namespace
 
-CDosListing::CDosListing(int fdDir, std::shared_ptr<const CDriveContext> pContext,
-                         std::string strKey)
-    : m_fdDir(fdDir), m_pContext(std::move(pContext)), m_strKey(std::move(strKey)) {}
-
-CDosListing::~CDosListing() {
-    CloseDirectory();
+void CDiscardListing::operator()(CDosListing* pListing) const {
+    delete pListing;
 }
 
-void CDosListing::CloseDirectory() {
-    if (m_fdDir >= 0)
-        close(std::exchange(m_fdDir, -1));
+CDosListing::CDosListing(CFileDescriptor fdDir, std::shared_ptr<const CDriveContext> pContext)
+    : m_fdDir(std::move(fdDir)), m_pContext(std::move(pContext)) {}
+
+CListingRef CDosListing::Read(CFileDescriptor fdDir, std::shared_ptr<const CDriveContext> pContext,
+                              std::string strKey, const struct stat* pstSelf, bool bStatusLater) {
+    return Finish(
+        ReadUnfinished(std::move(fdDir), std::move(pContext), pstSelf, nullptr, bStatusLater),
+        std::move(strKey));
 }
 
-CDosListing* CDosListing::Read(int fdDir, std::shared_ptr<const CDriveContext> pContext,
-                               std::string strKey, const struct stat* pstSelf, bool bStatusLater) {
-    CDosListing* pListing = ReadUnfinished(fdDir, std::move(pContext), std::move(strKey), pstSelf,
-                                           nullptr, bStatusLater);
-    pListing->Finish();
-    return pListing;
-}
-
-CDosListing* CDosListing::ReadUnfinished(int fdDir, std::shared_ptr<const CDriveContext> pContext,
-                                         std::string strKey, const struct stat* pstSelf,
+CSoleListing CDosListing::ReadUnfinished(CFileDescriptor fdDir,
+                                         std::shared_ptr<const CDriveContext> pContext,
+                                         const struct stat* pstSelf,
                                          const std::atomic<bool>* pbStop, bool bStatusLater) {
-    auto* pListing = new CDosListing(fdDir, std::move(pContext), std::move(strKey));
+    CSoleListing pListing(new CDosListing(std::move(fdDir), std::move(pContext)));
     pListing->ReadEntries(pstSelf, pbStop, bStatusLater);
     return pListing;
 }
 
-void CDosListing::Finish() {
+CListingRef CDosListing::Finish(CSoleListing pListing, std::string strKey) {
+    pListing->m_strKey = std::move(strKey);
     // The local-time conversion takes the C library's time-zone lock; done here, readers do
     // not queue for it.
     CLocalTimeCache localTime;
-    for (CEntry& entry : m_arrEntries) {
+    for (CEntry& entry : pListing->m_arrEntries) {
         if (entry.m_bStatusLater)
             continue;
         const CDosDateTime dt = localTime.FromUnixTime(entry.m_nModified);
         entry.m_wTime = dt.m_wTime;
         entry.m_wDate = dt.m_wDate;
     }
-    AssignShortNames();
+    pListing->AssignShortNames();
+    return CListingRef(pListing.release(), CListingRef::CAdopt());
 }
 
 void CDosListing::Release() {
@@ -79,8 +74,7 @@ void CDosListing::Release() {
         return;
     CListingCache::Forget(this);
     CStatusReaders::Forget(*this);
-    if (!CReadAhead::Dispose(this))
-        delete this;
+    CReadAhead::Dispose(CSoleListing(this));
 }
 
 void CDosListing::AddName(std::string_view strName) {
@@ -116,7 +110,7 @@ void CDosListing::AddLaterEntry(std::string_view strName, std::uint64_t nInode, 
 bool CDosListing::ReadStatus(const CEntry& entry, CDosStatus& status) const {
     if (!m_pLocalTime)
         m_pLocalTime = std::make_unique<CLocalTimeCache>();
-    return ReadEntryStatus(*m_pContext, m_fdDir, HostName(entry), *m_pLocalTime, status);
+    return ReadEntryStatus(*m_pContext, m_fdDir.Get(), HostName(entry), *m_pLocalTime, status);
 }
 
 void CDosListing::ReadEntries(const struct stat* pstSelf, const std::atomic<bool>* pbStop,
@@ -140,7 +134,7 @@ void CDosListing::ReadEntries(const struct stat* pstSelf, const std::atomic<bool
     alignas(dirent64) char achBuffer[READ_BUFFER_SIZE];
     // A read error ends the listing where it happened, like its last entry.
     while (!pbStop || !pbStop->load(std::memory_order_relaxed)) {
-        const ssize_t nRead = getdents64(m_fdDir, achBuffer, sizeof achBuffer);
+        const ssize_t nRead = getdents64(m_fdDir.Get(), achBuffer, sizeof achBuffer);
         if (nRead < 0)
             NoteError(errno);
         if (nRead <= 0)
@@ -161,7 +155,7 @@ void CDosListing::ReadEntries(const struct stat* pstSelf, const std::atomic<bool
             struct stat st;
             bool bOtherMount = false;
             CDosFileId fileId;
-            if (!m_pContext->StatAt(m_fdDir, strName.data(), st, bOtherMount, &fileId)) {
+            if (!m_pContext->StatAt(m_fdDir.Get(), strName.data(), st, bOtherMount, &fileId)) {
                 NoteError(errno);
                 continue;
             }
@@ -253,16 +247,16 @@ const CDosListing::CEntry* CDosListing::FindShort(const char* pszShort) const {
     return nEntry == 0 ? nullptr : &m_arrEntries[nEntry - 1];
 }
 
+CListingRef::CListingRef(CDosListing& listing) : m_pListing(&listing) {
+    listing.AddRef();
+}
+
 CListingRef& CListingRef::operator=(CListingRef&& other) noexcept {
     if (this != &other) {
         Reset();
-        m_pListing = other.Detach();
+        m_pListing = std::exchange(other.m_pListing, nullptr);
     }
     return *this;
-}
-
-CDosListing* CListingRef::Detach() {
-    return std::exchange(m_pListing, nullptr);
 }
 
 void CListingRef::Reset() {

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "DriveContext.h"
+#include "core/FileDescriptor.h"
 #include "core/Types.h"
 #include "dos/DosDate.h"
 #include "dos/Find.h"
+#include "dos/ListingRef.h"
 
 #include <atomic>
 #include <cstdint>
@@ -15,6 +17,15 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+class CDosListing;
+
+struct CDiscardListing {
+    void operator()(CDosListing* pListing) const;
+};
+// A listing that one holder alone knows, outside the references and the cache: read and not
+// finished yet, or released by its last reference. Any thread may free it.
+using CSoleListing = std::unique_ptr<CDosListing, CDiscardListing>;
 
 class CDosListing {
 public:
@@ -34,39 +45,34 @@ public:
         std::uint64_t m_nInode = 0; // as the directory gave it, or its status
     };
 
-    // Reads the directory behind fdDir, which the listing then owns and closes. strKey is
+    // Reads the directory behind fdDir, which the listing then holds until it goes. strKey is
     // the directory's DOS path ("C:\DIR\SUB") under which the cache may find it. pstSelf is
     // the directory's own status, as its opener checked it, or nullptr for a drive root: other
     // directories list "." and ".." first, and both carry this directory's own date.
     // bStatusLater leaves the status of every entry that is not a directory for ReadStatus.
-    static CDosListing* Read(int fdDir, std::shared_ptr<const CDriveContext> pContext,
-                             std::string strKey, const struct stat* pstSelf,
-                             bool bStatusLater = false);
+    static CListingRef Read(CFileDescriptor fdDir, std::shared_ptr<const CDriveContext> pContext,
+                            std::string strKey, const struct stat* pstSelf,
+                            bool bStatusLater = false);
     // The part of Read that any thread may do: every entry with its status, date and
     // attributes, sorted by host name. A set *pbStop ends the reading early. Finish, on the
     // program's thread, must follow before anything else uses the listing.
-    static CDosListing* ReadUnfinished(int fdDir, std::shared_ptr<const CDriveContext> pContext,
-                                       std::string strKey, const struct stat* pstSelf,
-                                       const std::atomic<bool>* pbStop, bool bStatusLater = false);
-    // Gives the dates and the short names, which depend on the listings finished before this
-    // one.
-    void Finish();
+    static CSoleListing ReadUnfinished(CFileDescriptor fdDir,
+                                       std::shared_ptr<const CDriveContext> pContext,
+                                       const struct stat* pstSelf, const std::atomic<bool>* pbStop,
+                                       bool bStatusLater = false);
+    // Names the listing's directory strKey and gives the dates and the short names, which
+    // depend on the listings finished before this one: the first reference to it.
+    static CListingRef Finish(CSoleListing pListing, std::string strKey);
 
     CDosListing(const CDosListing&) = delete;
     CDosListing& operator=(const CDosListing&) = delete;
 
-    void AddRef() { ++m_nRefs; }
-    // Leaves the cache and closes the directory with the last reference.
-    void Release();
-
-    // For a listing read before its DOS path was known; before Finish.
-    void SetKey(std::string strKey) { m_strKey = std::move(strKey); }
     // Whether the files of entries read without their status can be found again once the
     // listing has gone (see CLaterDirectories); set by the one who opened it.
     void SetFindableLater(bool bFindable) { m_bFindableLater = bFindable; }
     bool IsFindableLater() const { return m_bFindableLater; }
 
-    int GetFd() const { return m_fdDir; }
+    int GetFd() const { return m_fdDir.Get(); }
     const std::string& GetKey() const { return m_strKey; }
     const std::shared_ptr<const CDriveContext>& GetContext() const { return m_pContext; }
     std::uint32_t GetCount() const { return static_cast<std::uint32_t>(m_arrEntries.size()); }
@@ -81,14 +87,19 @@ public:
     // between the reading of the names and its examination is no error.
     int GetReadError() const { return m_nReadError; }
 
-    // For a listing that no one holds and the cache does not show; any thread.
-    void Discard() { delete this; }
     // Its directory closes now, before the listing goes.
-    void CloseDirectory();
+    void CloseDirectory() { m_fdDir.Reset(); }
 
 private:
-    CDosListing(int fdDir, std::shared_ptr<const CDriveContext> pContext, std::string strKey);
-    ~CDosListing();
+    friend class CListingRef;
+    friend struct CDiscardListing;
+
+    CDosListing(CFileDescriptor fdDir, std::shared_ptr<const CDriveContext> pContext);
+    ~CDosListing() = default;
+
+    void AddRef() { ++m_nRefs; }
+    // Leaves the cache and goes with the last reference.
+    void Release();
 
     void ReadEntries(const struct stat* pstSelf, const std::atomic<bool>* pbStop,
                      bool bStatusLater);
@@ -104,7 +115,7 @@ private:
     // Index slot where pszShort is or would go.
     std::size_t Probe(const char* pszShort) const;
 
-    int m_fdDir;
+    CFileDescriptor m_fdDir;
     int m_nReadError = 0;
     unsigned m_nRefs = 1;
     bool m_bFindableLater = false;
@@ -125,25 +136,4 @@ private:
     std::vector<std::uint32_t> m_arrIndex;
     // For ReadStatus, made when first needed.
     mutable std::unique_ptr<CLocalTimeCache> m_pLocalTime;
-};
-
-// Holds one reference to a listing.
-class CListingRef {
-public:
-    CListingRef() = default;
-    explicit CListingRef(CDosListing* pListing) : m_pListing(pListing) {}
-    ~CListingRef() { Reset(); }
-    CListingRef(CListingRef&& other) noexcept : m_pListing(other.Detach()) {}
-    CListingRef& operator=(CListingRef&& other) noexcept;
-    CListingRef(const CListingRef&) = delete;
-    CListingRef& operator=(const CListingRef&) = delete;
-
-    CDosListing* Get() const { return m_pListing; }
-    CDosListing* operator->() const { return m_pListing; }
-    explicit operator bool() const { return m_pListing != nullptr; }
-    CDosListing* Detach();
-    void Reset();
-
-private:
-    CDosListing* m_pListing = nullptr;
 };

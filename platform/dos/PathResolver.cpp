@@ -13,7 +13,6 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -33,18 +32,18 @@ void ReportUnread(const std::string& strKey, int nError) {
 
 // A directory removed, or replaced by an entry of another kind, since its parent was read has
 // gone as a vanished file has: nothing in it is missed.
-int OpenDirectoryAt(int fdParent, const char* pszName, const std::string& strKey) {
-    const int fdDir = openat(fdParent, pszName, DIRECTORY_FLAGS);
-    if (fdDir < 0 && errno != ENOENT && errno != ENOTDIR && errno != ELOOP)
+CFileDescriptor OpenDirectoryAt(int fdParent, const char* pszName, const std::string& strKey) {
+    CFileDescriptor fdDir(openat(fdParent, pszName, DIRECTORY_FLAGS));
+    if (!fdDir && errno != ENOENT && errno != ENOTDIR && errno != ELOOP)
         ReportUnread(strKey, errno);
     return fdDir;
 }
 
 // A listing read now, by this thread or a reader, as its caller takes it.
-CListingRef Taken(CDosListing* pListing) {
-    if (pListing->GetReadError() != 0)
-        ReportUnread(pListing->GetKey(), pListing->GetReadError());
-    return CListingRef(pListing);
+CListingRef Taken(CListingRef listing) {
+    if (listing->GetReadError() != 0)
+        ReportUnread(listing->GetKey(), listing->GetReadError());
+    return listing;
 }
 
 // The cache keys of every level: the key of depth d is the first arrEnds[d] characters.
@@ -79,18 +78,16 @@ CListingRef OpenRoot(char chDrive, const CKeys& keys, bool bStatusLater) {
     const int fdHeld = DosDriveRootFd(chDrive);
     if (fdHeld < 0)
         return {};
-    const int fdRoot = OpenDirectoryAt(fdHeld, ".", keys.KeyAt(0));
-    if (fdRoot < 0)
+    CFileDescriptor fdRoot = OpenDirectoryAt(fdHeld, ".", keys.KeyAt(0));
+    if (!fdRoot)
         return {};
-    auto pContext = CDriveContext::ForRoot(fdRoot);
-    if (!pContext) {
-        close(fdRoot);
+    auto pContext = CDriveContext::ForRoot(fdRoot.Get());
+    if (!pContext)
         return {};
-    }
     std::string strKey = keys.KeyAt(0);
     bStatusLater = bStatusLater && CLaterDirectories::Add(strKey, "");
-    CListingRef listing = Taken(
-        CDosListing::Read(fdRoot, std::move(pContext), std::move(strKey), nullptr, bStatusLater));
+    CListingRef listing = Taken(CDosListing::Read(std::move(fdRoot), std::move(pContext),
+                                                  std::move(strKey), nullptr, bStatusLater));
     listing->SetFindableLater(bStatusLater);
     return listing;
 }
@@ -104,29 +101,29 @@ CListingRef OpenChild(const CDosListing& parent, const char* pszShort, std::stri
         return {};
     bool bRejected = false;
     const auto nEntry = static_cast<std::uint32_t>(pEntry - &parent.GetEntry(0));
-    if (CDosListing* pRead =
-            bReadAhead ? CReadAhead::Take(parent, nEntry, strKey, bRejected) : nullptr) {
-        // Read without the files' status, which must then be read while it lives where they
-        // cannot be found again.
-        pRead->SetFindableLater(CLaterDirectories::Add(pRead->GetKey(), parent.HostName(*pEntry)));
-        return Taken(pRead);
+    if (bReadAhead) {
+        if (CListingRef read = CReadAhead::Take(parent, nEntry, strKey, bRejected)) {
+            // Read without the files' status, which must then be read while it lives where
+            // they cannot be found again.
+            read->SetFindableLater(
+                CLaterDirectories::Add(read->GetKey(), parent.HostName(*pEntry)));
+            return Taken(std::move(read));
+        }
     }
     if (bRejected)
         return {};
-    const int fdChild = OpenDirectoryAt(parent.GetFd(), parent.HostName(*pEntry), strKey);
-    if (fdChild < 0)
+    CFileDescriptor fdChild = OpenDirectoryAt(parent.GetFd(), parent.HostName(*pEntry), strKey);
+    if (!fdChild)
         return {};
     // The entry may have been replaced by a mount point since the parent was read.
     struct stat st;
     bool bOtherMount = true;
-    if (!parent.GetContext()->StatAt(fdChild, "", st, bOtherMount) || bOtherMount ||
-        st.st_dev != parent.GetContext()->GetDevice()) {
-        close(fdChild);
+    if (!parent.GetContext()->StatAt(fdChild.Get(), "", st, bOtherMount) || bOtherMount ||
+        st.st_dev != parent.GetContext()->GetDevice())
         return {};
-    }
     bStatusLater = bStatusLater && CLaterDirectories::Add(strKey, parent.HostName(*pEntry));
-    CListingRef listing = Taken(
-        CDosListing::Read(fdChild, parent.GetContext(), std::move(strKey), &st, bStatusLater));
+    CListingRef listing = Taken(CDosListing::Read(std::move(fdChild), parent.GetContext(),
+                                                  std::move(strKey), &st, bStatusLater));
     listing->SetFindableLater(bStatusLater);
     return listing;
 }
@@ -180,8 +177,7 @@ unsigned CPathResolver::OpenDirectory(const CDosPath& path, CListingRef& listing
     for (std::size_t d = nTarget; d-- > 0;) {
         if (CDosListing* pCached =
                 CListingCache::Find(std::string_view(keys.m_strKey).substr(0, keys.m_arrEnds[d]))) {
-            pCached->AddRef();
-            current = CListingRef(pCached);
+            current = CListingRef(*pCached);
             nDepth = d;
             break;
         }

@@ -3,16 +3,16 @@
 #include "Listing.h"
 #include "ReadAheadTree.h"
 
-#include <malloc.h>
-#include <pthread.h>
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <atomic>
+#include <cassert>
 #include <condition_variable>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -20,11 +20,11 @@
 
 namespace {
 
-constexpr int SPIN_LOOKS = 20000; // some 100 microseconds
-constexpr int LOCK_LOOKS = 2000;
-// A sleeping reader is woken for a quarter of the places at least, unless all sleep: a reader
-// awake takes the places that the walk frees one at a time.
+// A sleeping reader is woken for a quarter of the places at least, and when all sleep, for a
+// sixteenth: the walk frees the places one at a time, and waking a reader for each would cost
+// the walk a system call every directory.
 constexpr std::size_t WAKE_ROOM_SHARE = 4;
+constexpr std::size_t ALL_ASLEEP_ROOM_SHARE = 16;
 // Of the descriptors the process may open, the most the readers hold: the walk must not run
 // out for their sake.
 constexpr std::size_t DESCRIPTOR_SHARE = 8;
@@ -32,40 +32,6 @@ constexpr std::size_t DESCRIPTOR_SHARE = 8;
 constexpr std::size_t MIN_AHEAD = 8;
 // Released listings the walk hands to the readers to free at a time.
 constexpr std::size_t RELEASE_BATCH = 8;
-
-// A moment's pause in a loop that waits for another thread, easy on the core's sibling.
-inline void CpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield");
-#endif
-}
-
-// The pool's lock, which the walk and the readers each hold for a moment per directory. One
-// that finds it taken looks again, and after a while lets others run, but never sleeps on it:
-// waking a sleeper would cost the one that lets go a system call.
-class CBriefLock {
-public:
-    void lock() {
-        for (int nLook = 0; m_bHeld.exchange(true, std::memory_order_acquire);) {
-            while (m_bHeld.load(std::memory_order_relaxed)) {
-                if (++nLook < LOCK_LOOKS)
-                    CpuRelax();
-                else
-                    std::this_thread::yield();
-            }
-        }
-    }
-    bool try_lock() {
-        return !m_bHeld.load(std::memory_order_relaxed) &&
-               !m_bHeld.exchange(true, std::memory_order_acquire);
-    }
-    void unlock() { m_bHeld.store(false, std::memory_order_release); }
-
-private:
-    std::atomic<bool> m_bHeld{false};
-};
 
 unsigned ReadersWanted() {
     if (const char* pszReaders = std::getenv("TWINSCAN_READERS")) {
@@ -78,14 +44,10 @@ unsigned ReadersWanted() {
 
 class CPool {
 public:
+    // Never destroyed, so that a listing released while the process exits still finds it.
     static CPool& Get() {
-        CPool*& rpPool = Instance();
-        if (!rpPool) {
-            rpPool = new CPool;
-            pthread_atfork([] { Instance()->m_mutex.lock(); }, [] { Instance()->m_mutex.unlock(); },
-                           [] { Instance() = new CPool; });
-        }
-        return *rpPool;
+        static auto* s_pPool = new CPool;
+        return *s_pPool;
     }
 
     bool IsOn() const { return m_nReaders > 1; }
@@ -101,15 +63,17 @@ public:
         std::unique_ptr<CReadRecord> pRecord = CReadRecord::Make(listing, std::move(strOrder));
         if (!pRecord)
             return;
-        std::lock_guard lock(m_mutex);
-        StartReaders();
-        m_bTrimmed = false;
-        Register(&listing, std::move(pRecord));
         m_arrRecorded.push_back(&listing);
-        Changed();
+        {
+            std::lock_guard lock(m_mutex);
+            Register(&listing, std::move(pRecord));
+            Changed();
+        }
+        if (!m_bWalking)
+            StartReaders();
     }
 
-    CDosListing* Take(const CDosListing& parent, std::uint32_t nEntry, bool& bRejected) {
+    CSoleListing Take(const CDosListing& parent, std::uint32_t nEntry, bool& bRejected) {
         std::unique_lock lock(m_mutex);
         const auto itRecord = m_mapRecords.find(&parent);
         if (itRecord == m_mapRecords.end())
@@ -132,79 +96,67 @@ public:
             lock.unlock();
             std::unique_ptr<CReadRecord> pBelow = record.ReadChild(*pNode, nChild);
             lock.lock();
-            Publish(*pNode, std::move(pBelow));
-        } else if (!pNode->m_bDone.load(std::memory_order_acquire)) {
-            // A directory takes a reader tens of microseconds: looking again for a while costs
-            // less than going to sleep and being woken.
-            lock.unlock();
-            for (int nLook = 0;
-                 nLook < SPIN_LOOKS && !pNode->m_bDone.load(std::memory_order_acquire); ++nLook)
-                CpuRelax();
-            lock.lock();
+            Publish(record, *pNode, std::move(pBelow), lock);
+        } else if (!pNode->m_bDone) {
             m_bWalkWaits = true;
-            m_cvDone.wait(lock, [pNode] { return pNode->m_bDone.load(); });
+            m_cvDone.wait(lock, [pNode] { return pNode->m_bDone; });
             m_bWalkWaits = false;
         }
-        CDosListing* pListing = pNode->m_pListing;
         bRejected = pNode->m_bRejected;
-        if (pNode->m_bRecorded)
-            m_arrRecorded.push_back(pListing);
         Release(*pNode);
+        CSoleListing pListing = std::move(pNode->m_pListing);
+        if (pNode->m_bRecorded)
+            m_arrRecorded.push_back(pListing.get());
         record.m_arrNodes.erase(std::find_if(record.m_arrNodes.begin(), record.m_arrNodes.end(),
                                              [pNode](const auto& p) { return p.get() == pNode; }));
         Changed();
         if (pListing)
-            m_pTaken = pListing;
+            m_pTaken = pListing.get();
         return pListing;
     }
 
-    bool Dispose(CDosListing* pListing) {
-        if (pListing == m_pTaken)
+    void Dispose(CSoleListing pListing) {
+        if (pListing.get() == m_pTaken)
             m_pTaken = nullptr;
-        if (!m_bStarted)
-            return false;
+        if (!m_bWalking)
+            return;
         // Most listings have no record (nothing below them is entered): they go without the
         // lock, a few at a time. The records are the walk's few levels, latest last.
-        const auto itRecorded = std::find(m_arrRecorded.rbegin(), m_arrRecorded.rend(), pListing);
+        const auto itRecorded =
+            std::find(m_arrRecorded.rbegin(), m_arrRecorded.rend(), pListing.get());
         const bool bRecorded = itRecorded != m_arrRecorded.rend();
-        if (!bRecorded) {
-            // Closed here, as the walk would: a released listing holds no descriptor.
-            pListing->CloseDirectory();
-            m_arrReleased.push_back(pListing);
-            if (m_arrReleased.size() < RELEASE_BATCH)
-                return true;
-        }
-        std::unique_lock lock(m_mutex);
+        std::unique_lock lock(m_mutex, std::defer_lock);
         if (bRecorded) {
+            lock.lock();
             m_arrRecorded.erase(std::next(itRecorded).base());
-            // Once no reader opens from it any more.
-            Drop(pListing);
-            pListing->CloseDirectory();
-            m_arrReleased.push_back(pListing);
+            Drop(pListing.get(), lock);
+        }
+        // Closed here, as the walk would: a released listing holds no descriptor.
+        pListing->CloseDirectory();
+        m_arrReleased.push_back(std::move(pListing));
+        if (!bRecorded) {
+            if (m_arrReleased.size() < RELEASE_BATCH)
+                return;
+            lock.lock();
+        }
+        if (m_arrRecorded.empty()) {
+            End(lock);
+            return;
         }
         // Only while a reader is awake: one asleep is not woken for this, and none sleeps while
         // there are listings to free.
-        std::vector<CDosListing*> arrFreed;
-        if (m_nSleeping + 1 < m_nReaders)
-            m_arrDisposed.insert(m_arrDisposed.end(), m_arrReleased.begin(), m_arrReleased.end());
+        std::vector<CSoleListing> arrFreed;
+        if (m_nSleeping < m_nRunning)
+            std::move(m_arrReleased.begin(), m_arrReleased.end(),
+                      std::back_inserter(m_arrDisposed));
         else
-            arrFreed = m_arrReleased;
+            arrFreed.swap(m_arrReleased);
         m_arrReleased.clear();
         Changed();
         lock.unlock();
-        for (CDosListing* pFreed : arrFreed)
-            pFreed->Discard();
-        return true;
     }
 
 private:
-    // The child of a fork has none of the readers: it makes a pool of its own and leaves the
-    // parent's, with its readers' unfinished work, alone.
-    static CPool*& Instance() {
-        static CPool* s_pPool = nullptr;
-        return s_pPool;
-    }
-
     CPool() : m_nMaxAhead(MaxAhead()), m_nReaders(m_nMaxAhead < MIN_AHEAD ? 1 : ReadersWanted()) {}
 
     // Their share of the descriptors the process may open now, the drive table having raised
@@ -217,14 +169,34 @@ private:
     }
 
     void StartReaders() {
-        if (m_bStarted)
-            return;
-        m_bStarted = true;
-        // The readers share one heap beside the program's: each would otherwise keep a heap of
-        // its own as large as the most it ever held, which nothing else can use.
-        mallopt(M_ARENA_MAX, 2);
-        for (unsigned i = 1; i < m_nReaders; ++i)
-            std::thread([this] { Work(); }).detach();
+        m_bWalking = true;
+        for (unsigned i = 1; i < m_nReaders; ++i) {
+            try {
+                m_arrThreads.emplace_back([this] { Work(); });
+            } catch (const std::system_error&) {
+                // The system gives no more threads: fewer read ahead, or none, and the walk
+                // reads the rest itself.
+                break;
+            }
+        }
+    }
+
+    // The walk has released every listing it recorded, and with them everything read below:
+    // the readers free what is left to free, finish what they are at, and end.
+    void End(std::unique_lock<std::mutex>& lock) {
+        std::move(m_arrReleased.begin(), m_arrReleased.end(), std::back_inserter(m_arrDisposed));
+        m_arrReleased.clear();
+        m_bEnding = true;
+        lock.unlock();
+        m_cvWork.notify_all();
+        for (std::thread& thread : m_arrThreads)
+            thread.join();
+        m_arrThreads.clear();
+        assert(m_mapRecords.empty() && m_arrOrphans.empty() && m_nHeld == 0 &&
+               m_nEntriesHeld == 0 && "nothing is read ahead of a walk that has ended");
+        m_arrDisposed.clear(); // where no reader could start
+        m_bEnding = false;
+        m_bWalking = false;
     }
 
     bool HasReading() const {
@@ -237,14 +209,14 @@ private:
     }
     bool HasWork() const { return HasReading() || !m_arrDisposed.empty(); }
 
-    // After every change of what there is to do; a woken reader that starts a directory wakes
-    // the next while there is room.
+    // After every change of what there is to read; a woken reader that starts a directory
+    // wakes the next while there is room.
     void Changed() {
-        m_bHasWork.store(HasWork(), std::memory_order_relaxed);
-        if (HasReading() && m_nSleeping != 0 &&
-            (HasRoom(m_nMaxAhead / WAKE_ROOM_SHARE,
-                     CReadAhead::MAX_ENTRIES_AHEAD / WAKE_ROOM_SHARE) ||
-             m_nSleeping + 1 == m_nReaders))
+        if (!HasReading() || m_nSleeping == 0)
+            return;
+        const std::size_t nShare =
+            m_nSleeping == m_nRunning ? ALL_ASLEEP_ROOM_SHARE : WAKE_ROOM_SHARE;
+        if (HasRoom(m_nMaxAhead / nShare, CReadAhead::MAX_ENTRIES_AHEAD / nShare))
             m_cvWork.notify_one();
     }
 
@@ -277,7 +249,7 @@ private:
         pNode->m_nEntry = parent.m_arrChildren[nChild].m_nEntry;
         pNode->m_strOrder = parent.m_strOrder;
         CReadRecord::AppendPlace(pNode->m_strOrder, nChild, CReadRecord::CHILD_BYTES);
-        parent.m_nOpening.fetch_add(1, std::memory_order_relaxed);
+        ++parent.m_nReading;
         ++m_nHeld;
         parent.m_arrNodes.push_back(std::move(pNode));
         return *parent.m_arrNodes.back();
@@ -289,93 +261,88 @@ private:
         m_nEntriesHeld -= node.m_pListing ? node.m_pListing->GetCount() : 0;
     }
 
-    void Publish(CReadNode& node, std::unique_ptr<CReadRecord> pBelow) {
-        node.m_bDone.store(true, std::memory_order_release);
+    // Node, child of parent when it was started, has been read.
+    void Publish(CReadRecord& parent, CReadNode& node, std::unique_ptr<CReadRecord> pBelow,
+                 std::unique_lock<std::mutex>& lock) {
+        --parent.m_nReading;
+        node.m_bDone = true;
         m_nEntriesHeld += node.m_pListing ? node.m_pListing->GetCount() : 0;
         if (!node.m_pParent) {
             // Its parent went while it was read.
             Release(node);
-            DropNode(node);
+            DropListing(node, lock);
             m_arrOrphans.erase(std::find_if(m_arrOrphans.begin(), m_arrOrphans.end(),
                                             [&node](const auto& p) { return p.get() == &node; }));
             Changed();
-            return;
-        }
-        if (pBelow) {
-            Register(node.m_pListing, std::move(pBelow));
+        } else if (pBelow) {
+            Register(node.m_pListing.get(), std::move(pBelow));
             node.m_bRecorded = true;
             Changed();
         }
+        // The walk may wait for this node, or for the parent's readers to end.
         if (m_bWalkWaits)
             m_cvDone.notify_all();
     }
 
-    void DropNode(const CReadNode& node) {
+    // A listing that was read ahead, and what was read below it, go.
+    void DropListing(CReadNode& node, std::unique_lock<std::mutex>& lock) {
         if (!node.m_pListing)
             return;
-        Drop(node.m_pListing);
-        node.m_pListing->Discard();
+        Drop(node.m_pListing.get(), lock);
+        node.m_pListing.reset();
     }
 
-    // What is read below pListing goes, at once for what is read; what a reader is still at,
-    // it drops at its next look.
-    void Drop(const CDosListing* pListing) {
+    // What is read below pListing goes: at once what is read, and what a reader is still at
+    // when it next looks. Returns once no reader uses pListing's descriptor or names any more,
+    // which a reader that was told to stop does after one buffer of entries at most.
+    void Drop(const CDosListing* pListing, std::unique_lock<std::mutex>& lock) {
         const auto it = m_mapRecords.find(pListing);
         if (it == m_mapRecords.end())
             return;
         const std::unique_ptr<CReadRecord> pRecord = std::move(it->second);
         m_mapRecords.erase(it);
         RemoveCandidate(*pRecord);
-        // No reader starts from it any more; an open under way takes some microseconds.
-        while (pRecord->m_nOpening.load(std::memory_order_acquire) != 0)
-            std::this_thread::yield();
+        std::vector<std::unique_ptr<CReadNode>> arrRead;
         for (std::unique_ptr<CReadNode>& pNode : pRecord->m_arrNodes) {
-            if (pNode->m_bDone.load(std::memory_order_relaxed)) {
-                Release(*pNode);
-                DropNode(*pNode);
+            if (pNode->m_bDone) {
+                arrRead.push_back(std::move(pNode));
                 continue;
             }
             pNode->m_bStop = true;
             pNode->m_pParent = nullptr;
             m_arrOrphans.push_back(std::move(pNode));
         }
+        for (const std::unique_ptr<CReadNode>& pNode : arrRead) {
+            Release(*pNode);
+            DropListing(*pNode, lock);
+        }
+        if (pRecord->m_nReading == 0)
+            return;
+        m_bWalkWaits = true;
+        m_cvDone.wait(lock, [&pRecord] { return pRecord->m_nReading == 0; });
+        m_bWalkWaits = false;
     }
 
     void Work() {
         std::unique_lock lock(m_mutex);
+        ++m_nRunning;
         for (;;) {
-            if (!HasWork()) {
-                // The walk frees a place every few tens of microseconds: a reader that looks
-                // for work a while before it sleeps spares both sides a wake-up.
-                lock.unlock();
-                bool bSeen = false;
-                for (int nLook = 0; nLook < SPIN_LOOKS && !bSeen; ++nLook) {
-                    CpuRelax();
-                    bSeen = m_bHasWork.load(std::memory_order_relaxed);
-                }
-                lock.lock();
-                if (bSeen)
-                    continue; // and looks a while again if another reader took it
-                if (m_mapRecords.empty() && !std::exchange(m_bTrimmed, true)) {
-                    // The walk ended: what the listings took in the readers' own heaps goes
-                    // back, before the program needs memory for what it does next.
-                    lock.unlock();
-                    malloc_trim(0);
-                    lock.lock();
-                }
-                ++m_nSleeping;
-                m_cvWork.wait(lock, [this] { return HasWork(); });
-                --m_nSleeping;
-            }
             if (!m_arrDisposed.empty()) {
                 // Freeing here spares the walk the time, and one heap serves the readers.
-                std::vector<CDosListing*> arrDisposed;
+                std::vector<CSoleListing> arrDisposed;
                 arrDisposed.swap(m_arrDisposed);
                 Changed();
                 lock.unlock();
-                for (CDosListing* pListing : arrDisposed)
-                    pListing->Discard();
+                arrDisposed.clear();
                 lock.lock();
+                continue;
+            }
+            if (!HasReading()) {
+                if (m_bEnding)
+                    break;
+                ++m_nSleeping;
+                m_cvWork.wait(lock, [this] { return HasWork() || m_bEnding; });
+                --m_nSleeping;
                 continue;
             }
             // The first in the walk's order: what the walk needs soonest.
@@ -386,32 +353,35 @@ private:
             lock.unlock();
             std::unique_ptr<CReadRecord> pBelow = parent.ReadChild(node, nChild);
             lock.lock();
-            Publish(node, std::move(pBelow));
+            Publish(parent, node, std::move(pBelow), lock);
         }
+        --m_nRunning;
     }
 
     const std::size_t m_nMaxAhead;
     const unsigned m_nReaders;
-    bool m_bStarted = false;
-    std::uint64_t m_nTrees = 0; // the program's thread's alone
-    CBriefLock m_mutex;
-    std::condition_variable_any m_cvWork;
-    std::condition_variable_any m_cvDone;
-    unsigned m_nSleeping = 0; // readers waiting for work
+    std::mutex m_mutex;
+    std::condition_variable m_cvWork;
+    std::condition_variable m_cvDone;
+    unsigned m_nRunning = 0;  // readers started and not ended
+    unsigned m_nSleeping = 0; // of them, those waiting for work
     bool m_bWalkWaits = false;
-    bool m_bTrimmed = false; // since the last walk began
+    bool m_bEnding = false; // the walk has ended: the readers end once they have nothing to do
     std::unordered_map<const CDosListing*, std::unique_ptr<CReadRecord>> m_mapRecords;
     CCandidates m_mapCandidates;    // records with a child not started, by that child's place
     std::size_t m_nHeld = 0;        // nodes started and neither taken nor dropped
     std::size_t m_nEntriesHeld = 0; // the entries of their listings
-    std::vector<CDosListing*> m_arrDisposed; // released by the walk, closed, to be freed
-    // The program's thread's alone: the listing taken last, the listings it holds that have a
-    // record, and those it released not yet handed over.
+    std::vector<CSoleListing> m_arrDisposed; // released by the walk, closed, to be freed
+    std::vector<std::unique_ptr<CReadNode>> m_arrOrphans; // being read for a parent that went
+    // The program's thread's alone: whether a walk has readers started for it, the readers,
+    // the listing taken last, the listings the walk holds that have a record, and those it
+    // released not yet handed over.
+    bool m_bWalking = false;
+    std::vector<std::thread> m_arrThreads;
+    std::uint64_t m_nTrees = 0;
     const CDosListing* m_pTaken = nullptr;
     std::vector<const CDosListing*> m_arrRecorded;
-    std::vector<CDosListing*> m_arrReleased;
-    std::atomic<bool> m_bHasWork{false}; // HasWork(), for readers looking without the lock
-    std::vector<std::unique_ptr<CReadNode>> m_arrOrphans; // being read for a parent that went
+    std::vector<CSoleListing> m_arrReleased;
 };
 
 } // namespace
@@ -422,29 +392,24 @@ void CReadAhead::Submit(const CDosListing& listing) {
         pool.Submit(listing);
 }
 
-bool CReadAhead::IsOn() {
-    return CPool::Get().IsOn();
-}
-
 unsigned CReadAhead::GetReaders() {
     return CPool::Get().GetReaders();
 }
 
-CDosListing* CReadAhead::Take(const CDosListing& parent, std::uint32_t nEntry,
-                              const std::string& strKey, bool& bRejected) {
+CListingRef CReadAhead::Take(const CDosListing& parent, std::uint32_t nEntry,
+                             const std::string& strKey, bool& bRejected) {
     bRejected = false;
     CPool& pool = CPool::Get();
     if (!pool.IsOn())
-        return nullptr;
-    CDosListing* pListing = pool.Take(parent, nEntry, bRejected);
-    if (pListing) {
-        pListing->SetKey(strKey);
-        pListing->Finish();
-    }
-    return pListing;
+        return {};
+    CSoleListing pListing = pool.Take(parent, nEntry, bRejected);
+    if (!pListing)
+        return {};
+    return CDosListing::Finish(std::move(pListing), strKey);
 }
 
-bool CReadAhead::Dispose(CDosListing* pListing) {
+void CReadAhead::Dispose(CSoleListing pListing) {
     CPool& pool = CPool::Get();
-    return pool.IsOn() && pool.Dispose(pListing);
+    if (pool.IsOn())
+        pool.Dispose(std::move(pListing));
 }

@@ -13,19 +13,26 @@
 // directories (and an eighth of the descriptors the process may open) are being read or read
 // and waiting, each holding one descriptor, and none is begun while those read hold
 // MAX_ENTRIES_AHEAD entries. When the listing of a parent goes (the walk left it, or was
-// cancelled), the reading of everything below it stops at once and what was read is dropped.
-// A listing the walk releases closes its directory at once; a reader frees its memory.
+// cancelled), the reading of everything below it stops at once and what was read is dropped;
+// a reader still at a directory below it ends at its next look, and the walk waits for that
+// before the parent's directory closes. A listing the walk releases closes its directory at
+// once; a reader frees its memory.
+//
+// The readers are the walk's: they start when it first submits a listing whose
+// subdirectories it will enter, and are joined when it has released the last listing it
+// recorded (its end, or its cancellation, which looks the same from here). No thread outlives
+// the walk, and the next walk starts readers of its own.
 //
 // TWINSCAN_READERS=N reads with N threads in all, the program's included; 1 turns reading
 // ahead off. Without it, one thread per core up to DEFAULT_READERS. Only the program's thread
 // calls in here.
 #pragma once
 
+#include "Listing.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-class CDosListing;
 
 class CReadAhead {
 public:
@@ -36,17 +43,15 @@ public:
     // Has the subdirectories that a search for directories enters (neither hidden nor system)
     // read ahead for a listing the program has just read itself; the latest comes first.
     static void Submit(const CDosListing& listing);
-    // Whether readers run beside the program's thread.
-    static bool IsOn();
     // How many threads read, the program's included.
     static unsigned GetReaders();
     // The finished listing of the subdirectory that entry nEntry of parent names, under the
-    // DOS path strKey, when the readers know it, else nullptr (the caller reads it itself).
+    // DOS path strKey, when the readers know it, else none (the caller reads it itself).
     // Waits while a reader is at it. bRejected is set when the directory turned out not to be
     // one to enter (another mount now covers it).
-    static CDosListing* Take(const CDosListing& parent, std::uint32_t nEntry,
-                             const std::string& strKey, bool& bRejected);
-    // The last reference to pListing went: nothing below it is read any further. True when it
-    // is closed and a reader took it to free; else the caller deletes it.
-    static bool Dispose(CDosListing* pListing);
+    static CListingRef Take(const CDosListing& parent, std::uint32_t nEntry,
+                            const std::string& strKey, bool& bRejected);
+    // The last reference to pListing went: nothing below it is read any further, its directory
+    // closes, and it is freed, by a reader where one is at hand.
+    static void Dispose(CSoleListing pListing);
 };

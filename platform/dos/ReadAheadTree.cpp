@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <utility>
 
@@ -40,23 +39,20 @@ std::unique_ptr<CReadRecord> CReadRecord::Make(const CDosListing& listing, std::
 }
 
 std::unique_ptr<CReadRecord> CReadRecord::ReadChild(CReadNode& node, std::size_t nChild) {
-    const int fdDir = openat(m_fdDir, m_arrChildren[nChild].m_pszHost, DIRECTORY_FLAGS);
+    CFileDescriptor fdDir(openat(m_fdDir, m_arrChildren[nChild].m_pszHost, DIRECTORY_FLAGS));
     std::shared_ptr<const CDriveContext> pContext = m_pContext;
-    // This record may go from here on.
-    m_nOpening.fetch_sub(1, std::memory_order_release);
-    if (fdDir < 0)
+    if (!fdDir)
         return nullptr;
     struct stat st;
     bool bOtherMount = true;
-    if (!pContext->StatAt(fdDir, "", st, bOtherMount) || bOtherMount ||
+    if (!pContext->StatAt(fdDir.Get(), "", st, bOtherMount) || bOtherMount ||
         st.st_dev != pContext->GetDevice()) {
-        close(fdDir);
         node.m_bRejected = true;
         return nullptr;
     }
     // Named when the walk takes it: its short name is not given before its parent is finished.
-    node.m_pListing =
-        CDosListing::ReadUnfinished(fdDir, std::move(pContext), {}, &st, &node.m_bStop, true);
+    node.m_pListing = CDosListing::ReadUnfinished(std::move(fdDir), std::move(pContext), &st,
+                                                  &node.m_bStop, true);
     if (node.m_bStop.load(std::memory_order_relaxed))
         return nullptr;
     return Make(*node.m_pListing, node.m_strOrder);

@@ -20,11 +20,11 @@ struct CReadNode {
     CReadRecord* m_pParent = nullptr; // nullptr once the parent's listing went
     std::uint32_t m_nEntry = 0;       // its entry in the parent's listing
     std::string m_strOrder;           // its place, see CReadRecord::AppendPlace
-    std::atomic<bool> m_bStop{false};
-    std::atomic<bool> m_bDone{false}; // set under the mutex; read without it while waiting
+    std::atomic<bool> m_bStop{false}; // read without the mutex while it is read
+    bool m_bDone = false;
     bool m_bRejected = false;
-    bool m_bRecorded = false;          // its listing has a record
-    CDosListing* m_pListing = nullptr; // read, not yet finished; owns the descriptor
+    bool m_bRecorded = false; // its listing has a record
+    CSoleListing m_pListing;  // read, not yet finished
 };
 
 using CCandidates = std::map<std::string, CReadRecord*>;
@@ -53,7 +53,8 @@ struct CReadRecord {
     // Without the mutex, for node, just started as child nChild: opens and reads it unless it
     // lies on another mount now, as the walk would refuse it; a failed open leaves the node
     // without a listing, for the walk to open it itself and report what it must. The record of
-    // what to read below it, if anything.
+    // what to read below it, if anything. Only the record's descriptor, context and children
+    // are used, which do not change.
     std::unique_ptr<CReadRecord> ReadChild(CReadNode& node, std::size_t nChild);
 
     int m_fdDir = -1;
@@ -61,9 +62,9 @@ struct CReadRecord {
     std::string m_strOrder;
     std::vector<CChild> m_arrChildren; // the subdirectories the walk enters, in its order
     std::size_t m_nNext = 0;           // the first child not started
-    // Opens from m_fdDir under way: the descriptor must stay open and its number unused by
-    // anything else until they end.
-    std::atomic<unsigned> m_nOpening{0};
+    // Children being read (ReadChild): this record's descriptor, which they open from, and its
+    // listing's names must stay until they end.
+    unsigned m_nReading = 0;
     std::vector<std::unique_ptr<CReadNode>> m_arrNodes; // started and not taken
     bool m_bCandidate = false;
     CCandidates::iterator m_itCandidate; // its next child's place among the candidates

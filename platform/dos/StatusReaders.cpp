@@ -2,6 +2,7 @@
 
 #include "FileStatus.h"
 #include "ReadAhead.h"
+#include "core/FileDescriptor.h"
 
 #include <condition_variable>
 #include <deque>
@@ -10,7 +11,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -29,7 +29,7 @@ struct CRequest {
 
 // The requests of one directory, with what a reader needs to read them once the listing is gone.
 struct CDirectoryRequests {
-    int m_fdDir;
+    CFileDescriptor m_fdDir;
     std::shared_ptr<const CDriveContext> m_pContext;
     unsigned m_nSearchAttrib;
     std::size_t m_nEnd; // its requests end here in the batch's
@@ -40,10 +40,6 @@ struct CDirectoryRequests {
 class CBatch {
 public:
     CBatch() = default;
-    ~CBatch() {
-        for (const CDirectoryRequests& directory : m_arrDirectories)
-            close(directory.m_fdDir);
-    }
     CBatch(const CBatch&) = delete;
     CBatch& operator=(const CBatch&) = delete;
 
@@ -53,10 +49,10 @@ public:
     bool Add(const CDosListing& listing, std::uint32_t nEntry, unsigned nSearchAttrib,
              CDosStatusDone pfnDone, void* pOwner, void* pItem) {
         if (m_pListing != &listing || m_arrDirectories.back().m_nSearchAttrib != nSearchAttrib) {
-            const int fdDir = fcntl(listing.GetFd(), F_DUPFD_CLOEXEC, 0);
-            if (fdDir < 0)
+            CFileDescriptor fdDir(fcntl(listing.GetFd(), F_DUPFD_CLOEXEC, 0));
+            if (!fdDir)
                 return false;
-            m_arrDirectories.push_back({fdDir, listing.GetContext(), nSearchAttrib, 0});
+            m_arrDirectories.push_back({std::move(fdDir), listing.GetContext(), nSearchAttrib, 0});
             m_pListing = &listing;
         }
         m_arrRequests.push_back(
@@ -79,7 +75,7 @@ public:
                 const CRequest& request = m_arrRequests[nRequest];
                 CDosStatus status;
                 const bool bFound =
-                    ReadEntryStatus(*directory.m_pContext, directory.m_fdDir,
+                    ReadEntryStatus(*directory.m_pContext, directory.m_fdDir.Get(),
                                     m_strNames.c_str() + request.m_nName, localTime, status) &&
                     IsSearchedFor(status.attrib, directory.m_nSearchAttrib);
                 request.m_pfnDone(request.m_pOwner, request.m_pItem, bFound ? &status : nullptr);

@@ -1,4 +1,5 @@
 #include "CliRun.h"
+#include "core/FileDescriptor.h"
 #include "doc/TwinlyDoc.h"
 #include "dos/DriveTable.h"
 #include "engine/DirectoryWalk.h"
@@ -320,11 +321,13 @@ TEST_F(CliTest, CtrlCCancelsTheSearch) {
     // The interrupt waits, blocked, until the companion has set itself up to answer it.
     const std::string strTable = "TWINSCAN_DRIVES=" + m_strTable;
     int arrPipe[2];
-    ASSERT_EQ(pipe(arrPipe), 0);
+    ASSERT_EQ(pipe2(arrPipe, O_CLOEXEC), 0);
+    const CFileDescriptor fdRead(arrPipe[0]);
+    CFileDescriptor fdWrite(arrPipe[1]);
     const pid_t pid = fork();
     if (pid == 0) {
-        dup2(arrPipe[1], 2);
-        close(arrPipe[0]);
+        // The pipe's own descriptors close on exec; its copy on standard error stays.
+        dup2(fdWrite.Get(), 2);
         sigset_t setInterrupt;
         sigemptyset(&setInterrupt);
         sigaddset(&setInterrupt, SIGINT);
@@ -334,9 +337,8 @@ TEST_F(CliTest, CtrlCCancelsTheSearch) {
         execl(TWINSCAN_CLI, TWINSCAN_CLI, static_cast<char*>(nullptr));
         _exit(127);
     }
-    close(arrPipe[1]);
-    const std::string strErr = ReadAll(arrPipe[0]);
-    close(arrPipe[0]);
+    fdWrite.Reset();
+    const std::string strErr = ReadAll(fdRead.Get());
     int nStatus = 0;
     waitpid(pid, &nStatus, 0);
     ASSERT_TRUE(WIFEXITED(nStatus));
@@ -358,9 +360,9 @@ TEST_F(CliTest, ProgressOnATerminalIsOneLineRewrittenInPlace) {
         execl(TWINSCAN_CLI, TWINSCAN_CLI, static_cast<char*>(nullptr));
         _exit(127);
     }
+    const CFileDescriptor fdMaster(fdTerminal);
     // Reading the terminal's master side ends with an error once the child has closed it.
-    const std::string strShown = ReadAll(fdTerminal);
-    close(fdTerminal);
+    const std::string strShown = ReadAll(fdMaster.Get());
     int nStatus = 0;
     waitpid(pid, &nStatus, 0);
     ASSERT_TRUE(WIFEXITED(nStatus));
@@ -417,27 +419,24 @@ struct CBigListRun {
         m_strSaved = m_tree.Path("list.lst");
         int arrOut[2];
         int arrErr[2];
-        if (pipe(arrOut) != 0 || pipe(arrErr) != 0)
+        if (pipe2(arrOut, O_CLOEXEC) != 0)
             return;
+        m_fdOut.Reset(arrOut[0]);
+        CFileDescriptor fdOutEnd(arrOut[1]);
+        if (pipe2(arrErr, O_CLOEXEC) != 0)
+            return;
+        m_fdErr.Reset(arrErr[0]);
+        CFileDescriptor fdErrEnd(arrErr[1]);
         m_pid = fork();
         if (m_pid == 0) {
-            dup2(arrOut[1], 1);
-            dup2(arrErr[1], 2);
-            for (int fd : {arrOut[0], arrOut[1], arrErr[0], arrErr[1]})
-                close(fd);
+            // The pipes' own descriptors close on exec; their copies on 1 and 2 stay.
+            dup2(fdOutEnd.Get(), 1);
+            dup2(fdErrEnd.Get(), 2);
             putenv(const_cast<char*>(strTable.c_str()));
             execl(TWINSCAN_CLI, TWINSCAN_CLI, "--save", m_strSaved.c_str(),
                   static_cast<char*>(nullptr));
             _exit(127);
         }
-        close(arrOut[1]);
-        close(arrErr[1]);
-        m_fdOut = arrOut[0];
-        m_fdErr = arrErr[0];
-    }
-    ~CBigListRun() {
-        close(m_fdOut);
-        close(m_fdErr);
     }
     CBigListRun(const CBigListRun&) = delete;
     CBigListRun& operator=(const CBigListRun&) = delete;
@@ -446,7 +445,7 @@ struct CBigListRun {
         std::string strErr;
         char achBuffer[4096];
         for (ssize_t n; strErr.find("duplicated files\n") == std::string::npos &&
-                        (n = read(m_fdErr, achBuffer, sizeof achBuffer)) > 0;)
+                        (n = read(m_fdErr.Get(), achBuffer, sizeof achBuffer)) > 0;)
             strErr.append(achBuffer, static_cast<std::size_t>(n));
     }
     // The number of the system call the child waits in, -1 when it runs or has gone.
@@ -475,8 +474,8 @@ struct CBigListRun {
     CTempTree m_tree;
     std::string m_strSaved;
     pid_t m_pid = -1;
-    int m_fdOut = -1;
-    int m_fdErr = -1;
+    CFileDescriptor m_fdOut;
+    CFileDescriptor m_fdErr;
 };
 
 TEST(CliListingTest, CtrlCAfterTheWalkCancelsTheOutputAndTheSave) {
@@ -484,7 +483,7 @@ TEST(CliListingTest, CtrlCAfterTheWalkCancelsTheOutputAndTheSave) {
     ASSERT_GT(run.m_pid, 0);
     run.WaitForTheWalkToEnd();
     kill(run.m_pid, SIGINT);
-    const std::size_t nOut = ReadAll(run.m_fdOut).size();
+    const std::size_t nOut = ReadAll(run.m_fdOut.Get()).size();
     EXPECT_EQ(run.Wait(), 130);
     EXPECT_LT(nOut, 3000u * 40u) << "the list stopped short of its end";
     struct stat st;

@@ -1,6 +1,7 @@
 #include "dos/Find.h"
 
 #include "DosTestTree.h"
+#include "core/FileDescriptor.h"
 #include "dos/DriveTable.h"
 #include "dos/ShortName.h"
 
@@ -52,13 +53,9 @@ int RunInChild(const std::function<int()>& fn) {
 }
 
 bool WriteFile(const char* pszPath, const std::string& strText) {
-    const int fd = open(pszPath, O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool bWritten =
-        write(fd, strText.data(), strText.size()) == static_cast<ssize_t>(strText.size());
-    close(fd);
-    return bWritten;
+    const CFileDescriptor fd(open(pszPath, O_WRONLY | O_CLOEXEC));
+    return fd &&
+           write(fd.Get(), strText.data(), strText.size()) == static_cast<ssize_t>(strText.size());
 }
 
 // Root may make a mount namespace directly; other users only inside a user namespace of
@@ -164,15 +161,13 @@ TEST_F(HostileTreeTest, DifferentLongNamesNeverShareAnAlias) {
 TEST_F(HostileTreeTest, HundredThousandEntriesInOneDirectory) {
     constexpr int ENTRIES = 100000;
     m_tree.MakeDir("big");
-    const int fdDir = open(m_tree.Path("big").c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(fdDir, 0);
+    const CFileDescriptor fdDir(open(m_tree.Path("big").c_str(), O_RDONLY | O_DIRECTORY));
+    ASSERT_TRUE(fdDir);
     for (int i = 0; i < ENTRIES; ++i) {
         const std::string strName = "file " + std::to_string(i) + ".txt";
-        const int fd = openat(fdDir, strName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        ASSERT_GE(fd, 0);
-        close(fd);
+        ASSERT_TRUE(CFileDescriptor(
+            openat(fdDir.Get(), strName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644)));
     }
-    close(fdDir);
     const std::vector<CListedEntry> arrListed = ListEntries("c:\\big\\*.*", 0);
     ASSERT_EQ(arrListed.size(), static_cast<std::size_t>(ENTRIES));
     EXPECT_TRUE(IsValidUniqueListing(arrListed));
@@ -213,13 +208,13 @@ TEST_F(HostileTreeTest, LinksFifosSocketsAndDevicesAreSystemEntriesNeverFollowed
     MakeLink(m_tree, "dir", "dirlink");
     MakeLink(m_tree, "dir/file", "filelink");
     ASSERT_EQ(mkfifo(m_tree.Path("fifo").c_str(), 0644), 0);
-    const int fdSocket = socket(AF_UNIX, SOCK_STREAM, 0);
+    const CFileDescriptor fdSocket(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const std::string strSocket = m_tree.Path("sock");
     ASSERT_LT(strSocket.size(), sizeof address.sun_path);
     strSocket.copy(address.sun_path, strSocket.size());
-    ASSERT_EQ(bind(fdSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(bind(fdSocket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     const bool bDevice = mknod(m_tree.Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
 
     Names arrWalked;
@@ -244,7 +239,6 @@ TEST_F(HostileTreeTest, LinksFifosSocketsAndDevicesAreSystemEntriesNeverFollowed
     }
     EXPECT_EQ(ListNames("c:\\fifo", ALL_ATTRIBUTES), (Names{"FIFO"}));
     EXPECT_EQ(ListNames("c:\\fifo", _A_SUBDIR), Names{});
-    close(fdSocket);
     if (!bDevice)
         GTEST_SKIP() << "no device node could be made here (needs CAP_MKNOD); the rest passed";
 }
@@ -290,10 +284,9 @@ TEST_F(HostileTreeTest, MountPointInsideTheDriveIsNotEntered) {
             mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             mount("tmpfs", strMountPoint.c_str(), "tmpfs", 0, "size=1m") != 0)
             return SKIPPED;
-        const int fd = open((strMountPoint + "/inner.txt").c_str(), O_WRONLY | O_CREAT, 0644);
-        if (fd < 0)
+        if (!CFileDescriptor(
+                open((strMountPoint + "/inner.txt").c_str(), O_WRONLY | O_CREAT, 0644)))
             return 2;
-        close(fd);
         // The table holds its root open: read it again inside this mount namespace.
         DosSetDriveTable(("c=" + strRoot).c_str());
         Names arrWalked;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <dirent.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,13 +30,25 @@ protected:
                            nDepth - 1);
     }
 
-    void ExpectDescriptorsBackTo(std::size_t nBefore) {
-        // What was queued goes at once, and a reader still at a directory drops it at its next
-        // look. A watchdog bounds the wait; it is not a timer the test depends on.
+    static std::size_t CountThreads() {
+        std::size_t nCount = 0;
+        DIR* pDir = opendir("/proc/self/task");
+        while (pDir && readdir(pDir))
+            ++nCount;
+        if (pDir)
+            closedir(pDir);
+        return nCount;
+    }
+
+    // Once the walk has let its last listing go, the readers have ended with it, having closed
+    // what they read below it. Only the system's removal of a thread that has been joined may
+    // come a moment later; a watchdog bounds the wait for it, not a timer the test depends on.
+    static void ExpectNothingLeftOfTheWalk(std::size_t nDescriptors, std::size_t nThreads) {
+        EXPECT_EQ(CountOpenDescriptors(), nDescriptors) << "every descriptor is closed";
         const auto tGiveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (CountOpenDescriptors() != nBefore && std::chrono::steady_clock::now() < tGiveUp)
+        while (CountThreads() != nThreads && std::chrono::steady_clock::now() < tGiveUp)
             std::this_thread::yield();
-        EXPECT_EQ(CountOpenDescriptors(), nBefore) << "every descriptor of the readers is closed";
+        EXPECT_EQ(CountThreads(), nThreads) << "no reader outlives the walk";
     }
 };
 
@@ -139,18 +152,22 @@ struct CCancelCase {
 class ReadAheadCancelTest : public ReadAheadTest,
                             public ::testing::WithParamInterface<CCancelCase> {};
 
-// A walk that ends anywhere, in the root or deep below it, leaves nothing open: what the
-// readers queued or read below the listings it leaves goes with them.
+// A walk that ends anywhere, in the root or deep below it, leaves nothing open and no reader
+// running: what the readers queued or read below the listings it leaves goes with them. The
+// next walk has readers of its own.
 TEST_P(ReadAheadCancelTest, LeavingTheWalkClosesEverythingTheReadersOpened) {
     MakeNestedTree("", 6, 3);
-    const std::size_t nBefore = CountOpenDescriptors();
-    {
-        _find_t root;
-        ASSERT_EQ(_dos_findfirst("c:\\*.*", _A_SUBDIR, &root), 0u);
-        CWalked walked;
-        Walk(std::string("c:\\") + root.name + "\\", 1, GetParam().m_nStopDepth, walked);
+    const std::size_t nDescriptors = CountOpenDescriptors();
+    const std::size_t nThreads = CountThreads();
+    for (int nWalk = 0; nWalk < 2; ++nWalk) {
+        {
+            _find_t root;
+            ASSERT_EQ(_dos_findfirst("c:\\*.*", _A_SUBDIR, &root), 0u);
+            CWalked walked;
+            Walk(std::string("c:\\") + root.name + "\\", 1, GetParam().m_nStopDepth, walked);
+        }
+        ExpectNothingLeftOfTheWalk(nDescriptors, nThreads);
     }
-    ExpectDescriptorsBackTo(nBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadAheadCancelTest,
@@ -169,11 +186,12 @@ TEST_F(ReadAheadTest, ReadersHoldNoMoreDirectoriesThanTheirBound) {
             m_tree.MakeDir("d" + std::to_string(i) + "/s" + std::to_string(j));
     }
     const std::size_t nBefore = CountOpenDescriptors();
+    const std::size_t nThreads = CountThreads();
     CWalked walked;
     Walk("c:\\", 0, 99, walked);
     EXPECT_EQ(walked.m_arrDirs.size(), 1u + 30 + 900);
     EXPECT_LE(walked.m_nMostOpen, nBefore + 3 + CReadAhead::MAX_AHEAD);
-    ExpectDescriptorsBackTo(nBefore);
+    ExpectNothingLeftOfTheWalk(nBefore, nThreads);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "support/TempTree.h"
 
+#include "core/FileDescriptor.h"
+
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -46,10 +48,9 @@ void CTempTree::MakeFile(const std::string& strRelative, long long nSize) const 
     const fs::path path = Path(strRelative);
     if (path.has_parent_path() && !fs::exists(path.parent_path()))
         MakeDir(fs::relative(path.parent_path(), m_strRoot).string());
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ftruncate(fd, nSize) != 0)
+    const CFileDescriptor fd(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd || ftruncate(fd.Get(), nSize) != 0)
         throw std::runtime_error("cannot make " + path.string());
-    close(fd);
 }
 
 namespace {

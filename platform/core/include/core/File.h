@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/Exception.h"
+#include "core/FileDescriptor.h"
 #include "core/Object.h"
 #include "core/String.h"
 
@@ -54,16 +55,16 @@ public:
     // Closes without reporting errors; for the paths that are already failing.
     virtual void Abort();
 
-    BOOL IsOpen() const { return m_hFile >= 0; }
+    BOOL IsOpen() const { return static_cast<bool>(m_fdFile); }
     const CString& GetFilePath() const { return m_strFileName; }
 
 protected:
     // Takes over an open descriptor, closing the file held before.
-    void AttachHandle(int hFile, LPCSTR lpszFileName);
+    void AttachHandle(CFileDescriptor fdFile, LPCSTR lpszFileName);
     [[noreturn]] void ThrowOsError(int nError) const;
-    int GetHandle() const { return m_hFile; }
+    int GetHandle() const { return m_fdFile.Get(); }
 
 private:
-    int m_hFile = -1;
+    CFileDescriptor m_fdFile;
     CString m_strFileName;
 };

@@ -13,6 +13,7 @@
 #include "core/Types.h"
 #include "dos/DosEntry.h"
 #include "dos/DosPattern.h"
+#include "dos/ListingRef.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,7 +35,6 @@ struct CDosLaterEntry {
 class CDosDirectoryScan {
 public:
     CDosDirectoryScan() = default;
-    ~CDosDirectoryScan();
     CDosDirectoryScan(const CDosDirectoryScan&) = delete;
     CDosDirectoryScan& operator=(const CDosDirectoryScan&) = delete;
 
@@ -69,7 +69,7 @@ public:
 private:
     bool Advance();
 
-    CDosListing* m_pListing = nullptr;
+    CListingRef m_pListing;
     std::uint32_t m_nCurrent = 0;
     std::uint32_t m_nEnd = 0;
     unsigned m_nSearchAttrib = 0;
