@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <malloc.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -133,6 +134,8 @@ int SearchBench(CMainFrame* pFrame, CTwinlyDoc* pDoc, const char* pszTree, const
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the program's own main does, before any thread starts.
+    mallopt(M_ARENA_MAX, 2);
     const bool bSearch = argc == 4 && std::string(argv[1]) == "--search";
     const int nEntries = argc > 1 && !bSearch ? std::atoi(argv[1]) : 100000;
     if (!std::getenv("DISPLAY"))
