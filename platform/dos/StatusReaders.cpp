@@ -44,6 +44,13 @@ public:
     CBatch& operator=(const CBatch&) = delete;
 
     std::size_t GetCount() const { return m_arrRequests.size(); }
+    // Read: its descriptors close, and its room stays for the next requests.
+    void Clear() {
+        m_pListing = nullptr;
+        m_arrDirectories.clear();
+        m_strNames.clear();
+        m_arrRequests.clear();
+    }
 
     // False when no descriptor is left for the listing's directory.
     bool Add(const CDosListing& listing, std::uint32_t nEntry, unsigned nSearchAttrib,
@@ -102,7 +109,7 @@ public:
                  CDosStatusDone pfnDone, void* pOwner, void* pItem) {
         if (CReadAhead::GetReaders() > 1) {
             if (!m_pOpen)
-                m_pOpen = std::make_unique<CBatch>();
+                m_pOpen = TakeSpare();
             if (m_pOpen->Add(listing, nEntry, nSearchAttrib, pfnDone, pOwner, pItem)) {
                 if (m_pOpen->GetCount() >= BATCH_REQUESTS)
                     Send();
@@ -135,6 +142,17 @@ public:
     }
 
 private:
+    // A batch read before, with the room it took: one freed on a reader would wait for the lock
+    // of the heap the program's thread allocates from.
+    std::unique_ptr<CBatch> TakeSpare() {
+        const std::lock_guard lock(m_mutex);
+        if (m_arrSpare.empty())
+            return std::make_unique<CBatch>();
+        std::unique_ptr<CBatch> pBatch = std::move(m_arrSpare.back());
+        m_arrSpare.pop_back();
+        return pBatch;
+    }
+
     void Send() {
         std::unique_ptr<CBatch> pBatch = std::move(m_pOpen);
         if (!pBatch || pBatch->GetCount() == 0)
@@ -144,6 +162,9 @@ private:
         if (m_queue.size() >= QUEUED_PER_READER * nReaders) {
             lock.unlock();
             pBatch->Read(m_localTime);
+            pBatch->Clear();
+            lock.lock();
+            m_arrSpare.push_back(std::move(pBatch));
             return;
         }
         m_queue.push_back(std::move(pBatch));
@@ -164,8 +185,9 @@ private:
             ++m_nBusy;
             lock.unlock();
             pBatch->Read(localTime);
-            pBatch.reset();
+            pBatch->Clear();
             lock.lock();
+            m_arrSpare.push_back(std::move(pBatch));
             if (--m_nBusy == 0 && m_queue.empty())
                 m_cvIdle.notify_all();
         }
@@ -179,6 +201,7 @@ private:
     std::condition_variable m_cvWork;
     std::condition_variable m_cvIdle;
     std::deque<std::unique_ptr<CBatch>> m_queue;
+    std::vector<std::unique_ptr<CBatch>> m_arrSpare;
     unsigned m_nBusy = 0;
     bool m_bStop = false;
     std::vector<std::thread> m_arrThreads;
