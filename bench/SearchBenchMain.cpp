@@ -53,8 +53,8 @@ namespace {
 using CClock = std::chrono::steady_clock;
 
 constexpr int DEFAULT_RUNS = 5;
-constexpr double GOAL_RATIO = 1.10;
-constexpr double GOAL_BYTES_PER_FILE = 90;
+constexpr double GOAL_RATIO = 1.15;
+constexpr double GOAL_BYTES_PER_FILE = 60;
 constexpr double GOAL_EMPTY_ABOVE_MS = 3;
 // "Well under a second" for a million records.
 constexpr double GOAL_BUILD_SECONDS = 0.5;
