@@ -109,7 +109,7 @@ CNameEntry& CNameTable::FindOrAdd(const char* pszName, bool& bAdded) {
     bAdded = m_arrSlots[nSlot] == 0;
     if (!bAdded)
         return EntryAt((m_arrSlots[nSlot] & IndexMask()) - 1);
-    if (5 * (m_nCount + std::size_t{1}) > 4 * m_arrSlots.size()) {
+    if (10 * (m_nCount + std::size_t{1}) > 7 * m_arrSlots.size()) {
         Grow();
         nSlot = Probe(key, nHash);
     }
@@ -121,17 +121,14 @@ CNameEntry& CNameTable::FindOrAdd(const char* pszName, bool& bAdded) {
     return entry;
 }
 
-// By half again rather than double: a table just grown is still more than half full.
+// By half again rather than double: a table just grown is still nearly half full.
 void CNameTable::Grow() {
-    std::vector<std::uint32_t> arrOld(m_arrSlots.size() + m_arrSlots.size() / 2, 0);
-    assert(arrOld.size() <= (std::size_t{1} << 32) && "a slot is found from 32 bits of the hash");
-    arrOld.swap(m_arrSlots);
-    const std::uint32_t nOldIndexMask = IndexMask();
+    m_arrSlots.assign(m_arrSlots.size() + m_arrSlots.size() / 2, 0);
+    assert(m_arrSlots.size() <= (std::size_t{1} << 32) &&
+           "a slot is found from 32 bits of the hash");
     m_nIndexBits = IndexBitsFor(m_arrSlots.size());
-    for (const std::uint32_t nValue : arrOld) {
-        if (nValue == 0)
-            continue;
-        const std::uint32_t nIndex = (nValue & nOldIndexMask) - 1;
+    // The entries in their own order, which reads them as they lie, not as the slots scatter them.
+    for (std::uint32_t nIndex = 0; nIndex < m_nCount; ++nIndex) {
         const std::uint64_t nHash = HashOf(KeyOf(EntryAt(nIndex)));
         std::size_t nSlot = StartOf(nHash);
         while (m_arrSlots[nSlot] != 0)

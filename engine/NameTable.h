@@ -61,7 +61,7 @@ private:
     std::vector<std::unique_ptr<CNameEntry[]>> m_arrChunks;
     // A name's entry's index + 1 in the low m_nIndexBits bits, the top bits of its hash above
     // them, so that most entries that are not the name are told so without a look at them;
-    // 0 is free. At most 80% taken; fewer than 2 to the m_nIndexBits slots.
+    // 0 is free. At most 70% taken; fewer than 2 to the m_nIndexBits slots.
     std::vector<std::uint32_t> m_arrSlots;
     int m_nIndexBits;
 };
