@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -31,6 +33,22 @@ CDosFileId FileIdOf(const struct statx& stx) {
     return {nFingerprint != 0 ? nFingerprint : 1};
 }
 
+// Where the server or the FUSE daemon numbers files, an inode number in a listing need not be
+// the one a look at the file gives, nor the same from one look to the next.
+bool KeepsStableInodes(unsigned long nFileSystemType) {
+    constexpr unsigned long CIFS_MAGIC = 0xFF534D42;
+    constexpr unsigned long SMB2_MAGIC = 0xFE534D42;
+    for (const unsigned long nType :
+         {static_cast<unsigned long>(FUSE_SUPER_MAGIC), static_cast<unsigned long>(NFS_SUPER_MAGIC),
+          static_cast<unsigned long>(SMB_SUPER_MAGIC), CIFS_MAGIC, SMB2_MAGIC,
+          static_cast<unsigned long>(V9FS_MAGIC), static_cast<unsigned long>(CEPH_SUPER_MAGIC),
+          static_cast<unsigned long>(AFS_SUPER_MAGIC), static_cast<unsigned long>(AFS_FS_MAGIC)}) {
+        if (nFileSystemType == nType)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::shared_ptr<const CDriveContext> CDriveContext::ForRoot(int fdRoot) {
@@ -43,6 +61,8 @@ std::shared_ptr<const CDriveContext> CDriveContext::ForRoot(int fdRoot) {
     pContext->m_nMount = stx.stx_mnt_id;
     struct statvfs fs;
     pContext->m_bReadOnlyFileSystem = fstatvfs(fdRoot, &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
+    struct statfs fsType;
+    pContext->m_bStableInodes = fstatfs(fdRoot, &fsType) == 0 && KeepsStableInodes(fsType.f_type);
     pContext->m_nUser = geteuid();
     pContext->m_nGroup = getegid();
     const int nGroups = getgroups(0, nullptr);

@@ -20,6 +20,10 @@ public:
     static std::shared_ptr<const CDriveContext> ForRoot(int fdRoot);
 
     dev_t GetDevice() const { return m_nDevice; }
+    // Whether the drive's file system gives a file the same inode number from one look to the
+    // next and in its directory's listing: not so on network and FUSE file systems, where a
+    // file cannot be found again by its inode, so its status is read with its directory.
+    bool HasStableInodes() const { return m_bStableInodes; }
 
     // The status of pszName in fdDir, links not followed, or of fdDir itself when pszName is
     // empty; bOtherMount tells an entry that another mount covers, a bind mount of the drive's
@@ -53,6 +57,7 @@ private:
     std::uint64_t m_nMount = 0;
     bool m_bMountKnown = false;
     bool m_bReadOnlyFileSystem = false;
+    bool m_bStableInodes = true;
     uid_t m_nUser = 0;
     gid_t m_nGroup = 0;
     std::vector<gid_t> m_arrGroups;

@@ -126,7 +126,10 @@ void CDosListing::ReadEntries(const struct stat* pstSelf, const std::atomic<bool
     };
     // Where the user may list the names but not examine the entries, they are examined now all
     // the same, so that the failure is known while the directory is read.
-    bStatusLater = bStatusLater && (!pstSelf || m_pContext->MaySearch(*pstSelf));
+    // Where inode numbers do not hold, nor can an entry be found again by its own: its status
+    // comes now.
+    bStatusLater = bStatusLater && m_pContext->HasStableInodes() &&
+                   (!pstSelf || m_pContext->MaySearch(*pstSelf));
     const auto NoteError = [this](int nError) {
         if (m_nReadError == 0 && nError != ENOENT)
             m_nReadError = nError;

@@ -70,7 +70,7 @@ public:
     // Whether the files of entries read without their status can be found again once the
     // listing has gone (see CLaterDirectories); set by the one who opened it.
     void SetFindableLater(bool bFindable) { m_bFindableLater = bFindable; }
-    bool IsFindableLater() const { return m_bFindableLater; }
+    bool IsFindableLater() const { return m_bFindableLater && m_pContext->HasStableInodes(); }
 
     int GetFd() const { return m_fdDir.Get(); }
     const std::string& GetKey() const { return m_strKey; }
