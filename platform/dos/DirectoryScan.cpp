@@ -84,14 +84,12 @@ CDosLaterEntry CDosDirectoryScan::GetLaterEntry() const {
 }
 
 void CDosDirectoryScan::ReadStatusLater(CDosStatusDone pfnDone, void* pOwner, void* pItem) const {
-    const CDosListing::CEntry& entry = m_pListing->GetEntry(m_nCurrent);
-    if (!entry.m_bStatusLater) {
-        const CDosStatus status{entry.m_nAttrib, entry.m_wTime, entry.m_wDate, entry.m_lSize,
-                                entry.m_fileId};
-        pfnDone(pOwner, pItem, &status);
+    if (m_pListing->GetEntry(m_nCurrent).m_bStatusLater &&
+        CStatusReaders::Request(*m_pListing, m_nCurrent, m_nSearchAttrib, pfnDone, pOwner, pItem))
         return;
-    }
-    CStatusReaders::Request(*m_pListing, m_nCurrent, m_nSearchAttrib, pfnDone, pOwner, pItem);
+    CDosStatus status;
+    const bool bFound = ReadStatus(status);
+    pfnDone(pOwner, pItem, bFound ? &status : nullptr);
 }
 
 void DosWaitForStatus() {

@@ -11,7 +11,9 @@
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace {
@@ -72,6 +74,18 @@ bool MakeKeys(const CDosPath& path, CKeys& keys) {
     return true;
 }
 
+// A directory the walk opened itself, its files' status left for later where they can be found
+// again then (strHostName is its name in its parent, "" for the root).
+CListingRef ReadOpened(CFileDescriptor fdDir, std::shared_ptr<const CDriveContext> pContext,
+                       std::string strKey, std::string_view strHostName, const struct stat* pstSelf,
+                       bool bStatusLater) {
+    bStatusLater = bStatusLater && CLaterDirectories::Add(strKey, strHostName);
+    CListingRef listing = Taken(CDosListing::Read(std::move(fdDir), std::move(pContext),
+                                                  std::move(strKey), pstSelf, bStatusLater));
+    listing->SetFindableLater(bStatusLater);
+    return listing;
+}
+
 // A fresh open of the root the table holds, with its own position for reading: the drive is
 // the directory opened with the table, whatever its host path leads to now.
 CListingRef OpenRoot(char chDrive, const CKeys& keys, bool bStatusLater) {
@@ -84,12 +98,8 @@ CListingRef OpenRoot(char chDrive, const CKeys& keys, bool bStatusLater) {
     auto pContext = CDriveContext::ForRoot(fdRoot.Get());
     if (!pContext)
         return {};
-    std::string strKey = keys.KeyAt(0);
-    bStatusLater = bStatusLater && CLaterDirectories::Add(strKey, "");
-    CListingRef listing = Taken(CDosListing::Read(std::move(fdRoot), std::move(pContext),
-                                                  std::move(strKey), nullptr, bStatusLater));
-    listing->SetFindableLater(bStatusLater);
-    return listing;
+    return ReadOpened(std::move(fdRoot), std::move(pContext), keys.KeyAt(0), "", nullptr,
+                      bStatusLater);
 }
 
 // The subdirectory pszShort of parent, which must be a directory on the drive's device.
@@ -121,11 +131,8 @@ CListingRef OpenChild(const CDosListing& parent, const char* pszShort, std::stri
     if (!parent.GetContext()->StatAt(fdChild.Get(), "", st, bOtherMount) || bOtherMount ||
         st.st_dev != parent.GetContext()->GetDevice())
         return {};
-    bStatusLater = bStatusLater && CLaterDirectories::Add(strKey, parent.HostName(*pEntry));
-    CListingRef listing = Taken(CDosListing::Read(std::move(fdChild), parent.GetContext(),
-                                                  std::move(strKey), &st, bStatusLater));
-    listing->SetFindableLater(bStatusLater);
-    return listing;
+    return ReadOpened(std::move(fdChild), parent.GetContext(), std::move(strKey),
+                      parent.HostName(*pEntry), &st, bStatusLater);
 }
 
 } // namespace

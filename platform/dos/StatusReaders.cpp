@@ -105,22 +105,17 @@ public:
         return *s_pPool;
     }
 
-    void Request(const CDosListing& listing, std::uint32_t nEntry, unsigned nSearchAttrib,
+    bool Request(const CDosListing& listing, std::uint32_t nEntry, unsigned nSearchAttrib,
                  CDosStatusDone pfnDone, void* pOwner, void* pItem) {
-        if (CReadAhead::GetReaders() > 1) {
-            if (!m_pOpen)
-                m_pOpen = TakeSpare();
-            if (m_pOpen->Add(listing, nEntry, nSearchAttrib, pfnDone, pOwner, pItem)) {
-                if (m_pOpen->GetCount() >= BATCH_REQUESTS)
-                    Send();
-                return;
-            }
-        }
-        // Alone, or without a descriptor to spare: read at once.
-        CDosStatus status;
-        const bool bFound = listing.ReadStatus(listing.GetEntry(nEntry), status) &&
-                            IsSearchedFor(status.attrib, nSearchAttrib);
-        pfnDone(pOwner, pItem, bFound ? &status : nullptr);
+        if (CReadAhead::GetReaders() <= 1)
+            return false;
+        if (!m_pOpen)
+            m_pOpen = TakeSpare();
+        if (!m_pOpen->Add(listing, nEntry, nSearchAttrib, pfnDone, pOwner, pItem))
+            return false;
+        if (m_pOpen->GetCount() >= BATCH_REQUESTS)
+            Send();
+        return true;
     }
 
     void Forget(const CDosListing& listing) {
@@ -209,10 +204,10 @@ private:
 
 } // namespace
 
-void CStatusReaders::Request(const CDosListing& listing, std::uint32_t nEntry,
+bool CStatusReaders::Request(const CDosListing& listing, std::uint32_t nEntry,
                              unsigned nSearchAttrib, CDosStatusDone pfnDone, void* pOwner,
                              void* pItem) {
-    CPool::Get().Request(listing, nEntry, nSearchAttrib, pfnDone, pOwner, pItem);
+    return CPool::Get().Request(listing, nEntry, nSearchAttrib, pfnDone, pOwner, pItem);
 }
 
 void CStatusReaders::Forget(const CDosListing& listing) {

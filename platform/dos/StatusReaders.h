@@ -16,8 +16,10 @@
 class CStatusReaders {
 public:
     // Has the status of entry nEntry of listing read as CDosDirectoryScan::ReadStatus reads it
-    // for a search with nSearchAttrib, and handed to pfnDone, on whichever thread reads it.
-    static void Request(const CDosListing& listing, std::uint32_t nEntry, unsigned nSearchAttrib,
+    // for a search with nSearchAttrib, and handed to pfnDone, on the reader that reads it. False
+    // when no reader can take it (reading ahead is off, or no descriptor is left): the caller
+    // reads it now.
+    static bool Request(const CDosListing& listing, std::uint32_t nEntry, unsigned nSearchAttrib,
                         CDosStatusDone pfnDone, void* pOwner, void* pItem);
     // The listing goes: another may come at its address.
     static void Forget(const CDosListing& listing);
