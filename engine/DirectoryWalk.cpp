@@ -2,11 +2,38 @@
 
 #include "core/AnsiString.h"
 #include "dos/DirectoryScan.h"
+#include "dos/Find.h"
 #include "engine/NameIndex.h"
 #include "engine/SearchProgress.h"
 #include "engine/SearchTarget.h"
 
+#include <utility>
+
+namespace {
+
+struct CWaitingWalk {
+    CSearchProgress* m_pProgress;
+    const BOOL* m_pbSearching;
+};
+
+BOOL LetUserIn(void* pContext) {
+    const auto* pWalk = static_cast<const CWaitingWalk*>(pContext);
+    pWalk->m_pProgress->LetOneMessageThrough();
+    return *pWalk->m_pbSearching;
+}
+
+} // namespace
+
 BOOL CDirectoryWalk::Scan(CString strPattern, CSearchTarget* pTarget, CSearchProgress* pProgress) {
+    CWaitingWalk walk{pProgress, &pTarget->SearchingFlag()};
+    DosSetWaitHandler(LetUserIn, &walk);
+    const BOOL bCompleted = ScanLevel(std::move(strPattern), pTarget, pProgress);
+    DosSetWaitHandler(nullptr, nullptr);
+    return bCompleted;
+}
+
+BOOL CDirectoryWalk::ScanLevel(CString strPattern, CSearchTarget* pTarget,
+                               CSearchProgress* pProgress) {
     // Looked at after every entry, while other code may clear it between two looks.
     const BOOL& bSearching = pTarget->SearchingFlag();
     AnsiLower(strPattern.GetBuffer(0));
@@ -21,7 +48,13 @@ BOOL CDirectoryWalk::Scan(CString strPattern, CSearchTarget* pTarget, CSearchPro
     CDosDirectoryScan scan;
     // Most names are found once and never listed: the index reads a file's status only when it
     // needs it.
-    if (scan.First(strPattern, _A_SUBDIR) == 0) {
+    if (scan.First(strPattern, _A_SUBDIR) != 0) {
+        // Also where a drive kept the walk waiting until the search was cancelled.
+        if (!bSearching) {
+            pProgress->SetStatusText("Search cancelled");
+            return FALSE;
+        }
+    } else {
         do {
             const char* pszName = scan.GetName();
             // What lstrcmp would find equal to "." or "..", without its folding for every entry.
@@ -29,7 +62,7 @@ BOOL CDirectoryWalk::Scan(CString strPattern, CSearchTarget* pTarget, CSearchPro
                 (pszName[1] == '\0' || (pszName[1] == '.' && pszName[2] == '\0')))
                 continue;
             if (scan.GetAttrib() & _A_SUBDIR) {
-                if (!Scan(strDir + pszName + "\\*.*", pTarget, pProgress)) {
+                if (!ScanLevel(strDir + pszName + "\\*.*", pTarget, pProgress)) {
                     bCompleted = FALSE;
                     break;
                 }

@@ -13,5 +13,10 @@ public:
     // Walks the directory of strPattern ("c:\dos\*.*") and everything below it. 1 when the walk
     // ran to its end (also when the directory cannot be searched), 0 when it stopped because the
     // target's search was cancelled.
+    // While a drive keeps it waiting (a server slow to answer, or stopped), the walk lets
+    // messages through as it does between directories, and a cancel ends it there.
     static BOOL Scan(CString strPattern, CSearchTarget* pTarget, CSearchProgress* pProgress);
+
+private:
+    static BOOL ScanLevel(CString strPattern, CSearchTarget* pTarget, CSearchProgress* pProgress);
 };

@@ -33,9 +33,8 @@ CDosFileId FileIdOf(const struct statx& stx) {
     return {nFingerprint != 0 ? nFingerprint : 1};
 }
 
-// Where the server or the FUSE daemon numbers files, an inode number in a listing need not be
-// the one a look at the file gives, nor the same from one look to the next.
-bool KeepsStableInodes(unsigned long nFileSystemType) {
+// File systems whose files a server or a FUSE daemon serves.
+bool IsServedFileSystem(unsigned long nFileSystemType) {
     constexpr unsigned long CIFS_MAGIC = 0xFF534D42;
     constexpr unsigned long SMB2_MAGIC = 0xFE534D42;
     for (const unsigned long nType :
@@ -44,9 +43,9 @@ bool KeepsStableInodes(unsigned long nFileSystemType) {
           static_cast<unsigned long>(V9FS_MAGIC), static_cast<unsigned long>(CEPH_SUPER_MAGIC),
           static_cast<unsigned long>(AFS_SUPER_MAGIC), static_cast<unsigned long>(AFS_FS_MAGIC)}) {
         if (nFileSystemType == nType)
-            return false;
+            return true;
     }
-    return true;
+    return false;
 }
 
 } // namespace
@@ -62,7 +61,7 @@ std::shared_ptr<const CDriveContext> CDriveContext::ForRoot(int fdRoot) {
     struct statvfs fs;
     pContext->m_bReadOnlyFileSystem = fstatvfs(fdRoot, &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
     struct statfs fsType;
-    pContext->m_bStableInodes = fstatfs(fdRoot, &fsType) == 0 && KeepsStableInodes(fsType.f_type);
+    pContext->m_bServed = fstatfs(fdRoot, &fsType) != 0 || IsServedFileSystem(fsType.f_type);
     pContext->m_nUser = geteuid();
     pContext->m_nGroup = getegid();
     const int nGroups = getgroups(0, nullptr);

@@ -20,10 +20,14 @@ public:
     static std::shared_ptr<const CDriveContext> ForRoot(int fdRoot);
 
     dev_t GetDevice() const { return m_nDevice; }
+    // Whether a server over a network or a FUSE daemon serves the drive's files: each answer
+    // may take a round trip, or never come.
+    bool IsServed() const { return m_bServed; }
     // Whether the drive's file system gives a file the same inode number from one look to the
-    // next and in its directory's listing: not so on network and FUSE file systems, where a
-    // file cannot be found again by its inode, so its status is read with its directory.
-    bool HasStableInodes() const { return m_bStableInodes; }
+    // next and in its directory's listing: not so where files are served, as the server or
+    // the daemon numbers them; a file there cannot be found again by its inode, so its status
+    // is read with its directory.
+    bool HasStableInodes() const { return !m_bServed; }
 
     // The status of pszName in fdDir, links not followed, or of fdDir itself when pszName is
     // empty; bOtherMount tells an entry that another mount covers, a bind mount of the drive's
@@ -57,7 +61,7 @@ private:
     std::uint64_t m_nMount = 0;
     bool m_bMountKnown = false;
     bool m_bReadOnlyFileSystem = false;
-    bool m_bStableInodes = true;
+    bool m_bServed = false;
     uid_t m_nUser = 0;
     gid_t m_nGroup = 0;
     std::vector<gid_t> m_arrGroups;

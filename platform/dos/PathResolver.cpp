@@ -1,6 +1,7 @@
 #include "PathResolver.h"
 
 #include "DriveRoot.h"
+#include "DriveWait.h"
 #include "LaterDirectories.h"
 #include "ListingCache.h"
 #include "ReadAhead.h"
@@ -32,13 +33,11 @@ void ReportUnread(const std::string& strKey, int nError) {
         g_pfnUnread(strKey.c_str(), nError);
 }
 
-// A directory removed, or replaced by an entry of another kind, since its parent was read has
-// gone as a vanished file has: nothing in it is missed.
-CFileDescriptor OpenDirectoryAt(int fdParent, const char* pszName, const std::string& strKey) {
-    CFileDescriptor fdDir(openat(fdParent, pszName, DIRECTORY_FLAGS));
-    if (!fdDir && errno != ENOENT && errno != ENOTDIR && errno != ELOOP)
-        ReportUnread(strKey, errno);
-    return fdDir;
+// An error opening a directory that the search is told of. A directory removed, or replaced
+// by an entry of another kind, since its parent was read has gone as a vanished file has:
+// nothing in it is missed.
+bool IsUnreadError(int nError) {
+    return nError != ENOENT && nError != ENOTDIR && nError != ELOOP;
 }
 
 // A listing read now, by this thread or a reader, as its caller takes it.
@@ -74,32 +73,86 @@ bool MakeKeys(const CDosPath& path, CKeys& keys) {
     return true;
 }
 
-// A directory the walk opened itself, its files' status left for later where they can be found
-// again then (strHostName is its name in its parent, "" for the root).
-CListingRef ReadOpened(CFileDescriptor fdDir, std::shared_ptr<const CDriveContext> pContext,
-                       std::string strKey, std::string_view strHostName, const struct stat* pstSelf,
-                       bool bStatusLater) {
-    bStatusLater = bStatusLater && CLaterDirectories::Add(strKey, strHostName);
-    CListingRef listing = Taken(CDosListing::Read(std::move(fdDir), std::move(pContext),
-                                                  std::move(strKey), pstSelf, bStatusLater));
-    listing->SetFindableLater(bStatusLater);
+// A directory the walk opens and reads itself: on whichever thread, as it uses nothing of the
+// program's thread's.
+struct CDirectoryRead {
+    // What is read: m_strName below m_fdParent, on the drive of m_pContext, or when it is empty
+    // the drive's root, whose context is then made from it.
+    int m_fdParent = -1;
+    CFileDescriptor m_fdParentCopy; // what m_fdParent is, when read on another thread
+    std::string m_strName;
+    std::shared_ptr<const CDriveContext> m_pContext;
+    bool m_bStatusLater = false;
+    // What came of it.
+    CSoleListing m_pListing; // nullptr when it could not be opened or is not to be entered
+    int m_nOpenError = 0;
+    struct stat m_stSelf {};
+
+    void Run() {
+        CFileDescriptor fdDir(openat(m_fdParent, m_strName.c_str(), DIRECTORY_FLAGS));
+        if (!fdDir) {
+            m_nOpenError = errno;
+            return;
+        }
+        const struct stat* pstSelf = nullptr;
+        if (!m_pContext) {
+            m_pContext = CDriveContext::ForRoot(fdDir.Get());
+            if (!m_pContext)
+                return;
+        } else {
+            // The entry may have been replaced by a mount point since the parent was read.
+            bool bOtherMount = true;
+            if (!m_pContext->StatAt(fdDir.Get(), "", m_stSelf, bOtherMount) || bOtherMount ||
+                m_stSelf.st_dev != m_pContext->GetDevice())
+                return;
+            pstSelf = &m_stSelf;
+        }
+        m_pListing = CDosListing::ReadUnfinished(std::move(fdDir), m_pContext, pstSelf, nullptr,
+                                                 m_bStatusLater);
+    }
+};
+
+// Opens and reads pszName below fdParent (see CDirectoryRead), its files' status left for later
+// where they can be found again then (strHostName is its name in its parent, "" for the root).
+// On a served drive (bServed), or for a root, whose drive is not known yet, a thread of the layer
+// reads while this one waits and lets its user in (see CDriveWait).
+CListingRef ReadOpened(int fdParent, const char* pszName,
+                       std::shared_ptr<const CDriveContext> pContext, std::string strKey,
+                       std::string_view strHostName, bool bStatusLater) {
+    auto pRead = std::make_shared<CDirectoryRead>();
+    pRead->m_fdParent = fdParent;
+    pRead->m_strName = pszName;
+    const bool bAside = (!pContext || pContext->IsServed()) && CDriveWait::IsWatched();
+    pRead->m_pContext = std::move(pContext);
+    pRead->m_bStatusLater = bStatusLater && CLaterDirectories::Add(strKey, strHostName);
+    if (bAside) {
+        // Its own descriptor: the parent's may close while a read given up on still opens.
+        pRead->m_fdParentCopy = CFileDescriptor(fcntl(fdParent, F_DUPFD_CLOEXEC, 0));
+        pRead->m_fdParent = pRead->m_fdParentCopy.Get();
+    }
+    if (!pRead->m_fdParentCopy)
+        pRead->Run();
+    else if (!CDriveWait::RunAside([pRead] { pRead->Run(); }))
+        return {};
+    if (pRead->m_nOpenError != 0 && IsUnreadError(pRead->m_nOpenError))
+        ReportUnread(strKey, pRead->m_nOpenError);
+    if (!pRead->m_pListing)
+        return {};
+    CListingRef listing =
+        Taken(CDosListing::Finish(std::move(pRead->m_pListing), std::move(strKey)));
+    listing->SetFindableLater(pRead->m_bStatusLater);
     return listing;
 }
 
 // A fresh open of the root the table holds, with its own position for reading: the drive is
 // the directory opened with the table, whatever its host path leads to now.
 CListingRef OpenRoot(char chDrive, const CKeys& keys, bool bStatusLater) {
+    if (CDriveWait::HasGivenUp())
+        return {};
     const int fdHeld = DosDriveRootFd(chDrive);
     if (fdHeld < 0)
         return {};
-    CFileDescriptor fdRoot = OpenDirectoryAt(fdHeld, ".", keys.KeyAt(0));
-    if (!fdRoot)
-        return {};
-    auto pContext = CDriveContext::ForRoot(fdRoot.Get());
-    if (!pContext)
-        return {};
-    return ReadOpened(std::move(fdRoot), std::move(pContext), keys.KeyAt(0), "", nullptr,
-                      bStatusLater);
+    return ReadOpened(fdHeld, ".", nullptr, keys.KeyAt(0), "", bStatusLater);
 }
 
 // The subdirectory pszShort of parent, which must be a directory on the drive's device.
@@ -120,19 +173,10 @@ CListingRef OpenChild(const CDosListing& parent, const char* pszShort, std::stri
             return Taken(std::move(read));
         }
     }
-    if (bRejected)
+    if (bRejected || CDriveWait::HasGivenUp())
         return {};
-    CFileDescriptor fdChild = OpenDirectoryAt(parent.GetFd(), parent.HostName(*pEntry), strKey);
-    if (!fdChild)
-        return {};
-    // The entry may have been replaced by a mount point since the parent was read.
-    struct stat st;
-    bool bOtherMount = true;
-    if (!parent.GetContext()->StatAt(fdChild.Get(), "", st, bOtherMount) || bOtherMount ||
-        st.st_dev != parent.GetContext()->GetDevice())
-        return {};
-    return ReadOpened(std::move(fdChild), parent.GetContext(), std::move(strKey),
-                      parent.HostName(*pEntry), &st, bStatusLater);
+    return ReadOpened(parent.GetFd(), parent.HostName(*pEntry), parent.GetContext(),
+                      std::move(strKey), parent.HostName(*pEntry), bStatusLater);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ReadAhead.h"
 
+#include "DriveWait.h"
 #include "Listing.h"
 #include "ReadAheadTree.h"
 
@@ -33,29 +34,35 @@ constexpr std::size_t MIN_AHEAD = 8;
 // Released listings the walk hands to the readers to free at a time.
 constexpr std::size_t RELEASE_BATCH = 8;
 
-unsigned ReadersWanted() {
+// TWINSCAN_READERS, or 0 when it is not set.
+unsigned ReadersSet() {
     if (const char* pszReaders = std::getenv("TWINSCAN_READERS")) {
         const long nReaders = std::strtol(pszReaders, nullptr, 10);
         if (nReaders >= 1)
             return static_cast<unsigned>(std::min<long>(nReaders, 64));
     }
-    return std::clamp(std::thread::hardware_concurrency(), 1u, CReadAhead::DEFAULT_READERS);
+    return 0;
 }
 
 class CPool {
 public:
-    // Never destroyed, so that a listing released while the process exits still finds it.
+    // Never destroyed, so that a listing released while the process exits still finds it. A
+    // pool whose readers the walk gave up waiting for is left to them, and the next walk gets
+    // a new one.
     static CPool& Get() {
-        static auto* s_pPool = new CPool;
+        if (!s_pPool)
+            s_pPool = new CPool;
         return *s_pPool;
     }
 
-    bool IsOn() const { return m_nReaders > 1; }
-    unsigned GetReaders() const { return m_nReaders; }
+    bool IsOn() const { return m_nMaxAhead >= MIN_AHEAD && m_nReadersSet != 1; }
+    unsigned GetReaders() const { return m_nLocalReaders; }
 
     void Submit(const CDosListing& listing) {
         if (&listing == m_pTaken)
             return; // read ahead: its subdirectories are known already
+        if (!m_bWalking && ReadersFor(*listing.GetContext()) <= 1)
+            return;
         // Only a walk that just began or entered a directory the readers did not foresee reads
         // a listing itself, and that is where it goes next: the latest tree comes first.
         std::string strOrder;
@@ -70,7 +77,7 @@ public:
             Changed();
         }
         if (!m_bWalking)
-            StartReaders();
+            StartReaders(listing);
     }
 
     CSoleListing Take(const CDosListing& parent, std::uint32_t nEntry, bool& bRejected) {
@@ -91,16 +98,27 @@ public:
         if (!pNode && nChild < record.m_nNext)
             return nullptr; // taken before, or dropped
         if (!pNode) {
-            // Not begun: reading it here costs no more than waiting for a reader.
+            // Not begun: reading it here costs no more than waiting for a reader, but for a
+            // served drive, where this thread must not wait for an answer in one piece.
             pNode = &StartNode(record, nChild);
             lock.unlock();
-            std::unique_ptr<CReadRecord> pBelow = record.ReadChild(*pNode, nChild);
-            lock.lock();
-            Publish(record, *pNode, std::move(pBelow), lock);
-        } else if (!pNode->m_bDone) {
+            if (record.m_pContext->IsServed()) {
+                CDriveWait::RunAside(
+                    [this, &record, pNode, nChild] { Read(record, *pNode, nChild); });
+                lock.lock();
+            } else {
+                std::unique_ptr<CReadRecord> pBelow = record.ReadChild(*pNode, nChild);
+                lock.lock();
+                Publish(record, *pNode, std::move(pBelow), lock);
+            }
+        }
+        if (!pNode->m_bDone) {
             m_bWalkWaits = true;
-            m_cvDone.wait(lock, [pNode] { return pNode->m_bDone; });
+            const bool bDone =
+                CDriveWait::Until(lock, m_cvDone, [pNode] { return pNode->m_bDone; });
             m_bWalkWaits = false;
+            if (!bDone)
+                return nullptr; // the node is the readers' until they end
         }
         bRejected = pNode->m_bRejected;
         Release(*pNode);
@@ -129,11 +147,14 @@ public:
         if (bRecorded) {
             lock.lock();
             m_arrRecorded.erase(std::next(itRecorded).base());
-            Drop(pListing.get(), lock);
+            Drop(pListing, lock);
         }
-        // Closed here, as the walk would: a released listing holds no descriptor.
-        pListing->CloseDirectory();
-        m_arrReleased.push_back(std::move(pListing));
+        // Closed here, as the walk would: a released listing holds no descriptor, but for one
+        // whose readers were given up on.
+        if (pListing) {
+            pListing->CloseDirectory();
+            m_arrReleased.push_back(std::move(pListing));
+        }
         if (!bRecorded) {
             if (m_arrReleased.size() < RELEASE_BATCH)
                 return;
@@ -157,7 +178,24 @@ public:
     }
 
 private:
-    CPool() : m_nMaxAhead(MaxAhead()), m_nReaders(m_nMaxAhead < MIN_AHEAD ? 1 : ReadersWanted()) {}
+    CPool()
+        : m_nMaxAhead(MaxAhead()), m_nReadersSet(ReadersSet()),
+          m_nLocalReaders(!IsOn()              ? 1
+                          : m_nReadersSet != 0 ? m_nReadersSet
+                                               : std::clamp(std::thread::hardware_concurrency(), 1u,
+                                                            CReadAhead::DEFAULT_READERS)) {}
+
+    // The threads that read the drive of context, the program's included: where the files are
+    // served, each answer costs a round trip more than it costs work, and the readers are as
+    // many as keep the link busy, whatever the cores.
+    unsigned ReadersFor(const CDriveContext& context) const {
+        if (!IsOn())
+            return 1;
+        if (m_nReadersSet != 0 || !context.IsServed())
+            return m_nLocalReaders;
+        return static_cast<unsigned>(
+            std::min<std::size_t>(CReadAhead::SERVED_READERS, m_nMaxAhead / 2));
+    }
 
     // Their share of the descriptors the process may open now, the drive table having raised
     // the limit as far as it goes.
@@ -168,9 +206,10 @@ private:
         return std::min<std::size_t>(limit.rlim_cur / DESCRIPTOR_SHARE, CReadAhead::MAX_AHEAD);
     }
 
-    void StartReaders() {
+    void StartReaders(const CDosListing& listing) {
         m_bWalking = true;
-        for (unsigned i = 1; i < m_nReaders; ++i) {
+        const unsigned nReaders = ReadersFor(*listing.GetContext());
+        for (unsigned i = 1; i < nReaders; ++i) {
             try {
                 m_arrThreads.emplace_back([this] { Work(); });
             } catch (const std::system_error&) {
@@ -183,15 +222,28 @@ private:
 
     // The walk has released every listing it recorded, and with them everything read below:
     // the readers free what is left to free, finish what they are at, and end.
+    // Given up waiting for them, the walk leaves them the pool, and the next walk has a new one.
     void End(std::unique_lock<std::mutex>& lock) {
         std::move(m_arrReleased.begin(), m_arrReleased.end(), std::back_inserter(m_arrDisposed));
         m_arrReleased.clear();
         m_bEnding = true;
-        lock.unlock();
         m_cvWork.notify_all();
+        m_bWalkWaits = true;
+        const bool bEnded = CDriveWait::Until(lock, m_cvDone, [this] {
+            return m_nEnded == m_arrThreads.size() && m_arrOrphans.empty() && m_arrLeft.empty();
+        });
+        m_bWalkWaits = false;
+        lock.unlock();
+        if (!bEnded) {
+            for (std::thread& thread : m_arrThreads)
+                thread.detach();
+            s_pPool = nullptr;
+            return;
+        }
         for (std::thread& thread : m_arrThreads)
             thread.join();
         m_arrThreads.clear();
+        m_nEnded = 0;
         assert(m_mapRecords.empty() && m_arrOrphans.empty() && m_nHeld == 0 &&
                m_nEntriesHeld == 0 && "nothing is read ahead of a walk that has ended");
         m_arrDisposed.clear(); // where no reader could start
@@ -264,7 +316,11 @@ private:
     // Node, child of parent when it was started, has been read.
     void Publish(CReadRecord& parent, CReadNode& node, std::unique_ptr<CReadRecord> pBelow,
                  std::unique_lock<std::mutex>& lock) {
-        --parent.m_nReading;
+        if (--parent.m_nReading == 0 && parent.m_pLeft) {
+            // The last reader of a listing the walk gave up waiting for: it goes now.
+            m_arrLeft.erase(std::find_if(m_arrLeft.begin(), m_arrLeft.end(),
+                                         [&parent](const auto& p) { return p.get() == &parent; }));
+        }
         node.m_bDone = true;
         m_nEntriesHeld += node.m_pListing ? node.m_pListing->GetCount() : 0;
         if (!node.m_pParent) {
@@ -288,18 +344,20 @@ private:
     void DropListing(CReadNode& node, std::unique_lock<std::mutex>& lock) {
         if (!node.m_pListing)
             return;
-        Drop(node.m_pListing.get(), lock);
+        Drop(node.m_pListing, lock);
         node.m_pListing.reset();
     }
 
     // What is read below pListing goes: at once what is read, and what a reader is still at
     // when it next looks. Returns once no reader uses pListing's descriptor or names any more,
-    // which a reader that was told to stop does after one buffer of entries at most.
-    void Drop(const CDosListing* pListing, std::unique_lock<std::mutex>& lock) {
-        const auto it = m_mapRecords.find(pListing);
+    // which a reader that was told to stop does after one buffer of entries at most, or an
+    // opening that waits for a server does once it is answered. When the wait is given up,
+    // pListing is taken from the caller and goes with the last of those readers.
+    void Drop(CSoleListing& pListing, std::unique_lock<std::mutex>& lock) {
+        const auto it = m_mapRecords.find(pListing.get());
         if (it == m_mapRecords.end())
             return;
-        const std::unique_ptr<CReadRecord> pRecord = std::move(it->second);
+        std::unique_ptr<CReadRecord> pRecord = std::move(it->second);
         m_mapRecords.erase(it);
         RemoveCandidate(*pRecord);
         std::vector<std::unique_ptr<CReadNode>> arrRead;
@@ -319,8 +377,20 @@ private:
         if (pRecord->m_nReading == 0)
             return;
         m_bWalkWaits = true;
-        m_cvDone.wait(lock, [&pRecord] { return pRecord->m_nReading == 0; });
+        const bool bEnded =
+            CDriveWait::Until(lock, m_cvDone, [&pRecord] { return pRecord->m_nReading == 0; });
         m_bWalkWaits = false;
+        if (bEnded)
+            return;
+        pRecord->m_pLeft = std::move(pListing);
+        m_arrLeft.push_back(std::move(pRecord));
+    }
+
+    // Node, just started as child nChild of parent, read by the thread that calls.
+    void Read(CReadRecord& parent, CReadNode& node, std::size_t nChild) {
+        std::unique_ptr<CReadRecord> pBelow = parent.ReadChild(node, nChild);
+        std::unique_lock lock(m_mutex);
+        Publish(parent, node, std::move(pBelow), lock);
     }
 
     void Work() {
@@ -356,14 +426,21 @@ private:
             Publish(parent, node, std::move(pBelow), lock);
         }
         --m_nRunning;
+        ++m_nEnded;
+        if (m_bWalkWaits)
+            m_cvDone.notify_all();
     }
 
+    static inline CPool* s_pPool = nullptr;
+
     const std::size_t m_nMaxAhead;
-    const unsigned m_nReaders;
+    const unsigned m_nReadersSet; // TWINSCAN_READERS, or 0
+    const unsigned m_nLocalReaders;
     std::mutex m_mutex;
     std::condition_variable m_cvWork;
     std::condition_variable m_cvDone;
     unsigned m_nRunning = 0;  // readers started and not ended
+    std::size_t m_nEnded = 0; // readers of this walk that have ended
     unsigned m_nSleeping = 0; // of them, those waiting for work
     bool m_bWalkWaits = false;
     bool m_bEnding = false; // the walk has ended: the readers end once they have nothing to do
@@ -373,6 +450,8 @@ private:
     std::size_t m_nEntriesHeld = 0; // the entries of their listings
     std::vector<CSoleListing> m_arrDisposed; // released by the walk, closed, to be freed
     std::vector<std::unique_ptr<CReadNode>> m_arrOrphans; // being read for a parent that went
+    // Records of listings that went while readers still opened below them, with the listing.
+    std::vector<std::unique_ptr<CReadRecord>> m_arrLeft;
     // The program's thread's alone: whether a walk has readers started for it, the readers,
     // the listing taken last, the listings the walk holds that have a record, and those it
     // released not yet handed over.

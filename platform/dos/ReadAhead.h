@@ -21,11 +21,14 @@
 // The readers are the walk's: they start when it first submits a listing whose
 // subdirectories it will enter, and are joined when it has released the last listing it
 // recorded (its end, or its cancellation, which looks the same from here). No thread outlives
-// the walk, and the next walk starts readers of its own.
+// the walk, and the next walk starts readers of its own, but where the walk gave up waiting
+// for a drive (see CDriveWait): the readers still waiting for it then keep what they read
+// from, and end when they are answered.
 //
 // TWINSCAN_READERS=N reads with N threads in all, the program's included; 1 turns reading
-// ahead off. Without it, one thread per core up to DEFAULT_READERS. Only the program's thread
-// calls in here.
+// ahead off. Without it, one thread per core up to DEFAULT_READERS, and on a drive whose files
+// are served (a network file system, FUSE) SERVED_READERS, since there the readers wait for
+// round trips rather than work. Only the program's thread calls in here.
 #pragma once
 
 #include "Listing.h"
@@ -37,6 +40,8 @@
 class CReadAhead {
 public:
     static constexpr unsigned DEFAULT_READERS = 6;
+    // On a drive whose files a server or a FUSE daemon serves.
+    static constexpr unsigned SERVED_READERS = 16;
     static constexpr unsigned MAX_AHEAD = 512;
     static constexpr std::size_t MAX_ENTRIES_AHEAD = std::size_t{1} << 13;
 

@@ -66,6 +66,8 @@ struct CReadRecord {
     // listing's names must stay until they end.
     unsigned m_nReading = 0;
     std::vector<std::unique_ptr<CReadNode>> m_arrNodes; // started and not taken
+    // The listing, when it went while children were read: kept until they end.
+    CSoleListing m_pLeft;
     bool m_bCandidate = false;
     CCandidates::iterator m_itCandidate; // its next child's place among the candidates
 };

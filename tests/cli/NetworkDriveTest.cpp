@@ -50,6 +50,11 @@ public:
     CServedTree& operator=(const CServedTree&) = delete;
 
     const std::string& WhyNot() const { return m_strWhyNot; }
+    // Stops or resumes the server that answers the mount: sshfs then waits for it, as for a
+    // machine gone from the network.
+    void Signal(const char* pszSignal) const {
+        RunCommand(std::string("pkill -") + pszSignal + " -P " + m_strServer);
+    }
 
 private:
     std::string m_strMount;
@@ -80,6 +85,47 @@ TEST(NetworkDriveTest, AServedTreeListsAsItDoesWhereItLies) {
         EXPECT_EQ(remote.m_strOut, local.m_strOut);
         EXPECT_NE(local.m_strOut.find("MIXED.TXT"), std::string::npos) << local.m_strOut;
     }
+}
+
+// A server that stops answering in the middle of a search: Ctrl+C still ends the walk, with
+// nothing listed, while the server answers nothing; the process ends once it answers again
+// (the kernel holds a thread whose request the FUSE daemon has taken until then).
+TEST(NetworkDriveTest, CtrlCEndsTheWalkWhileTheServerAnswersNothing) {
+    CTempTree tree;
+    for (const char* pszDir : {"a", "b", "c/d"})
+        tree.MakeFile(std::string("served/") + pszDir + "/README.TXT", 10);
+    tree.MakeDir("mount");
+    const CServedTree served(tree.Path("served"), tree.Path("mount"));
+    if (!served.WhyNot().empty())
+        GTEST_SKIP() << served.WhyNot();
+    served.Signal("STOP");
+    const std::string strErrors = tree.Path("errors");
+    const std::string strCli = "TWINSCAN_DRIVES=c=" + Quoted(tree.Path("mount")) + " " +
+                               Quoted(TWINSCAN_CLI) + " c >" + Quoted(tree.Path("out")) + " 2>" +
+                               Quoted(strErrors);
+    // Ctrl+C once a thread of it waits for the server (a FUSE request unanswered), then the
+    // line the end of the walk writes, both with the server stopped. Each wait is bounded, not
+    // timed: the whole run fails if the walk never comes back.
+    const CCommandRun run =
+        RunShell("(" + strCli + "; echo $? >" + Quoted(tree.Path("exit")) +
+                 ") >/dev/null 2>&1 & pid=$!\n"
+                 "cli=; for n in $(seq 500); do cli=$(pgrep -P $pid) && "
+                 "grep -qs request_wait_answer /proc/$cli/task/*/wchan && break; sleep 0.02; done\n"
+                 "kill -INT $cli\n"
+                 "for n in $(seq 1500); do grep -qs 'Scan terminated early' " +
+                 Quoted(strErrors) +
+                 " && break; sleep 0.02; done\n"
+                 "grep -qs 'Scan terminated early' " +
+                 Quoted(strErrors) + " && echo 'walk ended'\n");
+    served.Signal("CONT");
+    const CCommandRun ended =
+        RunShell("for n in $(seq 1500); do test -s " + Quoted(tree.Path("exit")) +
+                 " && break; sleep 0.02; done; "
+                 "cat " +
+                 Quoted(tree.Path("exit")));
+    EXPECT_EQ(run.m_strOut, "walk ended\n") << ReadFile(strErrors);
+    EXPECT_EQ(ended.m_strOut, "130\n");
+    EXPECT_EQ(ReadFile(tree.Path("out")), "");
 }
 
 } // namespace

@@ -69,3 +69,11 @@ unsigned _dos_findnext(_find_t* pFind);
 // failed part way. The search then finds nothing there, or only what could be read. nullptr
 // stops the calls.
 void DosSetUnreadDirectoryHandler(void (*pfnHandler)(const char* pszDirectory, int nError));
+
+// While a drive keeps the calling thread waiting (a network server slow to answer, or one that
+// has stopped), pfnWaiting(pContext) is called about every 10 ms. FALSE gives the wait up: the
+// find first in progress fails as a directory that cannot be searched does (the directory is
+// not reported as unread), and so does every find first after it, at once, until a handler is
+// set again. What was waited for is left to finish, or to hang, on a thread of the layer. Each
+// thread has a handler of its own; nullptr stops the calls.
+void DosSetWaitHandler(BOOL (*pfnWaiting)(void* pContext), void* pContext);
