@@ -69,6 +69,7 @@ check-deb: deb build
 bench: build
 	@tools/install-deps --bench
 	bench/run-search-bench $(BUILD)
+	bench/run-network-bench $(BUILD)
 
 # The archive reader's fuzz target for FUZZ_SECONDS (default 600), new inputs kept in
 # build-fuzz/corpus beside the checked-in seeds.
