@@ -10,7 +10,7 @@ PREFIX ?= /usr/local
 .PHONY: run test build program check-asan deps bench fuzz fresh-check clean install deb check-deb
 
 deps:
-	@tools/install-deps --test
+	@tools/install-deps --test --gui
 
 # The program, the companion and the tests.
 build: deps
