@@ -34,8 +34,7 @@ void CNameIndex::ReleaseRetired(int nCount) {
         delete m_listRetired.RemoveHead();
 }
 
-void CNameIndex::OnStatusRead(void* pIndex, void* pRecord, const CDosStatus* pStatus,
-                              int nError) {
+void CNameIndex::OnStatusRead(void* pIndex, void* pRecord, const CDosStatus* pStatus, int nError) {
     auto* pInfo = static_cast<CFileInfo*>(pRecord);
     if (pStatus) {
         pInfo->SetStatus(*pStatus);

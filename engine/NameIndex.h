@@ -62,6 +62,8 @@ public:
     // once that is left out for want of its status goes to the lost-file handler, in the order of
     // the names.
     void BuildList(CObList& listDuplicates);
+    // Takes the entry at pos out of listDuplicates and releases its record when the list owns it.
+    void RemoveListed(CObList& listDuplicates, POSITION pos);
 
     // Called with the DOS path of a file that would have been listed ("c:\dir\README.TXT") and
     // why it is not: ENOENT where it has gone since the walk found it (removed, renamed or
@@ -70,8 +72,6 @@ public:
     // from elsewhere) is not lost.
     using CLostFileHandler = std::function<void(LPCSTR lpszPath, int nError)>;
     void SetLostFileHandler(CLostFileHandler fnHandler) { m_fnLost = std::move(fnHandler); }
-    // Takes the entry at pos out of listDuplicates and releases its record when the list owns it.
-    void RemoveListed(CObList& listDuplicates, POSITION pos);
 
 private:
     // A name found more than once, with where its first file was met.
