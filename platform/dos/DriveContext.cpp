@@ -34,7 +34,9 @@ CDosFileId FileIdOf(const struct statx& stx) {
 }
 
 // Where the server or the FUSE daemon numbers files, an inode number in a listing need not be
-// the one a look at the file gives, nor the same from one look to the next.
+// the one a look at the file gives, nor the same from one look to the next. FAT and exFAT keep
+// no inode numbers at all: a file not in the kernel's cache is listed under a number made up for
+// the listing, and gets another when it is looked at.
 bool KeepsStableInodes(unsigned long nFileSystemType) {
     constexpr unsigned long CIFS_MAGIC = 0xFF534D42;
     constexpr unsigned long SMB2_MAGIC = 0xFE534D42;
@@ -42,7 +44,9 @@ bool KeepsStableInodes(unsigned long nFileSystemType) {
          {static_cast<unsigned long>(FUSE_SUPER_MAGIC), static_cast<unsigned long>(NFS_SUPER_MAGIC),
           static_cast<unsigned long>(SMB_SUPER_MAGIC), CIFS_MAGIC, SMB2_MAGIC,
           static_cast<unsigned long>(V9FS_MAGIC), static_cast<unsigned long>(CEPH_SUPER_MAGIC),
-          static_cast<unsigned long>(AFS_SUPER_MAGIC), static_cast<unsigned long>(AFS_FS_MAGIC)}) {
+          static_cast<unsigned long>(AFS_SUPER_MAGIC), static_cast<unsigned long>(AFS_FS_MAGIC),
+          static_cast<unsigned long>(MSDOS_SUPER_MAGIC),
+          static_cast<unsigned long>(EXFAT_SUPER_MAGIC)}) {
         if (nFileSystemType == nType)
             return false;
     }

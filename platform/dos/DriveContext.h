@@ -21,8 +21,9 @@ public:
 
     dev_t GetDevice() const { return m_nDevice; }
     // Whether the drive's file system gives a file the same inode number from one look to the
-    // next and in its directory's listing: not so on network and FUSE file systems, where a
-    // file cannot be found again by its inode, so its status is read with its directory.
+    // next and in its directory's listing: not so on network and FUSE file systems, nor on FAT
+    // and exFAT, where a file cannot be found again by its inode, so its status is read with its
+    // directory.
     bool HasStableInodes() const { return m_bStableInodes; }
 
     // The status of pszName in fdDir, links not followed, or of fdDir itself when pszName is
