@@ -47,13 +47,25 @@ void OnInterrupt(int) {
         _exit(EXIT_CANCELLED);
 }
 
-// Where the walk's directories that could not be read are named.
+// Where the walk's directories that could not be read, and the files it could not list, are
+// named.
 CTerminalProgress* g_pProgress = nullptr;
 
 // Without this the walk would silently find less.
 void OnUnreadDirectory(const char* pszDirectory, int nError) {
     CString strLine;
     strLine.Format("twinscan-cli: %s\\: not read: %s", pszDirectory, std::strerror(nError));
+    g_pProgress->Say(strLine);
+}
+
+// A file whose name has a twin that the list leaves out after all, for it has gone since the walk
+// found it or cannot be examined: without this the list would silently hold fewer.
+void OnLostFile(LPCSTR lpszPath, int nError) {
+    CString strPath(lpszPath);
+    strPath.MakeUpper();
+    CString strLine;
+    strLine.Format("twinscan-cli: %s: not listed: %s", static_cast<LPCSTR>(strPath),
+                   nError == ENOENT ? "gone since the search found it" : std::strerror(nError));
     g_pProgress->Say(strLine);
 }
 
@@ -164,6 +176,7 @@ int main(int argc, char** argv) {
     CTerminalProgress progress(&doc, &g_bInterrupted);
     g_pProgress = &progress;
     DosSetUnreadDirectoryHandler(OnUnreadDirectory);
+    doc.m_mapNames.SetLostFileHandler(OnLostFile);
     doc.m_bSearching = TRUE;
     const BOOL bCompleted =
         CDriveSearch::WalkDrives(doc.m_strDrives, [&](const CString& strPattern) {

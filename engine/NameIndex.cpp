@@ -34,7 +34,7 @@ void CNameIndex::ReleaseRetired(int nCount) {
         delete m_listRetired.RemoveHead();
 }
 
-void CNameIndex::OnStatusRead(void* pIndex, void* pRecord, const CDosStatus* pStatus) {
+void CNameIndex::OnStatusRead(void* pIndex, void* pRecord, const CDosStatus* pStatus, int nError) {
     auto* pInfo = static_cast<CFileInfo*>(pRecord);
     if (pStatus) {
         pInfo->SetStatus(*pStatus);
@@ -42,13 +42,14 @@ void CNameIndex::OnStatusRead(void* pIndex, void* pRecord, const CDosStatus* pSt
     }
     auto* pThis = static_cast<CNameIndex*>(pIndex);
     const std::lock_guard lock(pThis->m_mutexGone);
-    pThis->m_arrGone.push_back(pInfo);
+    pThis->m_arrGone.push_back({pInfo, nError});
 }
 
 void CNameIndex::Clear(CObList& listDuplicates) {
     // No status may be on its way to a record released here.
     DosWaitForStatus();
     m_arrGone.clear();
+    m_arrLost.clear();
     ReleaseRetired(-1);
     DosForgetLaterStatus();
     if (m_bListOwnsRecords)
@@ -75,8 +76,10 @@ void CNameIndex::Add(const CFoundFile& file, const CString& strDir) {
     ReleaseRetired(RETIRED_PER_FILE);
     CDosStatus status = file.m_status;
     const bool bLater = file.m_pScan && file.m_pScan->IsFindableLater();
-    if (file.m_pScan && !bLater && !file.m_pScan->ReadStatus(status))
-        return;
+    // Where the file cannot be found again, its status is read now; then it may have none, and
+    // counts as found all the same, as where it is looked at only once the walk is over.
+    int nError = 0;
+    const bool bStatus = !file.m_pScan || bLater || file.m_pScan->ReadStatus(status, &nError);
     bool bAdded = false;
     CNameEntry& name = m_pNames->FindOrAdd(file.m_pszName, bAdded);
     if (bAdded) {
@@ -87,6 +90,9 @@ void CNameIndex::Add(const CFoundFile& file, const CString& strDir) {
             name.m_nState = CNameEntry::FIRST_LATER;
             name.m_nKey = later.m_nInode;
             name.m_wNameHash = later.m_wNameHash;
+        } else if (!bStatus) {
+            name.m_nState = CNameEntry::FIRST_LOST;
+            name.m_nKey = static_cast<std::uint32_t>(nError);
         } else {
             name.m_nState = CNameEntry::FIRST_ASIDE;
             name.m_nKey = static_cast<std::uint32_t>(m_arrFirstStatus.size());
@@ -96,12 +102,15 @@ void CNameIndex::Add(const CFoundFile& file, const CString& strDir) {
     }
     if (name.m_nState != CNameEntry::GROUPED) {
         m_arrGroups.push_back({CString(name.m_szName), std::make_unique<CObList>(10), name.m_nDir,
-                               name.m_nKey, name.m_wNameHash,
-                               name.m_nState == CNameEntry::FIRST_LATER});
+                               name.m_nKey, name.m_wNameHash, name.m_nState});
         name.m_nState = CNameEntry::GROUPED;
         name.m_nKey = static_cast<std::uint32_t>(m_arrGroups.size() - 1);
     }
     CGroup& group = m_arrGroups[name.m_nKey];
+    if (!bStatus) {
+        NoteLost(group.m_strName, strDir, nError);
+        return;
+    }
     std::unique_ptr<CFileInfo> pInfo = MakeRecord(group.m_strName, status, strDir);
     // The walk goes on while another thread looks at the file.
     if (bLater)
@@ -114,13 +123,36 @@ BOOL CNameIndex::Contains(LPCSTR lpszName) const {
 }
 
 void CNameIndex::DropGone() {
-    for (CObject* pGone : m_arrGone) {
-        const CNameEntry* pName = m_pNames->Find(static_cast<CFileInfo*>(pGone)->m_strName);
+    for (const CGone& gone : m_arrGone) {
+        auto* pInfo = static_cast<CFileInfo*>(gone.m_pRecord);
+        const CNameEntry* pName = m_pNames->Find(pInfo->m_strName);
         CObList& list = *m_arrGroups[pName->m_nKey].m_pList;
-        list.RemoveAt(list.Find(pGone));
-        delete pGone;
+        list.RemoveAt(list.Find(pInfo));
+        NoteLost(pInfo->m_strName, pInfo->m_strPath, gone.m_nError);
+        delete pInfo;
     }
     m_arrGone.clear();
+}
+
+void CNameIndex::NoteLost(const CString& strName, const CString& strDir, int nError) {
+    // A file mounted there from elsewhere is one no search lists, and no loss.
+    if (nError != 0)
+        m_arrLost.push_back({strName, strDir, nError});
+}
+
+void CNameIndex::ReportLost() {
+    std::vector<CLostFile> arrLost;
+    arrLost.swap(m_arrLost);
+    if (!m_fnLost)
+        return;
+    // Readers hand their losses over in any order: the list's order says them the same way in
+    // every run.
+    std::sort(arrLost.begin(), arrLost.end(), [](const CLostFile& a, const CLostFile& b) {
+        const int nOrder = lstrcmp(a.m_strName, b.m_strName);
+        return nOrder != 0 ? nOrder < 0 : a.m_strDir.Compare(b.m_strDir) < 0;
+    });
+    for (const CLostFile& lost : arrLost)
+        m_fnLost(lost.m_strDir + lost.m_strName, lost.m_nError);
 }
 
 void CNameIndex::AddFirstRecords() {
@@ -135,7 +167,7 @@ void CNameIndex::AddFirstRecords(std::size_t nFirst, std::size_t nEnd) {
     std::vector<CDosLaterRequest> arrRequests;
     for (std::size_t i = nFirst; i < nEnd; ++i) {
         const CGroup& group = m_arrGroups[i];
-        if (!group.m_bFirstLater)
+        if (group.m_nFirstState != CNameEntry::FIRST_LATER)
             continue;
         CDosLaterRequest& request = arrRequests.emplace_back();
         request.m_pszDirectory = m_arrDirs[group.m_nFirstDir];
@@ -146,14 +178,18 @@ void CNameIndex::AddFirstRecords(std::size_t nFirst, std::size_t nEnd) {
     auto itRequest = arrRequests.begin();
     for (std::size_t i = nFirst; i < nEnd; ++i) {
         CGroup& group = m_arrGroups[i];
+        const CString& strDir = m_arrDirs[group.m_nFirstDir];
         const CDosStatus* pStatus = nullptr;
-        if (!group.m_bFirstLater)
+        if (group.m_nFirstState == CNameEntry::FIRST_ASIDE)
             pStatus = &m_arrFirstStatus[group.m_nFirstKey];
+        else if (group.m_nFirstState == CNameEntry::FIRST_LOST)
+            NoteLost(group.m_strName, strDir, static_cast<int>(group.m_nFirstKey));
         else if (const CDosLaterRequest& request = *itRequest++; request.m_bFound)
             pStatus = &request.m_status;
+        else
+            NoteLost(group.m_strName, strDir, request.m_nError);
         if (pStatus)
-            group.m_pList->AddTail(
-                MakeRecord(group.m_strName, *pStatus, m_arrDirs[group.m_nFirstDir]).release());
+            group.m_pList->AddTail(MakeRecord(group.m_strName, *pStatus, strDir).release());
         if (group.m_pList->GetCount() < 2) {
             m_listRetired.SpliceTail(*group.m_pList);
             group.m_pList.reset();
@@ -178,6 +214,7 @@ void CNameIndex::BuildList(CObList& listDuplicates) {
         listDuplicates.SpliceTail(*group.m_pList);
     std::vector<CGroup>().swap(m_arrGroups);
     m_bListOwnsRecords = TRUE;
+    ReportLost();
 }
 
 void CNameIndex::RemoveListed(CObList& listDuplicates, POSITION pos) {

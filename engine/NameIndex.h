@@ -6,7 +6,8 @@
 // its record, and the status it needs, come only once a second file of that name is found, and
 // the status of the first files of all such names is looked for together when the list is
 // built, a directory at a time. Every later file of a name gets its record at once, and its status
-// is read on another thread of the layer's while the walk goes on.
+// is read on another thread of the layer's while the walk goes on. A file whose status cannot be
+// had when it is wanted is left out of the list, and said to the lost-file handler.
 #pragma once
 
 #include "core/ObList.h"
@@ -14,8 +15,10 @@
 #include "dos/DirectoryScan.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 class CNameTable;
@@ -43,21 +46,32 @@ public:
     // aside whole and released a few at a time as the next search files its own, so the blocks
     // freed are the ones the new records take.
     void Clear(CObList& listDuplicates);
-    // Files one file found in the directory strDir ("c:\dos\", the same text for every file of
-    // one directory) under its name. A file whose status is read now and has gone since it was
-    // found is passed over, as if the walk had not met it.
+    // Files one file found in the directory strDir ("c:\dir\", the same text for every file of
+    // one directory) under its name. Its name is found whether or not its status can be had: a
+    // file whose status is read now and cannot be is lost as one looked at later would be.
     void Add(const CFoundFile& file, const CString& strDir);
-    // The number of names found, each once.
+    // The number of names found, each once: every name a file was added under, also where none
+    // of its files could be listed.
     int GetCount() const { return m_nNames; }
     BOOL Contains(LPCSTR lpszName) const;
 
     // Fills the empty listDuplicates: names ascending in lstrcmp order, each name's records most
     // recently found first. A name's first file that has gone since it was found, as its status
     // is looked for now, is left out, and with it a name left with one record. The list owns its
-    // records from then on, until RemoveListed or Clear.
+    // records from then on, until RemoveListed or Clear. Every file of a name found more than
+    // once that is left out for want of its status goes to the lost-file handler, in the order of
+    // the names.
     void BuildList(CObList& listDuplicates);
     // Takes the entry at pos out of listDuplicates and releases its record when the list owns it.
     void RemoveListed(CObList& listDuplicates, POSITION pos);
+
+    // Called with the DOS path of a file that would have been listed ("c:\dir\README.TXT") and
+    // why it is not: ENOENT where it has gone since the walk found it (removed, renamed or
+    // replaced, or its directory so), else the host's error where it could not be examined
+    // (EACCES, EIO, ESTALE ...). A file that turns out to be one no search lists (mounted there
+    // from elsewhere) is not lost.
+    using CLostFileHandler = std::function<void(LPCSTR lpszPath, int nError)>;
+    void SetLostFileHandler(CLostFileHandler fnHandler) { m_fnLost = std::move(fnHandler); }
 
 private:
     // A name found more than once, with where its first file was met.
@@ -68,13 +82,26 @@ private:
         std::uint32_t m_nFirstDir;
         std::uint32_t m_nFirstKey; // as the name's entry held it
         WORD m_wFirstNameHash;
-        bool m_bFirstLater;
+        BYTE m_nFirstState; // as the name's entry held it
+    };
+    // A record whose status could not be read on another thread.
+    struct CGone {
+        CObject* m_pRecord;
+        int m_nError;
+    };
+    struct CLostFile {
+        CString m_strName;
+        CString m_strDir;
+        int m_nError;
     };
 
     // Where a status read on another thread goes.
-    static void OnStatusRead(void* pIndex, void* pRecord, const CDosStatus* pStatus);
+    static void OnStatusRead(void* pIndex, void* pRecord, const CDosStatus* pStatus, int nError);
     // Takes the records of files gone before their status was read out of their groups.
     void DropGone();
+    // A file of a name found more than once that has no status, with the reason the layer gave.
+    void NoteLost(const CString& strName, const CString& strDir, int nError);
+    void ReportLost();
     std::uint32_t DirectoryOf(const CString& strDir);
     // Gives the name's first record its status where it waits for it, and adds it at the tail of
     // its group; drops the groups left with fewer than two records.
@@ -88,7 +115,9 @@ private:
     std::vector<CString> m_arrDirs;           // the directories of first files
     std::vector<CDosStatus> m_arrFirstStatus; // first files' status where it came at once
     std::mutex m_mutexGone;
-    std::vector<CObject*> m_arrGone; // records whose file had gone when its status was read
+    std::vector<CGone> m_arrGone; // records whose file had gone when its status was read
+    std::vector<CLostFile> m_arrLost;
+    CLostFileHandler m_fnLost;
     BOOL m_bListOwnsRecords = FALSE;
     CObList m_listRetired; // the records of the list before the last Clear, not yet released
 };

@@ -16,6 +16,7 @@ struct CNameEntry {
     enum : BYTE {
         FIRST_LATER, // found once: the first file is to be found again, m_nKey its inode's low bits
         FIRST_ASIDE, // found once: its status is aside, m_nKey its index there
+        FIRST_LOST,  // found once: its status could not be had then, m_nKey why (an errno value)
         GROUPED,     // found more than once: m_nKey is its group's index
     };
 

@@ -64,12 +64,16 @@ BYTE CDosDirectoryScan::GetAttrib() const {
     return m_pListing->GetEntry(m_nCurrent).m_nAttrib;
 }
 
-bool CDosDirectoryScan::ReadStatus(CDosStatus& status) const {
+bool CDosDirectoryScan::ReadStatus(CDosStatus& status, int* pnError) const {
     const CDosListing::CEntry& entry = m_pListing->GetEntry(m_nCurrent);
-    // A file mounted there from elsewhere, or replaced by a link, is a system entry now.
-    if (entry.m_bStatusLater)
-        return m_pListing->ReadStatus(entry, status) &&
-               IsSearchedFor(status.attrib, m_nSearchAttrib);
+    if (entry.m_bStatusLater) {
+        int nError = 0;
+        if (m_pListing->ReadStatus(entry, m_nSearchAttrib, status, nError))
+            return true;
+        if (pnError)
+            *pnError = nError;
+        return false;
+    }
     status = {entry.m_nAttrib, entry.m_wTime, entry.m_wDate, entry.m_lSize, entry.m_fileId};
     return true;
 }
@@ -88,8 +92,9 @@ void CDosDirectoryScan::ReadStatusLater(CDosStatusDone pfnDone, void* pOwner, vo
         CStatusReaders::Request(*m_pListing, m_nCurrent, m_nSearchAttrib, pfnDone, pOwner, pItem))
         return;
     CDosStatus status;
-    const bool bFound = ReadStatus(status);
-    pfnDone(pOwner, pItem, bFound ? &status : nullptr);
+    int nError = 0;
+    const bool bFound = ReadStatus(status, &nError);
+    pfnDone(pOwner, pItem, bFound ? &status : nullptr, nError);
 }
 
 void DosWaitForStatus() {

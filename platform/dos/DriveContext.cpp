@@ -48,6 +48,16 @@ bool IsServedFileSystem(unsigned long nFileSystemType) {
     return false;
 }
 
+// Where the server or the FUSE daemon numbers files, an inode number in a listing need not be
+// the one a look at the file gives, nor the same from one look to the next. FAT and exFAT keep
+// no inode numbers at all: a file not in the kernel's cache is listed under a number made up for
+// the listing, and gets another when it is looked at.
+bool KeepsStableInodes(unsigned long nFileSystemType) {
+    return !IsServedFileSystem(nFileSystemType) &&
+           nFileSystemType != static_cast<unsigned long>(MSDOS_SUPER_MAGIC) &&
+           nFileSystemType != static_cast<unsigned long>(EXFAT_SUPER_MAGIC);
+}
+
 } // namespace
 
 std::shared_ptr<const CDriveContext> CDriveContext::ForRoot(int fdRoot) {
@@ -61,7 +71,9 @@ std::shared_ptr<const CDriveContext> CDriveContext::ForRoot(int fdRoot) {
     struct statvfs fs;
     pContext->m_bReadOnlyFileSystem = fstatvfs(fdRoot, &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
     struct statfs fsType;
-    pContext->m_bServed = fstatfs(fdRoot, &fsType) != 0 || IsServedFileSystem(fsType.f_type);
+    const bool bTypeKnown = fstatfs(fdRoot, &fsType) == 0;
+    pContext->m_bServed = !bTypeKnown || IsServedFileSystem(fsType.f_type);
+    pContext->m_bStableInodes = bTypeKnown && KeepsStableInodes(fsType.f_type);
     pContext->m_nUser = geteuid();
     pContext->m_nGroup = getegid();
     const int nGroups = getgroups(0, nullptr);

@@ -25,9 +25,9 @@ public:
     bool IsServed() const { return m_bServed; }
     // Whether the drive's file system gives a file the same inode number from one look to the
     // next and in its directory's listing: not so where files are served, as the server or
-    // the daemon numbers them; a file there cannot be found again by its inode, so its status
-    // is read with its directory.
-    bool HasStableInodes() const { return !m_bServed; }
+    // the daemon numbers them, nor on FAT and exFAT, which keep no inode numbers; a file there
+    // cannot be found again by its inode, so its status is read with its directory.
+    bool HasStableInodes() const { return m_bStableInodes; }
 
     // The status of pszName in fdDir, links not followed, or of fdDir itself when pszName is
     // empty; bOtherMount tells an entry that another mount covers, a bind mount of the drive's
@@ -62,6 +62,7 @@ private:
     bool m_bMountKnown = false;
     bool m_bReadOnlyFileSystem = false;
     bool m_bServed = false;
+    bool m_bStableInodes = true;
     uid_t m_nUser = 0;
     gid_t m_nGroup = 0;
     std::vector<gid_t> m_arrGroups;

@@ -2,6 +2,7 @@
 
 #include "NameHash.h"
 
+#include <cerrno>
 #include <limits>
 
 bool IsSearchedFor(BYTE nEntryAttrib, unsigned nSearchAttrib) {
@@ -17,12 +18,21 @@ DWORD DosSizeOf(const struct stat& st) {
 }
 
 bool ReadEntryStatus(const CDriveContext& context, int fdDir, const char* pszName,
-                     CLocalTimeCache& localTime, CDosStatus& status, std::uint64_t* pnInode) {
+                     unsigned nSearchAttrib, CLocalTimeCache& localTime, CDosStatus& status,
+                     int& nError, std::uint64_t* pnInode) {
     struct stat st;
     bool bOtherMount = false;
-    if (!context.StatAt(fdDir, pszName, st, bOtherMount, &status.file_id) || S_ISDIR(st.st_mode))
+    if (!context.StatAt(fdDir, pszName, st, bOtherMount, &status.file_id)) {
+        nError = errno;
         return false;
+    }
     status.attrib = context.AttributesOf(pszName, st, bOtherMount);
+    // The name was given as a file's and keeps its hidden bit: a file the search does not ask
+    // for now is a system entry, which a regular file is only where it is mounted from elsewhere.
+    if (S_ISDIR(st.st_mode) || !IsSearchedFor(status.attrib, nSearchAttrib)) {
+        nError = S_ISREG(st.st_mode) ? 0 : ENOENT;
+        return false;
+    }
     const CDosDateTime dt = localTime.FromUnixTime(st.st_mtime);
     status.wr_time = dt.m_wTime;
     status.wr_date = dt.m_wDate;
@@ -30,15 +40,6 @@ bool ReadEntryStatus(const CDriveContext& context, int fdDir, const char* pszNam
     if (pnInode)
         *pnInode = st.st_ino;
     return true;
-}
-
-bool ReadFileStatus(const CDriveContext& context, int fdDir, const char* pszName,
-                    CLocalTimeCache& localTime, CDosStatus& status,
-                    const std::uint32_t* pnInodeLow) {
-    std::uint64_t nInode = 0;
-    return ReadEntryStatus(context, fdDir, pszName, localTime, status, &nInode) &&
-           (status.attrib & _A_SYSTEM) == 0 &&
-           (!pnInodeLow || static_cast<std::uint32_t>(nInode) == *pnInodeLow);
 }
 
 WORD LaterNameHash(std::string_view strHostName) {

@@ -17,18 +17,15 @@ bool IsSearchedFor(BYTE nEntryAttrib, unsigned nSearchAttrib);
 // The 4 GiB limit saturates; what is not a regular file has size 0.
 DWORD DosSizeOf(const struct stat& st);
 
-// The status of the entry pszName in fdDir as a listing reads it, looked at now: false when it
-// cannot be examined or is a directory (which a walk would have had to enter). One mounted
-// there from elsewhere, or neither a file nor a directory, is a system entry. pnInode receives
-// its inode.
+// The status of the entry pszName in fdDir, which a listing gave as a file without its status,
+// for a search with nSearchAttrib, looked at now. False where the search takes no such entry now,
+// with nError why: ENOENT where the file has gone (removed, or a directory, a link or another
+// entry that is no file in its place), the host's error where it cannot be examined, 0 where it
+// turns out to be a file the search does not list (one mounted there from elsewhere), as if the
+// listing had not held it. pnInode receives its inode.
 bool ReadEntryStatus(const CDriveContext& context, int fdDir, const char* pszName,
-                     CLocalTimeCache& localTime, CDosStatus& status,
-                     std::uint64_t* pnInode = nullptr);
-// The status of the regular file pszName in fdDir, looked at now; false where ReadEntryStatus
-// is, for a system entry or, with pnInodeLow, for an inode whose low 32 bits are others.
-bool ReadFileStatus(const CDriveContext& context, int fdDir, const char* pszName,
-                    CLocalTimeCache& localTime, CDosStatus& status,
-                    const std::uint32_t* pnInodeLow = nullptr);
+                     unsigned nSearchAttrib, CLocalTimeCache& localTime, CDosStatus& status,
+                     int& nError, std::uint64_t* pnInode = nullptr);
 
 // What tells an entry read without its status from another of the same inode.
 WORD LaterNameHash(std::string_view strHostName);

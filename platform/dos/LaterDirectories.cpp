@@ -2,6 +2,7 @@
 
 #include "DriveRoot.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
 #include <limits>
@@ -150,12 +151,17 @@ bool CLaterDirectories::HostPathOf(std::string_view strKey, std::string& strPath
     return true;
 }
 
-CFileDescriptor CLaterDirectories::Open(std::string_view strKey) {
+CFileDescriptor CLaterDirectories::Open(std::string_view strKey, int& nError) {
     std::string strPath;
-    if (strKey.empty() || !HostPathOf(strKey, strPath))
+    const int fdRoot = strKey.empty() ? -1 : DosDriveRootFd(strKey.front());
+    if (fdRoot < 0 || !HostPathOf(strKey, strPath)) {
+        nError = ENOENT;
         return {};
-    const int fdRoot = DosDriveRootFd(strKey.front());
-    return fdRoot < 0 ? CFileDescriptor() : OpenBeneath(fdRoot, strPath.c_str());
+    }
+    CFileDescriptor fdDir = OpenBeneath(fdRoot, strPath.c_str());
+    if (!fdDir)
+        nError = errno == ENOTDIR || errno == ELOOP || errno == EXDEV ? ENOENT : errno;
+    return fdDir;
 }
 
 void CLaterDirectories::Clear() {

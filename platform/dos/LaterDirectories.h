@@ -20,8 +20,10 @@ public:
     // root); false when it is not remembered.
     static bool HostPathOf(std::string_view strKey, std::string& strPath);
     // The directory strKey names, opened again from its drive's root without following a link
-    // or leaving the root's mount (nothing is remembered where the system cannot open so);
-    // none when it is not remembered or cannot be opened.
-    static CFileDescriptor Open(std::string_view strKey);
+    // or leaving the root's mount (nothing is remembered where the system cannot open so).
+    // None when it cannot be, with nError why: ENOENT where it is not remembered or is no longer
+    // there the way the walk reached it (removed, renamed, a link or another mount in its place
+    // or on the way), else the host's error (EACCES, EMFILE ...).
+    static CFileDescriptor Open(std::string_view strKey, int& nError);
     static void Clear();
 };

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <dirent.h>
@@ -37,12 +38,27 @@ struct CWanted {
     std::uint32_t Inode() const { return m_pRequest->m_entry.m_nInode; }
 };
 
+// Whether pszName in fdDir is the file the request wants. Where it is not, a reason other than
+// the file's going (it could not be examined, or is mounted there from elsewhere) is kept: it is
+// why the file is not found, should no other name be it.
 bool Find(CDosLaterRequest& request, int fdDir, const CDriveContext& context, const char* pszName,
           CLocalTimeCache& localTime) {
-    request.m_bFound = LaterNameHash(pszName) == request.m_entry.m_wNameHash &&
-                       ReadFileStatus(context, fdDir, pszName, localTime, request.m_status,
-                                      &request.m_entry.m_nInode);
-    return request.m_bFound;
+    if (LaterNameHash(pszName) != request.m_entry.m_wNameHash)
+        return false;
+    int nError = 0;
+    std::uint64_t nInode = 0;
+    // A hidden name is no reason to pass it over: the scan that met it judged that.
+    if (!ReadEntryStatus(context, fdDir, pszName, _A_HIDDEN, localTime, request.m_status, nError,
+                         &nInode)) {
+        if (nError != ENOENT)
+            request.m_nError = nError;
+        return false;
+    }
+    if (static_cast<std::uint32_t>(nInode) != request.m_entry.m_nInode)
+        return false;
+    request.m_bFound = true;
+    request.m_nError = 0;
+    return true;
 }
 
 // Most listed names are 8.3 names already, and most of those are all upper or all lower case
@@ -59,6 +75,16 @@ bool FindByShortName(CDosLaterRequest& request, int fdDir, const CDriveContext& 
         ch = CShortName::ToLower(ch);
     return strLower != request.m_pszName &&
            Find(request, fdDir, context, strLower.c_str(), localTime);
+}
+
+// Where a directory could not be opened or read to its end, the requests not found in it have
+// that reason, but for those a look at a name gave another.
+void SetUnfound(CWanted* pBegin, CWanted* pEnd, int nError) {
+    for (CWanted* pWanted = pBegin; pWanted != pEnd; ++pWanted) {
+        CDosLaterRequest& request = *pWanted->m_pRequest;
+        if (!request.m_bFound && request.m_nError == ENOENT)
+            request.m_nError = nError;
+    }
 }
 
 // The requests of one directory, sorted by inode.
@@ -89,13 +115,18 @@ void FindInListing(int fdDir, const CDriveContext& context, CWanted* pBegin, CWa
                     Find(*it->m_pRequest, fdDir, context, pDirent->d_name, localTime);
         }
     }
+    if (nRead < 0)
+        SetUnfound(pBegin, pEnd, errno);
 }
 
 void FindInDirectory(const CDirectoryWanted& directory, CLocalTimeCache& localTime) {
-    const CFileDescriptor fdOpened = CLaterDirectories::Open(directory.m_strKey);
+    int nError = 0;
+    const CFileDescriptor fdOpened = CLaterDirectories::Open(directory.m_strKey, nError);
     const int fdDir = fdOpened.Get();
-    if (fdDir < 0)
+    if (fdDir < 0) {
+        SetUnfound(directory.m_pBegin, directory.m_pEnd, nError);
         return;
+    }
     bool bAllFound = true;
     for (CWanted* pWanted = directory.m_pBegin; pWanted != directory.m_pEnd; ++pWanted)
         bAllFound &= FindByShortName(*pWanted->m_pRequest, fdDir, *directory.m_pContext, localTime);
@@ -111,6 +142,7 @@ void DosFindLaterStatus(CDosLaterRequest* arrRequests, std::size_t nCount) {
     arrWanted.reserve(nCount);
     for (std::size_t i = 0; i < nCount; ++i) {
         arrRequests[i].m_bFound = false;
+        arrRequests[i].m_nError = ENOENT;
         if (arrRequests[i].m_pszDirectory)
             arrWanted.push_back({arrRequests[i].m_pszDirectory, &arrRequests[i]});
     }

@@ -107,10 +107,12 @@ void CDosListing::AddLaterEntry(std::string_view strName, std::uint64_t nInode, 
     entry.m_bStatusLater = true;
 }
 
-bool CDosListing::ReadStatus(const CEntry& entry, CDosStatus& status) const {
+bool CDosListing::ReadStatus(const CEntry& entry, unsigned nSearchAttrib, CDosStatus& status,
+                             int& nError) const {
     if (!m_pLocalTime)
         m_pLocalTime = std::make_unique<CLocalTimeCache>();
-    return ReadEntryStatus(*m_pContext, m_fdDir.Get(), HostName(entry), *m_pLocalTime, status);
+    return ReadEntryStatus(*m_pContext, m_fdDir.Get(), HostName(entry), nSearchAttrib,
+                           *m_pLocalTime, status, nError);
 }
 
 void CDosListing::ReadEntries(const struct stat* pstSelf, const std::atomic<bool>* pbStop,

@@ -80,8 +80,10 @@ public:
     const char* HostName(const CEntry& entry) const { return m_arrNames.data() + entry.m_nName; }
     // The entry whose short name is pszShort (upper case), or nullptr.
     const CEntry* FindShort(const char* pszShort) const;
-    // The status of an entry read without it, looked at now, as ReadEntryStatus gives it.
-    bool ReadStatus(const CEntry& entry, CDosStatus& status) const;
+    // The status of an entry read without it for a search with nSearchAttrib, looked at now, as
+    // ReadEntryStatus gives it (nError why not).
+    bool ReadStatus(const CEntry& entry, unsigned nSearchAttrib, CDosStatus& status,
+                    int& nError) const;
     // The host's error when the directory could not be read to its end or an entry could not
     // be examined (the entry is then left out); 0 when everything was read. An entry that went
     // between the reading of the names and its examination is no error.

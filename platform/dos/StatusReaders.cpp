@@ -81,11 +81,13 @@ public:
             for (; nRequest < directory.m_nEnd; ++nRequest) {
                 const CRequest& request = m_arrRequests[nRequest];
                 CDosStatus status;
+                int nError = 0;
                 const bool bFound =
                     ReadEntryStatus(*directory.m_pContext, directory.m_fdDir.Get(),
-                                    m_strNames.c_str() + request.m_nName, localTime, status) &&
-                    IsSearchedFor(status.attrib, directory.m_nSearchAttrib);
-                request.m_pfnDone(request.m_pOwner, request.m_pItem, bFound ? &status : nullptr);
+                                    m_strNames.c_str() + request.m_nName, directory.m_nSearchAttrib,
+                                    localTime, status, nError);
+                request.m_pfnDone(request.m_pOwner, request.m_pItem, bFound ? &status : nullptr,
+                                  bFound ? 0 : nError);
             }
         }
     }

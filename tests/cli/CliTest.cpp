@@ -20,11 +20,15 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <grp.h>
 #include <iterator>
 #include <optional>
+#include <poll.h>
 #include <pty.h>
 #include <sched.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -314,6 +318,115 @@ TEST(CliListingTest, NamesEachDirectoryItCouldNotRead) {
             << pszReaders << ": " << strSaid;
         EXPECT_NE(strSaid.find("twinscan-cli: C:\\NOSEARCH\\: " + strUnread), std::string::npos)
             << pszReaders << ": " << strSaid;
+    }
+}
+
+// The companion searching drive c of tree, paused in the middle of its walk while fnMeanwhile
+// changes the tree: A's files have been met then, Z's not yet. Between them lies a chain of
+// directories so deep that the one the walk runs out of descriptors at (it reads on its own
+// thread alone, with a limit of its own) has a DOS path longer than a pipe of one page holds,
+// and standard error is such a pipe: the line naming that directory fills it, and the walk waits
+// there until the test reads. Its standard error, or nothing where no pause can be had here (the
+// user cannot be switched to, a page of 64 KiB, a lower limit on descriptors).
+std::optional<std::string> SearchChangedMidWalk(const CTempTree& tree, bool bAsUser,
+                                                const std::string& strOut,
+                                                const std::function<void()>& fnMeanwhile) {
+    constexpr int DEPTH = 480;
+    constexpr rlim_t DESCRIPTORS = 400;
+    constexpr int CANNOT_SWITCH = 77;
+    // Five characters on the host, an alias of twelve in a DOS path.
+    std::string strChain = "c/M";
+    for (int i = 0; i < DEPTH; ++i)
+        strChain += "/ .xyz";
+    tree.MakeDir(strChain);
+    rlimit limit{};
+    int arrPipe[2];
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_max < DESCRIPTORS ||
+        pipe2(arrPipe, O_CLOEXEC) != 0)
+        return std::nullopt;
+    const CFileDescriptor fdRead(arrPipe[0]);
+    CFileDescriptor fdWrite(arrPipe[1]);
+    // Some 13 characters for each directory the walk holds when the descriptors run out.
+    const int nCapacity = fcntl(fdWrite.Get(), F_SETPIPE_SZ, 4096);
+    if (nCapacity < 0 || static_cast<rlim_t>(nCapacity) > 13 * (DESCRIPTORS - 50))
+        return std::nullopt;
+    // The build may lie where only its owner can reach it (under /root, say).
+    const std::string strProgram = tree.Path("twinscan-cli");
+    std::filesystem::copy_file(TWINSCAN_CLI, strProgram,
+                               std::filesystem::copy_options::overwrite_existing);
+    chmod(strProgram.c_str(), 0755);
+    std::ofstream(strOut).close();
+    chmod(strOut.c_str(), 0666);
+    std::string strTable = "TWINSCAN_DRIVES=c=" + tree.Path("c");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const CFileDescriptor fdOut(open(strOut.c_str(), O_WRONLY | O_CLOEXEC));
+        dup2(fdOut.Get(), 1);
+        dup2(fdWrite.Get(), 2);
+        const rlimit limitChild{DESCRIPTORS, DESCRIPTORS};
+        setrlimit(RLIMIT_NOFILE, &limitChild);
+        if (bAsUser && geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(CANNOT_SWITCH);
+        putenv(strTable.data());
+        putenv(const_cast<char*>("TWINSCAN_READERS=1"));
+        putenv(const_cast<char*>("TZ=UTC0"));
+        execl(strProgram.c_str(), strProgram.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    fdWrite.Reset();
+    // A watchdog, not a pause: the line comes at once where nothing is wrong.
+    pollfd waiting{fdRead.Get(), POLLIN, 0};
+    if (poll(&waiting, 1, 60000) == 1 && (waiting.revents & POLLIN) != 0)
+        fnMeanwhile();
+    const std::string strErr = ReadAll(fdRead.Get());
+    int nStatus = 0;
+    waitpid(pid, &nStatus, 0);
+    if (WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == CANNOT_SWITCH)
+        return std::nullopt;
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << strErr;
+    EXPECT_GT(strErr.find('\n'), static_cast<std::size_t>(nCapacity)) << "the walk did not wait";
+    return strErr;
+}
+
+// A file whose name has a twin and that went, or can no longer be examined, between the walk that
+// met it and the list is named on standard error with the reason, and left out; its name is still
+// counted as found.
+TEST(CliListingTest, NamesEachFileItCouldNotListAfterAll) {
+    struct CCase {
+        const char* m_pszWhat;
+        std::function<void(const CTempTree&)> m_fnChange;
+        std::string m_strWhy;
+        bool m_bAsUser; // root examines every directory
+    };
+    const std::vector<CCase> arrCases = {
+        {"removed", [](const CTempTree& tree) { unlink(tree.Path("c/A/X.TXT").c_str()); },
+         "gone since the search found it", false},
+        {"its directory made unreadable",
+         [](const CTempTree& tree) { chmod(tree.Path("c/A").c_str(), 0); }, std::strerror(EACCES),
+         true},
+    };
+    for (const CCase& test : arrCases) {
+        SCOPED_TRACE(test.m_pszWhat);
+        CTempTree tree;
+        for (const char* pszPath : {"c/A/X.TXT", "c/B/KEEP.TXT", "c/Z/X.TXT", "c/Z/KEEP.TXT"})
+            tree.MakeFile(pszPath);
+        const std::string strOut = tree.Path("out");
+        const std::optional<std::string> strSaid =
+            SearchChangedMidWalk(tree, test.m_bAsUser, strOut, [&] { test.m_fnChange(tree); });
+        if (!strSaid)
+            GTEST_SKIP() << "no walk could be paused here";
+        EXPECT_NE(strSaid->find("\\: not read: " + std::string(std::strerror(EMFILE)) + "\n"),
+                  std::string::npos)
+            << "where the walk waited";
+        EXPECT_NE(
+            strSaid->find("\ntwinscan-cli: C:\\A\\X.TXT: not listed: " + test.m_strWhy + "\n"),
+            std::string::npos)
+            << *strSaid;
+        EXPECT_TRUE(strSaid->ends_with("\n2 file names found, 2 duplicated files\n")) << *strSaid;
+        const std::string strList = ReadFile(strOut);
+        EXPECT_EQ(std::count(strList.begin(), strList.end(), '\n'), 2) << strList;
+        EXPECT_EQ(strList.find("X.TXT"), std::string::npos) << strList;
     }
 }
 

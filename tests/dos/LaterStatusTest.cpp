@@ -4,10 +4,13 @@
 #include "dos/DirectoryScan.h"
 
 #include "DosTestTree.h"
+#include "dos/DriveTable.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -102,54 +105,108 @@ TEST_F(LaterStatusTest, StatusFoundLaterIsTheStatusASearchReads) {
 
     DosForgetLaterStatus();
     DosFindLaterStatus(arrRequests.data(), arrRequests.size());
-    for (const CDosLaterRequest& request : arrRequests)
+    for (const CDosLaterRequest& request : arrRequests) {
         EXPECT_FALSE(request.m_bFound) << request.m_pszName << " after forgetting";
+        EXPECT_EQ(request.m_nError, ENOENT) << request.m_pszName;
+    }
 }
 
 // Each in a directory of its own: d1 holds the file F.TXT, and so on.
 struct CChange {
     const char* m_pszWhat;
     std::function<void(const CTempTree&)> m_fnChange;
+    int m_nError; // why the file is not found
+    // Where the change and the look for the file are made: here, or in a child process that has
+    // what the change needs. Nothing when that cannot be had here.
+    std::function<std::optional<bool>(const std::function<bool()>&)> m_fnRun =
+        [](const std::function<bool()>& fn) { return std::optional<bool>(fn()); };
 };
 
 void Rename(const CTempTree& tree, const char* pszFrom, const char* pszTo) {
     ASSERT_EQ(std::rename(tree.Path(pszFrom).c_str(), tree.Path(pszTo).c_str()), 0);
 }
 
-TEST_F(LaterStatusTest, AFileChangedSinceItWasListedIsNotFound) {
+// Root examines every directory: the user takes its permissions away, and looks.
+std::optional<bool> AsUser(const std::function<bool()>& fn) {
+    return RunUnprivileged(fn);
+}
+
+TEST_F(LaterStatusTest, AFileChangedSinceItWasListedIsNotFoundAndSaysWhy) {
     const std::vector<CChange> arrChanges = {
-        {"removed", [](const CTempTree& tree) { std::remove(tree.Path("d1/F.TXT").c_str()); }},
+        {"removed", [](const CTempTree& tree) { std::remove(tree.Path("d1/F.TXT").c_str()); },
+         ENOENT},
         {"replaced by another file",
          [](const CTempTree& tree) {
              tree.MakeFile("other");
              Rename(tree, "other", "d2/F.TXT");
-         }},
-        {"renamed", [](const CTempTree& tree) { Rename(tree, "d3/F.TXT", "d3/G.TXT"); }},
+         },
+         ENOENT},
+        {"renamed", [](const CTempTree& tree) { Rename(tree, "d3/F.TXT", "d3/G.TXT"); }, ENOENT},
         {"replaced by a directory",
          [](const CTempTree& tree) {
              std::remove(tree.Path("d4/F.TXT").c_str());
              tree.MakeDir("d4/F.TXT");
-         }},
+         },
+         ENOENT},
         // The same file is there through the link, and the walk follows no link.
         {"its directory moved and a link left in its place",
          [](const CTempTree& tree) {
              Rename(tree, "d5", "moved");
              MakeLink(tree, "moved", "d5");
+         },
+         ENOENT},
+        {"replaced by a link to it",
+         [](const CTempTree& tree) {
+             Rename(tree, "d6/F.TXT", "d6/G.TXT");
+             MakeLink(tree, "G.TXT", "d6/F.TXT");
+         },
+         ENOENT},
+        {"its directory replaced by another",
+         [](const CTempTree& tree) {
+             Rename(tree, "d7", "old");
+             tree.MakeFile("d7/F.TXT");
+         },
+         ENOENT},
+        {"its directory made unreadable",
+         [](const CTempTree& tree) { chmod(tree.Path("d8").c_str(), 0); }, EACCES, AsUser},
+        {"its directory's entries made unexaminable",
+         [](const CTempTree& tree) { chmod(tree.Path("d9").c_str(), 0644); }, EACCES, AsUser},
+        // No loss: a search lists no file mounted there from elsewhere.
+        {"another file mounted over it", [](const CTempTree&) {}, 0,
+         [this](const std::function<bool()>& fn) {
+             m_tree.MakeFile("mounted");
+             return RunWithBindMounts({{m_tree.Path("mounted"), m_tree.Path("d10/F.TXT")}}, [&] {
+                 // The root the table holds lies in the mounts as they were.
+                 DosSetDriveTable(("c=" + m_tree.Root()).c_str());
+                 return fn();
+             });
          }},
     };
+    std::vector<std::string> arrSkipped;
     for (std::size_t i = 0; i < arrChanges.size(); ++i) {
-        SCOPED_TRACE(arrChanges[i].m_pszWhat);
+        const CChange& change = arrChanges[i];
+        SCOPED_TRACE(change.m_pszWhat);
         const std::string strDir = "d" + std::to_string(i + 1);
         m_tree.MakeFile(strDir + "/F.TXT");
-        // The requests point to the names the map holds.
-        const auto mapRequests = ListLater("c:\\" + strDir + "\\");
-        std::vector<CDosLaterRequest> arrRequests = Requests(mapRequests);
-        ASSERT_EQ(arrRequests.size(), 1u);
-        arrChanges[i].m_fnChange(m_tree);
-        DosFindLaterStatus(arrRequests.data(), arrRequests.size());
-        EXPECT_FALSE(arrRequests[0].m_bFound);
-        DosForgetLaterStatus();
+        GiveToUnprivileged(m_tree.Path(strDir));
+        int nError = -1;
+        const std::optional<bool> bNotFound = change.m_fnRun([&] {
+            // The requests point to the names the map holds.
+            const auto mapRequests = ListLater("c:\\" + strDir + "\\");
+            std::vector<CDosLaterRequest> arrRequests = Requests(mapRequests);
+            change.m_fnChange(m_tree);
+            DosFindLaterStatus(arrRequests.data(), arrRequests.size());
+            DosForgetLaterStatus();
+            nError = arrRequests.size() == 1 ? arrRequests[0].m_nError : -1;
+            return arrRequests.size() == 1 && !arrRequests[0].m_bFound && nError == change.m_nError;
+        });
+        if (!bNotFound)
+            arrSkipped.push_back(change.m_pszWhat);
+        else
+            EXPECT_TRUE(*bNotFound) << "why: " << nError << " (-1 where asked in a child)";
     }
+    if (!arrSkipped.empty())
+        GTEST_SKIP() << "the rest passed; not here: " << arrSkipped.front() << " ...";
 }
 
 TEST_F(LaterStatusTest, AFileGoneWhileItsDirectoryIsHeldHasNoStatus) {
@@ -161,12 +218,31 @@ TEST_F(LaterStatusTest, AFileGoneWhileItsDirectoryIsHeldHasNoStatus) {
         ASSERT_EQ(scan.Next(), 0u);
     std::remove(m_tree.Path("sub/GONE.TXT").c_str());
     CDosStatus status;
-    EXPECT_FALSE(scan.ReadStatus(status));
+    int nError = 0;
+    EXPECT_FALSE(scan.ReadStatus(status, &nError));
+    EXPECT_EQ(nError, ENOENT);
+    // On a reader, or at once where there is none, with the same answer.
+    struct CHanded {
+        bool m_bStatus = false;
+        int m_nError = -1;
+    };
+    const CDosStatusDone OnDone = [](void* pHanded, void*, const CDosStatus* pStatus, int nWhy) {
+        *static_cast<CHanded*>(pHanded) = {pStatus != nullptr, nWhy};
+    };
+    CHanded gone;
+    scan.ReadStatusLater(OnDone, &gone, nullptr);
     // Find next passes such an entry over in the listing held.
     EXPECT_EQ(ListNames("c:\\sub\\*.*", 0), std::vector<std::string>{"KEPT.TXT"});
     ASSERT_EQ(scan.Next(), 0u);
     EXPECT_EQ(std::string(scan.GetName()), "KEPT.TXT");
     EXPECT_TRUE(scan.ReadStatus(status));
+    CHanded kept;
+    scan.ReadStatusLater(OnDone, &kept, nullptr);
+    DosWaitForStatus();
+    EXPECT_FALSE(gone.m_bStatus);
+    EXPECT_EQ(gone.m_nError, ENOENT);
+    EXPECT_TRUE(kept.m_bStatus);
+    EXPECT_EQ(kept.m_nError, 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/NameIndex.h"
 
 #include "core/AnsiString.h"
+#include "core/FileDescriptor.h"
 #include "dos/DriveTable.h"
 #include "engine/FileInfo.h"
 #include "support/TempTree.h"
@@ -10,8 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
 #include <vector>
@@ -102,22 +109,41 @@ TEST(NameIndexTest, ListsExactlyTheNamesGivenTwiceSortedAcrossManyGrowths) {
     index.Clear(list);
 }
 
+// Every file of the directories given, as a walk meets them; fnRead sees each directory once its
+// scan has read it.
+void AddScanned(CNameIndex& index, const std::vector<const char*>& arrDirs,
+                const std::function<void(const std::string& strDir)>& fnRead = {}) {
+    for (const char* pszDir : arrDirs) {
+        const CString strDir(pszDir);
+        CDosDirectoryScan scan;
+        unsigned n = scan.First(strDir + "*.*", _A_SUBDIR);
+        if (fnRead)
+            fnRead(pszDir);
+        for (; n == 0; n = scan.Next())
+            if ((scan.GetAttrib() & _A_SUBDIR) == 0)
+                index.Add({scan.GetName(), &scan, {}}, strDir);
+    }
+}
+
+// "c:\dir\NAME why" of every file the index says it left out.
+void CollectLost(CNameIndex& index, std::vector<std::string>& arrLost) {
+    index.SetLostFileHandler([&arrLost](LPCSTR lpszPath, int nError) {
+        arrLost.push_back(std::string(lpszPath) + " " + std::strerror(nError));
+    });
+}
+
 // Files given as a walk meets them: a name's first file is looked at only when the list is
-// built, so what it lists is that file as it is then; one gone by then is left out, and a name
-// left with one file with it. Later files are looked at as they are met.
+// built, so what it lists is that file as it is then; one gone by then is left out and said, and
+// a name left with one file with it. Later files are looked at as they are met.
 TEST(NameIndexTest, FirstFilesAreLookedAtWhenTheListIsBuilt) {
     CTempTree tree;
     for (const char* pszFile : {"A/X.TXT", "B/X.TXT", "C/X.TXT", "A/Y.TXT", "B/Y.TXT", "A/Z.TXT"})
         tree.MakeFile(pszFile, 100);
     DosSetDriveTable(("c=" + tree.Root()).c_str());
     CNameIndex index;
-    for (const char* pszDir : {"c:\\a\\", "c:\\b\\", "c:\\c\\"}) {
-        const CString strDir(pszDir);
-        CDosDirectoryScan scan;
-        for (unsigned n = scan.First(strDir + "*.*", _A_SUBDIR); n == 0; n = scan.Next())
-            if ((scan.GetAttrib() & _A_SUBDIR) == 0)
-                index.Add({scan.GetName(), &scan, {}}, strDir);
-    }
+    std::vector<std::string> arrLost;
+    CollectLost(index, arrLost);
+    AddScanned(index, {"c:\\a\\", "c:\\b\\", "c:\\c\\"});
     tree.MakeFile("A/X.TXT", 300);
     ASSERT_EQ(unlink(tree.Path("A/Y.TXT").c_str()), 0);
     CObList list;
@@ -125,8 +151,90 @@ TEST(NameIndexTest, FirstFilesAreLookedAtWhenTheListIsBuilt) {
     EXPECT_EQ(Listed(list), (std::vector<std::string>{"X.TXT c:\\c\\ 100", "X.TXT c:\\b\\ 100",
                                                       "X.TXT c:\\a\\ 300"}));
     EXPECT_EQ(index.GetCount(), 3);
+    EXPECT_EQ(arrLost,
+              std::vector<std::string>{"c:\\a\\Y.TXT " + std::string(std::strerror(ENOENT))});
     index.Clear(list);
     DosSetDriveTable("");
+}
+
+// Between the walk and the list, or between the reading of a directory and the walk's meeting
+// its files: a file whose status cannot be had then is left out, its name still found, and the
+// handler told which and why, whether the first file of its name or a later one.
+TEST(NameIndexTest, AFileThatCannotBeLookedAtIsLeftOutAndSaid) {
+    struct CCase {
+        const char* m_pszWhat;
+        const char* m_pszDir; // where it is changed, on the host
+        bool m_bOnceRead;     // as soon as the walk has read that directory, else after the walk
+        std::function<void(const std::string& strDir)> m_fnChange;
+        const char* m_pszLost; // where the file left out lies
+        int m_nError;
+        bool m_bAsUser = false; // root examines what the user may not
+    };
+    const auto Remove = [](const std::string& strDir) { unlink((strDir + "/X.TXT").c_str()); };
+    const auto Replace = [](const std::string& strDir) {
+        const std::string strOther = strDir + "/../other";
+        const CFileDescriptor fdOther(open(strOther.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+        std::rename(strOther.c_str(), (strDir + "/X.TXT").c_str());
+    };
+    const auto Lock = [](const std::string& strDir) { chmod(strDir.c_str(), 0); };
+    const auto Unsearchable = [](const std::string& strDir) { chmod(strDir.c_str(), 0644); };
+    const std::vector<CCase> arrCases = {
+        {"the first file removed", "A", false, Remove, "c:\\a\\", ENOENT},
+        {"the first file replaced", "A", false, Replace, "c:\\a\\", ENOENT},
+        {"the first file's directory made unreadable", "A", false, Lock, "c:\\a\\", EACCES, true},
+        {"a later file removed", "B", true, Remove, "c:\\b\\", ENOENT},
+        {"a later file's directory made unsearchable", "B", true, Unsearchable, "c:\\b\\", EACCES,
+         true},
+    };
+    bool bSkipped = false;
+    for (const CCase& test : arrCases) {
+        SCOPED_TRACE(test.m_pszWhat);
+        CTempTree tree;
+        for (const char* pszFile : {"A/X.TXT", "B/X.TXT", "C/X.TXT"})
+            tree.MakeFile(pszFile, 100);
+        const std::string strChanged = tree.Path(test.m_pszDir);
+        GiveToUnprivileged(strChanged);
+        DosSetDriveTable(("c=" + tree.Root()).c_str());
+        std::vector<std::string> arrListed;
+        std::vector<std::string> arrLost;
+        int nNames = 0;
+        const auto Search = [&] {
+            CNameIndex index;
+            CollectLost(index, arrLost);
+            AddScanned(index, {"c:\\a\\", "c:\\b\\", "c:\\c\\"}, [&](const std::string& strDir) {
+                if (test.m_bOnceRead && strDir == test.m_pszLost)
+                    test.m_fnChange(strChanged);
+            });
+            if (!test.m_bOnceRead)
+                test.m_fnChange(strChanged);
+            CObList list;
+            index.BuildList(list);
+            arrListed = Listed(list);
+            nNames = index.GetCount();
+            index.Clear(list);
+        };
+        std::vector<std::string> arrExpected = {"X.TXT c:\\c\\ 100", "X.TXT c:\\b\\ 100",
+                                                "X.TXT c:\\a\\ 100"};
+        std::erase(arrExpected, std::string("X.TXT ") + test.m_pszLost + " 100");
+        const std::vector<std::string> arrSaid = {std::string(test.m_pszLost) + "X.TXT " +
+                                                  std::strerror(test.m_nError)};
+        if (!test.m_bAsUser) {
+            Search();
+            EXPECT_EQ(arrListed, arrExpected);
+            EXPECT_EQ(arrLost, arrSaid);
+            EXPECT_EQ(nNames, 1);
+        } else if (const std::optional<bool> bAsSaid = RunUnprivileged([&] {
+                       Search();
+                       return arrListed == arrExpected && arrLost == arrSaid && nNames == 1;
+                   })) {
+            EXPECT_TRUE(*bAsSaid);
+        } else {
+            bSkipped = true;
+        }
+        DosSetDriveTable("");
+    }
+    if (bSkipped)
+        GTEST_SKIP() << "the rest passed; the user's cases need a user to switch to";
 }
 
 } // namespace

@@ -57,6 +57,8 @@ namespace {
 
 // Exit status 2 of the child: it could not prepare what fn needs.
 constexpr int CHILD_NOT_READY = 2;
+constexpr uid_t NOBODY = 65534;
+constexpr gid_t NOBODY_GROUP = 65534;
 
 std::optional<bool> RunInChild(const std::function<bool()>& fnPrepare,
                                const std::function<bool()>& fn) {
@@ -82,11 +84,14 @@ std::optional<bool> RunUnprivileged(const std::function<bool()>& fn) {
         return fn();
     return RunInChild(
         [] {
-            const gid_t nobodyGroup = 65534;
-            const uid_t nobody = 65534;
-            return setgroups(0, nullptr) == 0 && setgid(nobodyGroup) == 0 && setuid(nobody) == 0;
+            return setgroups(0, nullptr) == 0 && setgid(NOBODY_GROUP) == 0 && setuid(NOBODY) == 0;
         },
         fn);
+}
+
+void GiveToUnprivileged(const std::string& strPath) {
+    if (geteuid() == 0 && chown(strPath.c_str(), NOBODY, NOBODY_GROUP) != 0)
+        throw std::runtime_error("cannot give " + strPath + " away");
 }
 
 std::optional<bool>

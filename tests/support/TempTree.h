@@ -28,6 +28,9 @@ private:
 // Runs fn as the unprivileged user nobody in a child process when we are root (root reads
 // through permissions), or directly otherwise. nullopt when dropping privileges failed.
 std::optional<bool> RunUnprivileged(const std::function<bool()>& fn);
+// Makes strPath the user's that RunUnprivileged switches to, when we are root, so that what it
+// runs may take its permissions away; nothing otherwise (the user owns it already).
+void GiveToUnprivileged(const std::string& strPath);
 
 // Runs fn in a child process with a private mount table in which each (source, target) pair
 // of arrBinds is bind-mounted, in order. nullopt when that cannot be done here (it needs

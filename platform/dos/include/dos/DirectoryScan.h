@@ -21,8 +21,8 @@
 class CDosListing;
 
 // Where a status read on another thread goes: called once, on that thread, with the status, or
-// with nullptr where ReadStatus would have been false.
-using CDosStatusDone = void (*)(void* pOwner, void* pItem, const CDosStatus* pStatus);
+// with nullptr and the reason ReadStatus would have given for being false.
+using CDosStatusDone = void (*)(void* pOwner, void* pItem, const CDosStatus* pStatus, int nError);
 
 // Which entry a scan met, to find it again after the walk: its inode as the directory listed it
 // (the low 32 bits, which tell the files of one directory apart) and a hash of its host name, so
@@ -49,11 +49,13 @@ public:
     // attributes are what its name and type tell (hidden, system, archive), without read-only.
     const char* GetName() const;
     BYTE GetAttrib() const;
-    // The current entry's status, as the directory was read with it or looked at now: false
-    // when its file has gone, is no longer a file, or has turned out to be an entry the search
-    // does not ask for (a file mounted there from elsewhere is a system entry), as if the scan
-    // had not met it.
-    bool ReadStatus(CDosStatus& status) const;
+    // The current entry's status, as the directory was read with it or looked at now. False
+    // when there is none for this search any more, with *pnError why: ENOENT where its file has
+    // gone since the directory was read (removed or renamed, or something other than a file in
+    // its place), the host's error where it cannot be examined (EACCES, EIO, ESTALE ...), 0 where
+    // it has turned out to be an entry the search does not ask for (a file mounted there from
+    // elsewhere is a system entry), as if the scan had not met it.
+    bool ReadStatus(CDosStatus& status, int* pnError = nullptr) const;
     // Has the current entry's status read as ReadStatus reads it, on a thread of the layer where
     // it reads ahead of the walk (else at once), and handed to pfnDone(pOwner, pItem, ...) before
     // DosWaitForStatus returns; the scan may go on and leave the directory meanwhile.
@@ -85,11 +87,15 @@ struct CDosLaterRequest {
     CDosLaterEntry m_entry;
     bool m_bFound = false; // set with m_status when the file is still there
     CDosStatus m_status;
+    // Why it was not found, as ReadStatus says it, where the directory too may have gone or
+    // been replaced (ENOENT) or could not be opened or read again (EACCES, EMFILE, EIO ...).
+    int m_nError = 0;
 };
 // Finds the status of every request, reading each directory once. A file renamed, replaced or
 // gone since its directory was scanned, or in a directory that no longer resolves the way it
-// did, is not found. Directories are remembered from the first scan of each until
-// DosForgetLaterStatus (or a change of the drive table).
+// did, is not found, and neither is one whose directory is no longer remembered (both ENOENT).
+// Directories are remembered from the first scan of each until DosForgetLaterStatus (or a
+// change of the drive table).
 void DosFindLaterStatus(CDosLaterRequest* arrRequests, std::size_t nCount);
 // Returns once every status asked for with ReadStatusLater has been handed over.
 void DosWaitForStatus();
