@@ -114,33 +114,36 @@ struct CDirectoryRead {
 
 // Opens and reads pszName below fdParent (see CDirectoryRead), its files' status left for later
 // where they can be found again then (strHostName is its name in its parent, "" for the root).
-// On a served drive (bServed), or for a root, whose drive is not known yet, a thread of the layer
-// reads while this one waits and lets its user in (see CDriveWait).
+// On a served drive, or for a root, whose drive is not known yet, a thread of the layer reads
+// while this one waits and lets its user in (see CDriveWait).
 CListingRef ReadOpened(int fdParent, const char* pszName,
                        std::shared_ptr<const CDriveContext> pContext, std::string strKey,
                        std::string_view strHostName, bool bStatusLater) {
-    auto pRead = std::make_shared<CDirectoryRead>();
-    pRead->m_fdParent = fdParent;
-    pRead->m_strName = pszName;
+    CDirectoryRead read;
+    read.m_fdParent = fdParent;
+    read.m_strName = pszName;
     const bool bAside = (!pContext || pContext->IsServed()) && CDriveWait::IsWatched();
-    pRead->m_pContext = std::move(pContext);
-    pRead->m_bStatusLater = bStatusLater && CLaterDirectories::Add(strKey, strHostName);
-    if (bAside) {
-        // Its own descriptor: the parent's may close while a read given up on still opens.
-        pRead->m_fdParentCopy = CFileDescriptor(fcntl(fdParent, F_DUPFD_CLOEXEC, 0));
-        pRead->m_fdParent = pRead->m_fdParentCopy.Get();
+    read.m_pContext = std::move(pContext);
+    read.m_bStatusLater = bStatusLater && CLaterDirectories::Add(strKey, strHostName);
+    // Its own descriptor: the parent's may close while a read given up on still opens. Without
+    // one to spare, the read is done here.
+    CFileDescriptor fdParentCopy(bAside ? fcntl(fdParent, F_DUPFD_CLOEXEC, 0) : -1);
+    if (!fdParentCopy) {
+        read.Run();
+    } else {
+        read.m_fdParent = fdParentCopy.Get();
+        read.m_fdParentCopy = std::move(fdParentCopy);
+        auto pRead = std::make_shared<CDirectoryRead>(std::move(read));
+        if (!CDriveWait::RunAside([pRead] { pRead->Run(); }))
+            return {};
+        read = std::move(*pRead);
     }
-    if (!pRead->m_fdParentCopy)
-        pRead->Run();
-    else if (!CDriveWait::RunAside([pRead] { pRead->Run(); }))
+    if (read.m_nOpenError != 0 && IsUnreadError(read.m_nOpenError))
+        ReportUnread(strKey, read.m_nOpenError);
+    if (!read.m_pListing)
         return {};
-    if (pRead->m_nOpenError != 0 && IsUnreadError(pRead->m_nOpenError))
-        ReportUnread(strKey, pRead->m_nOpenError);
-    if (!pRead->m_pListing)
-        return {};
-    CListingRef listing =
-        Taken(CDosListing::Finish(std::move(pRead->m_pListing), std::move(strKey)));
-    listing->SetFindableLater(pRead->m_bStatusLater);
+    CListingRef listing = Taken(CDosListing::Finish(std::move(read.m_pListing), std::move(strKey)));
+    listing->SetFindableLater(read.m_bStatusLater);
     return listing;
 }
 
