@@ -17,6 +17,9 @@ constexpr STRINGRESOURCE STRINGS[] = {
     // The list view's tooltip on an entry whose file has gone since the search.
     {IDS_FILE_GONE, "This file is no longer there as listed: moved, replaced, written to or "
                     "deleted since the search"},
+    // ... and on one whose drive did not answer in time (a network drive's server stopped).
+    {IDS_DRIVE_NOT_ANSWERING, "The drive of this file does not answer: its server may have "
+                              "stopped"},
 
     {AFX_IDS_APP_TITLE, "Twinscan"},
     {AFX_IDS_IDLEMESSAGE, "For Help, press F1"},

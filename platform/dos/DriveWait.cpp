@@ -99,9 +99,11 @@ bool CDriveWait::HasGivenUp() {
 }
 
 bool CDriveWait::AskHandler() {
+    const CWaitHandler handler = t_handler;
     t_handler.m_bAsking = true;
-    const bool bGoOn = t_handler.m_pfnWaiting(t_handler.m_pContext) != FALSE;
-    t_handler.m_bAsking = false;
+    const bool bGoOn = handler.m_pfnWaiting(handler.m_pContext) != FALSE;
+    // What the handler let through may have set a handler of its own and cleared it.
+    t_handler = handler;
     t_handler.m_bGivenUp = !bGoOn;
     return bGoOn;
 }

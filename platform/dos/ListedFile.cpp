@@ -1,6 +1,7 @@
 #include "ListedFile.h"
 
 #include "DriveRoot.h"
+#include "DriveWait.h"
 #include "PathResolver.h"
 #include "dos/DosPattern.h"
 #include "dos/DriveTable.h"
@@ -8,8 +9,11 @@
 
 #include <climits>
 #include <fcntl.h>
+#include <memory>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -36,6 +40,40 @@ std::string RootHostPath(char chDrive) {
     while (!strRoot.empty() && strRoot.back() == '/')
         strRoot.pop_back();
     return strRoot;
+}
+
+// CListedFile::IsFile for the entry of directory, looked at on a thread of the layer where the
+// drive is served and this thread must not wait for it in one piece (see CDriveWait); false
+// also when the wait is given up.
+bool IsListedFile(const CDosListing& directory, const CDosListing::CEntry& entry,
+                  const CDosFileId& fileId, BYTE& nAttrib) {
+    const std::shared_ptr<const CDriveContext>& pContext = directory.GetContext();
+    CFileDescriptor fdDir(pContext->IsServed() && CDriveWait::IsWatched()
+                              ? fcntl(directory.GetFd(), F_DUPFD_CLOEXEC, 0)
+                              : -1);
+    if (!fdDir)
+        return CListedFile::IsFile(*pContext, directory.GetFd(), directory.HostName(entry), fileId,
+                                   nAttrib);
+    // What the look uses is its own: a look given up on may end after the listing has gone.
+    struct CLook {
+        std::shared_ptr<const CDriveContext> m_pContext;
+        CFileDescriptor m_fdDir;
+        std::string m_strName;
+        CDosFileId m_fileId;
+        bool m_bFile = false;
+        BYTE m_nAttrib = 0;
+    };
+    auto pLook = std::make_shared<CLook>(
+        CLook{pContext, std::move(fdDir), directory.HostName(entry), fileId});
+    if (!CDriveWait::RunAside([pLook] {
+            pLook->m_bFile =
+                CListedFile::IsFile(*pLook->m_pContext, pLook->m_fdDir.Get(),
+                                    pLook->m_strName.c_str(), pLook->m_fileId, pLook->m_nAttrib);
+        }) ||
+        !pLook->m_bFile)
+        return false;
+    nAttrib = pLook->m_nAttrib;
+    return true;
 }
 
 } // namespace
@@ -65,8 +103,7 @@ bool CListedFile::Find(const char* pszPath, const CDosFileId& fileId) {
     const CDosListing& directory = *m_arrChain.back().Get();
     const CDosListing::CEntry* pEntry = directory.FindShort(szShort);
     // Checked again at the last moment: the listing may be a moment old or older.
-    if (!pEntry || !IsFile(*directory.GetContext(), directory.GetFd(), directory.HostName(*pEntry),
-                           fileId, m_nAttrib))
+    if (!pEntry || !IsListedFile(directory, *pEntry, fileId, m_nAttrib))
         return false;
     m_chDrive = path.m_chDrive;
     m_arrShortDirs.clear();

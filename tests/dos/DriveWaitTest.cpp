@@ -48,6 +48,35 @@ TEST_F(DriveWaitTest, AWaitTheHandlerGivesUpReturnsAndSoDoTheNextUntilAHandlerIs
     EXPECT_TRUE(CDriveWait::IsWatched());
 }
 
+// What the handler lets through (a tooltip's look, say) may set a handler of its own for its
+// own waits and clear it: the wait that asked goes on with its own.
+struct CNesting {
+    int m_nCalls = 0;
+    CGivingUp m_inner{1};
+
+    static BOOL OnWaiting(void* pContext) {
+        auto* pThis = static_cast<CNesting*>(pContext);
+        if (++pThis->m_nCalls == 1) {
+            DosSetWaitHandler(CGivingUp::OnWaiting, &pThis->m_inner);
+            std::mutex mutex;
+            std::condition_variable cv;
+            std::unique_lock lock(mutex);
+            EXPECT_FALSE(CDriveWait::Until(lock, cv, [] { return false; }));
+            DosSetWaitHandler(nullptr, nullptr);
+        }
+        return pThis->m_nCalls < 3;
+    }
+};
+
+TEST_F(DriveWaitTest, AHandlerSetAndClearedInsideTheHandlerLeavesTheWaitItsOwn) {
+    CNesting handler;
+    DosSetWaitHandler(CNesting::OnWaiting, &handler);
+    std::unique_lock lock(m_mutex);
+    EXPECT_FALSE(CDriveWait::Until(lock, m_cv, [] { return false; }));
+    EXPECT_EQ(handler.m_inner.m_nCalls, 1);
+    EXPECT_EQ(handler.m_nCalls, 3);
+}
+
 TEST_F(DriveWaitTest, OtherThreadsWaitForTheEndWithoutTheHandler) {
     CGivingUp handler{1};
     DosSetWaitHandler(CGivingUp::OnWaiting, &handler);
