@@ -2,6 +2,7 @@
 
 #include "dos/Find.h"
 
+#include <fcntl.h>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -106,6 +107,10 @@ bool CDriveWait::AskHandler() {
     t_handler = handler;
     t_handler.m_bGivenUp = !bGoOn;
     return bGoOn;
+}
+
+CFileDescriptor CDriveWait::CopyForAside(int fd) {
+    return IsWatched() ? CFileDescriptor(fcntl(fd, F_DUPFD_CLOEXEC, 0)) : CFileDescriptor();
 }
 
 bool CDriveWait::RunAside(std::function<void()> fnJob) {

@@ -7,6 +7,8 @@
 // What it waited for is left to finish, or to hang, on a thread of the layer.
 #pragma once
 
+#include "core/FileDescriptor.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -26,6 +28,10 @@ public:
     // wait was given up: fnJob then runs on, and must own everything it uses. Without a
     // handler it runs here.
     static bool RunAside(std::function<void()> fnJob);
+    // A descriptor of fd's own for a job that runs aside: one given up on may still use it after
+    // fd has closed, or after its number went to another file. None where this thread is not
+    // watched (the job runs here then) or no descriptor is left.
+    static CFileDescriptor CopyForAside(int fd);
 
     // Whether this thread has a handler that still lets it wait.
     static bool IsWatched();

@@ -48,13 +48,12 @@ std::string RootHostPath(char chDrive) {
 bool IsListedFile(const CDosListing& directory, const CDosListing::CEntry& entry,
                   const CDosFileId& fileId, BYTE& nAttrib) {
     const std::shared_ptr<const CDriveContext>& pContext = directory.GetContext();
-    CFileDescriptor fdDir(pContext->IsServed() && CDriveWait::IsWatched()
-                              ? fcntl(directory.GetFd(), F_DUPFD_CLOEXEC, 0)
-                              : -1);
+    CFileDescriptor fdDir =
+        pContext->IsServed() ? CDriveWait::CopyForAside(directory.GetFd()) : CFileDescriptor();
     if (!fdDir)
         return CListedFile::IsFile(*pContext, directory.GetFd(), directory.HostName(entry), fileId,
                                    nAttrib);
-    // What the look uses is its own: a look given up on may end after the listing has gone.
+    // What the look uses is its own, as it may end after the listing has gone.
     struct CLook {
         std::shared_ptr<const CDriveContext> m_pContext;
         CFileDescriptor m_fdDir;

@@ -122,12 +122,10 @@ CListingRef ReadOpened(int fdParent, const char* pszName,
     CDirectoryRead read;
     read.m_fdParent = fdParent;
     read.m_strName = pszName;
-    const bool bAside = (!pContext || pContext->IsServed()) && CDriveWait::IsWatched();
+    const bool bAside = !pContext || pContext->IsServed();
     read.m_pContext = std::move(pContext);
     read.m_bStatusLater = bStatusLater && CLaterDirectories::Add(strKey, strHostName);
-    // Its own descriptor: the parent's may close while a read given up on still opens. Without
-    // one to spare, the read is done here.
-    CFileDescriptor fdParentCopy(bAside ? fcntl(fdParent, F_DUPFD_CLOEXEC, 0) : -1);
+    CFileDescriptor fdParentCopy = bAside ? CDriveWait::CopyForAside(fdParent) : CFileDescriptor();
     if (!fdParentCopy) {
         read.Run();
     } else {

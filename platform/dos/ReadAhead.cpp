@@ -103,13 +103,13 @@ public:
             pNode = &StartNode(record, nChild);
             lock.unlock();
             if (record.m_pContext->IsServed()) {
-                CDriveWait::RunAside(
-                    [this, &record, pNode, nChild] { Read(record, *pNode, nChild); });
+                CDriveWait::RunAside([this, &record, pNode, nChild] {
+                    std::unique_lock lockAside(m_mutex, std::defer_lock);
+                    Read(record, *pNode, nChild, lockAside);
+                });
                 lock.lock();
             } else {
-                std::unique_ptr<CReadRecord> pBelow = record.ReadChild(*pNode, nChild);
-                lock.lock();
-                Publish(record, *pNode, std::move(pBelow), lock);
+                Read(record, *pNode, nChild, lock);
             }
         }
         if (!pNode->m_bDone) {
@@ -386,10 +386,12 @@ private:
         m_arrLeft.push_back(std::move(pRecord));
     }
 
-    // Node, just started as child nChild of parent, read by the thread that calls.
-    void Read(CReadRecord& parent, CReadNode& node, std::size_t nChild) {
+    // Node, just started as child nChild of parent, read by the thread that calls, with lock
+    // (on the mutex) released; it holds it again once the node is published.
+    void Read(CReadRecord& parent, CReadNode& node, std::size_t nChild,
+              std::unique_lock<std::mutex>& lock) {
         std::unique_ptr<CReadRecord> pBelow = parent.ReadChild(node, nChild);
-        std::unique_lock lock(m_mutex);
+        lock.lock();
         Publish(parent, node, std::move(pBelow), lock);
     }
 
@@ -421,9 +423,7 @@ private:
             CReadNode& node = StartNode(parent, nChild);
             Changed();
             lock.unlock();
-            std::unique_ptr<CReadRecord> pBelow = parent.ReadChild(node, nChild);
-            lock.lock();
-            Publish(parent, node, std::move(pBelow), lock);
+            Read(parent, node, nChild, lock);
         }
         --m_nRunning;
         ++m_nEnded;
