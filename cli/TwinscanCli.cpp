@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     }
     CTerminalProgress progress(&doc, &g_bInterrupted);
     g_pProgress = &progress;
-    DosSetUnreadDirectoryHandler(OnUnreadDirectory);
+    doc.GetWalk().SetUnreadDirectoryHandler(OnUnreadDirectory);
     doc.m_mapNames.SetLostFileHandler(OnLostFile);
     doc.m_bSearching = TRUE;
     const BOOL bCompleted =

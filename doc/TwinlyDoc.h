@@ -26,6 +26,8 @@ public:
     // Fills the empty duplicate list: names ascending in lstrcmp order, each group of two or
     // more records in its own order (most recently found first).
     void BuildDuplicateList() override;
+    CDosWalk& GetWalk() override { return m_mapNames.GetWalk(); }
+    void EndWalk() override { m_mapNames.EndWalk(); }
     // Takes the entry at pos out of the duplicate list and releases its record (Delete Files).
     void RemoveListed(POSITION pos);
 

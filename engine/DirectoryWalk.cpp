@@ -2,6 +2,7 @@
 
 #include "core/AnsiString.h"
 #include "dos/DirectoryScan.h"
+#include "dos/DosWalk.h"
 #include "dos/Find.h"
 #include "engine/NameIndex.h"
 #include "engine/SearchProgress.h"
@@ -25,15 +26,16 @@ BOOL LetUserIn(void* pContext) {
 } // namespace
 
 BOOL CDirectoryWalk::Scan(CString strPattern, CSearchTarget* pTarget, CSearchProgress* pProgress) {
-    CWaitingWalk walk{pProgress, &pTarget->SearchingFlag()};
-    DosSetWaitHandler(LetUserIn, &walk);
-    const BOOL bCompleted = ScanLevel(std::move(strPattern), pTarget, pProgress);
-    DosSetWaitHandler(nullptr, nullptr);
+    CWaitingWalk waiting{pProgress, &pTarget->SearchingFlag()};
+    CDosWalk& walk = pTarget->GetWalk();
+    walk.GetWait().SetHandler(LetUserIn, &waiting);
+    const BOOL bCompleted = ScanLevel(std::move(strPattern), pTarget, pProgress, walk);
+    walk.GetWait().SetHandler(nullptr, nullptr);
     return bCompleted;
 }
 
 BOOL CDirectoryWalk::ScanLevel(CString strPattern, CSearchTarget* pTarget,
-                               CSearchProgress* pProgress) {
+                               CSearchProgress* pProgress, CDosWalk& walk) {
     // Looked at after every entry, while other code may clear it between two looks.
     const BOOL& bSearching = pTarget->SearchingFlag();
     AnsiLower(strPattern.GetBuffer(0));
@@ -45,7 +47,7 @@ BOOL CDirectoryWalk::ScanLevel(CString strPattern, CSearchTarget* pTarget,
     // Shared by the records of every file of this directory.
     const CString strDir = strPattern.Left(strPattern.Find('*'));
     BOOL bCompleted = TRUE;
-    CDosDirectoryScan scan;
+    CDosDirectoryScan scan(&walk);
     // Most names are found once and never listed: the index reads a file's status only when it
     // needs it.
     if (scan.First(strPattern, _A_SUBDIR) != 0) {
@@ -62,7 +64,7 @@ BOOL CDirectoryWalk::ScanLevel(CString strPattern, CSearchTarget* pTarget,
                 (pszName[1] == '\0' || (pszName[1] == '.' && pszName[2] == '\0')))
                 continue;
             if (scan.GetAttrib() & _A_SUBDIR) {
-                if (!ScanLevel(strDir + pszName + "\\*.*", pTarget, pProgress)) {
+                if (!ScanLevel(strDir + pszName + "\\*.*", pTarget, pProgress, walk)) {
                     bCompleted = FALSE;
                     break;
                 }

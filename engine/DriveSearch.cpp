@@ -27,6 +27,7 @@ BOOL CDriveSearch::WalkDrives(const CString& strDrives,
 void CDriveSearch::ReportOutcome(BOOL bCompleted, CSearchTarget* pTarget,
                                  CSearchProgress* pProgress) {
     if (!bCompleted) {
+        pTarget->EndWalk();
         pProgress->SetStatusText("Scan terminated early");
         return;
     }

@@ -45,13 +45,18 @@ void CNameIndex::OnStatusRead(void* pIndex, void* pRecord, const CDosStatus* pSt
     pThis->m_arrGone.push_back({pInfo, nError});
 }
 
+CDosWalk& CNameIndex::GetWalk() {
+    if (!m_pWalk)
+        m_pWalk = std::make_unique<CDosWalk>();
+    return *m_pWalk;
+}
+
 void CNameIndex::Clear(CObList& listDuplicates) {
     // No status may be on its way to a record released here.
-    DosWaitForStatus();
+    EndWalk();
     m_arrGone.clear();
     m_arrLost.clear();
     ReleaseRetired(-1);
-    DosForgetLaterStatus();
     if (m_bListOwnsRecords)
         m_listRetired.SpliceTail(listDuplicates);
     listDuplicates.RemoveAll();
@@ -160,7 +165,6 @@ void CNameIndex::AddFirstRecords() {
     // the records.
     for (std::size_t nFirst = 0; nFirst < m_arrGroups.size(); nFirst += GROUPS_AT_A_TIME)
         AddFirstRecords(nFirst, std::min(m_arrGroups.size(), nFirst + GROUPS_AT_A_TIME));
-    std::erase_if(m_arrGroups, [](const CGroup& group) { return !group.m_pList; });
 }
 
 void CNameIndex::AddFirstRecords(std::size_t nFirst, std::size_t nEnd) {
@@ -174,7 +178,7 @@ void CNameIndex::AddFirstRecords(std::size_t nFirst, std::size_t nEnd) {
         request.m_pszName = group.m_strName;
         request.m_entry = {group.m_nFirstKey, group.m_wFirstNameHash};
     }
-    DosFindLaterStatus(arrRequests.data(), arrRequests.size());
+    GetWalk().FindLaterStatus(arrRequests.data(), arrRequests.size());
     auto itRequest = arrRequests.begin();
     for (std::size_t i = nFirst; i < nEnd; ++i) {
         CGroup& group = m_arrGroups[i];
@@ -190,20 +194,23 @@ void CNameIndex::AddFirstRecords(std::size_t nFirst, std::size_t nEnd) {
             NoteLost(group.m_strName, strDir, request.m_nError);
         if (pStatus)
             group.m_pList->AddTail(MakeRecord(group.m_strName, *pStatus, strDir).release());
-        if (group.m_pList->GetCount() < 2) {
-            m_listRetired.SpliceTail(*group.m_pList);
-            group.m_pList.reset();
-        }
     }
 }
 
 void CNameIndex::BuildList(CObList& listDuplicates) {
     assert(listDuplicates.IsEmpty() && "the list is built only after Clear");
-    DosWaitForStatus();
-    DropGone();
+    // The first files' status is found with the walk, which hands over every status on its way
+    // before it goes.
     ReleaseRetired(-1);
     AddFirstRecords();
-    DosForgetLaterStatus();
+    EndWalk();
+    DropGone();
+    std::erase_if(m_arrGroups, [this](CGroup& group) {
+        if (group.m_pList->GetCount() >= 2)
+            return false;
+        m_listRetired.SpliceTail(*group.m_pList);
+        return true;
+    });
     ReleaseRetired(-1);
     // Inserting every group by a walk from the head of the list would be quadratic in the number
     // of duplicated names; sorting the groups once gives the same list.

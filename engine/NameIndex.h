@@ -8,11 +8,15 @@
 // built, a directory at a time. Every later file of a name gets its record at once, and its status
 // is read on another thread of the layer's while the walk goes on. A file whose status cannot be
 // had when it is wanted is left out of the list, and said to the lost-file handler.
+//
+// The index keeps the walk that fills it (CDosWalk): made for the first file, ended once the
+// list is built, when the index is cleared, or when the search ends without a list.
 #pragma once
 
 #include "core/ObList.h"
 #include "core/String.h"
 #include "dos/DirectoryScan.h"
+#include "dos/DosWalk.h"
 
 #include <cstdint>
 #include <functional>
@@ -54,6 +58,11 @@ public:
     // of its files could be listed.
     int GetCount() const { return m_nNames; }
     BOOL Contains(LPCSTR lpszName) const;
+
+    // The walk of the search that fills the index, made when first asked for.
+    CDosWalk& GetWalk();
+    // The walk ends: every status on its way is handed over and its threads end.
+    void EndWalk() { m_pWalk.reset(); }
 
     // Fills the empty listDuplicates: names ascending in lstrcmp order, each name's records most
     // recently found first. A name's first file that has gone since it was found, as its status
@@ -104,11 +113,12 @@ private:
     void ReportLost();
     std::uint32_t DirectoryOf(const CString& strDir);
     // Gives the name's first record its status where it waits for it, and adds it at the tail of
-    // its group; drops the groups left with fewer than two records.
+    // its group.
     void AddFirstRecords();
     void AddFirstRecords(std::size_t nFirst, std::size_t nEnd);
     void ReleaseRetired(int nCount);
 
+    std::unique_ptr<CDosWalk> m_pWalk;
     std::unique_ptr<CNameTable> m_pNames;
     int m_nNames = 0;
     std::vector<CGroup> m_arrGroups;          // every name found twice or more, in the order it was

@@ -8,25 +8,19 @@
 #include "res/Resource.h"
 #include "win/ToolTip.h"
 
+#include <chrono>
 #include <string>
 
 namespace {
 
 // A tooltip is not worth waiting for: a drive that does not answer (a network drive's server
-// stopped) gets a few tenths of a second, no message is let through meanwhile, and the tooltip
-// then says so.
-constexpr int HOVER_WAIT_SLICES = 20;
+// stopped) gets a fifth of a second, no message is let through meanwhile, and the tooltip then
+// says so.
+constexpr std::chrono::milliseconds HOVER_WAIT{200};
 
-struct CHoverWait {
-    int m_nSlices = 0;
-    bool m_bGivenUp = false;
-
-    static BOOL OnWaiting(void* pContext) {
-        auto* pThis = static_cast<CHoverWait*>(pContext);
-        pThis->m_bGivenUp = ++pThis->m_nSlices >= HOVER_WAIT_SLICES;
-        return !pThis->m_bGivenUp;
-    }
-};
+BOOL GiveUp(void*) {
+    return FALSE;
+}
 
 } // namespace
 
@@ -38,14 +32,13 @@ void CTwinlyView::OnMouseHover(UINT, CPoint point) {
     // Resolved afresh each time, as a delete would resolve it.
     std::string strHost;
     CString strTip;
-    CHoverWait wait;
-    DosSetWaitHandler(CHoverWait::OnWaiting, &wait);
-    const BOOL bFound =
-        CDosHostPathFinder().Find(pInfo->m_strPath + pInfo->m_strName, pInfo->GetFileId(), strHost);
-    DosSetWaitHandler(nullptr, nullptr);
+    CDosWait wait(GiveUp, nullptr);
+    wait.SetNoticed(HOVER_WAIT);
+    const BOOL bFound = CDosHostPathFinder(&wait).Find(pInfo->m_strPath + pInfo->m_strName,
+                                                       pInfo->GetFileId(), strHost);
     if (bFound)
         strTip = strHost.c_str();
     else
-        AfxLoadString(wait.m_bGivenUp ? IDS_DRIVE_NOT_ANSWERING : IDS_FILE_GONE, strTip);
+        AfxLoadString(wait.HasGivenUp() ? IDS_DRIVE_NOT_ANSWERING : IDS_FILE_GONE, strTip);
     ShowToolTip(m_hWnd, point, strTip, rcLine);
 }

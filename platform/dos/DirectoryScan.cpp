@@ -3,7 +3,7 @@
 #include "FileStatus.h"
 #include "Listing.h"
 #include "PathResolver.h"
-#include "StatusReaders.h"
+#include "WalkParts.h"
 #include "dos/ShortName.h"
 
 #include <utility>
@@ -18,7 +18,8 @@ unsigned CDosDirectoryScan::First(const char* pszPattern, unsigned nAttrib) {
     if (!pszPattern || !CPathResolver::Split(pszPattern, path))
         return DOS_ERROR_PATH_NOT_FOUND;
     CListingRef listing;
-    if (const unsigned nError = CPathResolver::OpenDirectory(path, listing))
+    if (const unsigned nError = CPathResolver::OpenDirectory(
+            path, listing, m_pWalk ? &m_pWalk->GetParts() : nullptr))
         return nError;
     m_nSearchAttrib = nAttrib;
     m_pattern = CDosPattern(path.m_strLast);
@@ -88,15 +89,12 @@ CDosLaterEntry CDosDirectoryScan::GetLaterEntry() const {
 }
 
 void CDosDirectoryScan::ReadStatusLater(CDosStatusDone pfnDone, void* pOwner, void* pItem) const {
-    if (m_pListing->GetEntry(m_nCurrent).m_bStatusLater &&
-        CStatusReaders::Request(*m_pListing, m_nCurrent, m_nSearchAttrib, pfnDone, pOwner, pItem))
+    if (m_pWalk && m_pListing->GetEntry(m_nCurrent).m_bStatusLater &&
+        m_pWalk->GetParts().m_statusReaders.Request(*m_pListing, m_nCurrent, m_nSearchAttrib,
+                                                    pfnDone, pOwner, pItem))
         return;
     CDosStatus status;
     int nError = 0;
     const bool bFound = ReadStatus(status, &nError);
     pfnDone(pOwner, pItem, bFound ? &status : nullptr, nError);
-}
-
-void DosWaitForStatus() {
-    CStatusReaders::WaitAll();
 }

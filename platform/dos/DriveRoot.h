@@ -5,3 +5,7 @@
 // is not mapped. The table owns the descriptor: a caller that keeps a directory opens its own
 // from it, so that swapping the host path for a link afterwards changes nothing.
 int DosDriveRootFd(char chDrive);
+// Whether a server over a network or a FUSE daemon serves drive chDrive's files, as the mount
+// table told when the table was read: the root of such a drive is read where a server that does
+// not answer cannot keep the program's thread.
+bool DosDriveIsServed(char chDrive);

@@ -1,7 +1,6 @@
 #include "dos/DriveTable.h"
 
 #include "DriveRoot.h"
-#include "LaterDirectories.h"
 #include "ListingCache.h"
 #include "core/FileDescriptor.h"
 #include "dos/MountTable.h"
@@ -29,6 +28,7 @@ struct CDrive {
     std::string m_strRoot; // empty when the letter is not mapped
     std::string m_strLabel;
     CFileDescriptor m_fdRoot;
+    bool m_bServed = false;
 };
 
 struct CDriveTable {
@@ -137,6 +137,7 @@ void Install(const std::vector<CDriveMapping>& arrDrives, const char* pszSource)
     RaiseOpenFileLimit();
     CDriveTable& table = Table();
     CloseRoots(table);
+    const std::vector<CMountEntry> arrMounts = CMountTable::ReadSystem();
     for (const CDriveMapping& drive : arrDrives) {
         CDrive& slot = table.m_arrDrives[static_cast<std::size_t>(drive.m_chDrive - 'a')];
         assert(!slot.m_fdRoot && "a table maps each letter once");
@@ -146,11 +147,11 @@ void Install(const std::vector<CDriveMapping>& arrDrives, const char* pszSource)
             ReportIgnored(pszSource, strEntry, std::strerror(errno));
             continue;
         }
-        slot = {drive.m_strRoot, DosLabel(drive.m_strLabel), std::move(fdRoot)};
+        const bool bServed = CMountTable::IsServed(arrMounts, fdRoot.Get());
+        slot = {drive.m_strRoot, DosLabel(drive.m_strLabel), std::move(fdRoot), bServed};
     }
     table.m_bLoaded = true;
-    CListingCache::Clear();
-    CLaterDirectories::Clear();
+    CListingCache::ForPlainSearches().Clear();
 }
 
 const CDrive* FindDrive(char chDrive) {
@@ -177,13 +178,17 @@ void DosSetDriveTable(const char* pszTable) {
 void DosReloadDriveTable() {
     CloseRoots(Table());
     Table().m_bLoaded = false;
-    CListingCache::Clear();
-    CLaterDirectories::Clear();
+    CListingCache::ForPlainSearches().Clear();
 }
 
 int DosDriveRootFd(char chDrive) {
     const CDrive* pDrive = FindDrive(chDrive);
     return pDrive ? pDrive->m_fdRoot.Get() : -1;
+}
+
+bool DosDriveIsServed(char chDrive) {
+    const CDrive* pDrive = FindDrive(chDrive);
+    return pDrive && pDrive->m_bServed;
 }
 
 DWORD DosGetLogicalDrives() {

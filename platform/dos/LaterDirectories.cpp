@@ -22,10 +22,12 @@ struct CDirectory {
     std::uint32_t m_nHostEnd;
 };
 
+} // namespace
+
 // Every directory's last key component and host name lie in one text, its key's hash leads to
 // it; the key itself is told again from the chain of parents, so that two keys of one hash
 // are never taken for each other.
-struct CTable {
+struct CLaterDirectories::CTable {
     std::string m_strNames;
     std::vector<CDirectory> m_arrDirectories;
     std::unordered_map<std::uint64_t, std::uint32_t> m_mapByKey;
@@ -71,6 +73,8 @@ struct CTable {
     }
 };
 
+namespace {
+
 CFileDescriptor OpenBeneath(int fdRoot, const char* pszPath) {
     open_how how{};
     how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
@@ -88,17 +92,16 @@ bool CanOpenBeneath() {
     return s_bCan;
 }
 
-CTable& Table() {
-    static auto* s_pTable = new CTable;
-    return *s_pTable;
-}
-
 } // namespace
+
+CLaterDirectories::CLaterDirectories() : m_pTable(std::make_unique<CTable>()) {}
+
+CLaterDirectories::~CLaterDirectories() = default;
 
 bool CLaterDirectories::Add(std::string_view strKey, std::string_view strHostName) {
     if (!CanOpenBeneath())
         return false;
-    CTable& table = Table();
+    CTable& table = *m_pTable;
     std::uint32_t nParent = NO_PARENT;
     std::string_view strLast = strKey;
     if (strKey.size() > 2) {
@@ -129,8 +132,8 @@ bool CLaterDirectories::Add(std::string_view strKey, std::string_view strHostNam
     return true;
 }
 
-bool CLaterDirectories::HostPathOf(std::string_view strKey, std::string& strPath) {
-    const CTable& table = Table();
+bool CLaterDirectories::HostPathOf(std::string_view strKey, std::string& strPath) const {
+    const CTable& table = *m_pTable;
     std::uint32_t nIndex = table.Find(strKey);
     if (nIndex == NO_PARENT)
         return false;
@@ -151,7 +154,7 @@ bool CLaterDirectories::HostPathOf(std::string_view strKey, std::string& strPath
     return true;
 }
 
-CFileDescriptor CLaterDirectories::Open(std::string_view strKey, int& nError) {
+CFileDescriptor CLaterDirectories::Open(std::string_view strKey, int& nError) const {
     std::string strPath;
     const int fdRoot = strKey.empty() ? -1 : DosDriveRootFd(strKey.front());
     if (fdRoot < 0 || !HostPathOf(strKey, strPath)) {
@@ -162,11 +165,4 @@ CFileDescriptor CLaterDirectories::Open(std::string_view strKey, int& nError) {
     if (!fdDir)
         nError = errno == ENOTDIR || errno == ELOOP || errno == EXDEV ? ENOENT : errno;
     return fdDir;
-}
-
-void CLaterDirectories::Clear() {
-    CTable& table = Table();
-    table.m_strNames.clear();
-    table.m_arrDirectories.clear();
-    table.m_mapByKey.clear();
 }

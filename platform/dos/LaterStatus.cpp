@@ -2,9 +2,8 @@
 #include "DriveContext.h"
 #include "DriveRoot.h"
 #include "FileStatus.h"
-#include "LaterDirectories.h"
 #include "PathResolver.h"
-#include "ReadAhead.h"
+#include "WalkParts.h"
 #include "dos/DirectoryScan.h"
 #include "dos/DosDate.h"
 #include "dos/ShortName.h"
@@ -119,9 +118,10 @@ void FindInListing(int fdDir, const CDriveContext& context, CWanted* pBegin, CWa
         SetUnfound(pBegin, pEnd, errno);
 }
 
-void FindInDirectory(const CDirectoryWanted& directory, CLocalTimeCache& localTime) {
+void FindInDirectory(const CLaterDirectories& later, const CDirectoryWanted& directory,
+                     CLocalTimeCache& localTime) {
     int nError = 0;
-    const CFileDescriptor fdOpened = CLaterDirectories::Open(directory.m_strKey, nError);
+    const CFileDescriptor fdOpened = later.Open(directory.m_strKey, nError);
     const int fdDir = fdOpened.Get();
     if (fdDir < 0) {
         SetUnfound(directory.m_pBegin, directory.m_pEnd, nError);
@@ -137,7 +137,8 @@ void FindInDirectory(const CDirectoryWanted& directory, CLocalTimeCache& localTi
 
 } // namespace
 
-void DosFindLaterStatus(CDosLaterRequest* arrRequests, std::size_t nCount) {
+void CDosWalk::FindLaterStatus(CDosLaterRequest* arrRequests, std::size_t nCount) {
+    m_pParts->m_statusReaders.WaitAll();
     std::vector<CWanted> arrWanted;
     arrWanted.reserve(nCount);
     for (std::size_t i = 0; i < nCount; ++i) {
@@ -180,18 +181,14 @@ void DosFindLaterStatus(CDosLaterRequest* arrRequests, std::size_t nCount) {
         CLocalTimeCache localTime;
         for (std::size_t i;
              (i = nNext.fetch_add(1, std::memory_order_relaxed)) < arrDirectories.size();)
-            FindInDirectory(arrDirectories[i], localTime);
+            FindInDirectory(m_pParts->m_later, arrDirectories[i], localTime);
     };
-    const std::size_t nThreads =
-        std::min<std::size_t>(CReadAhead::GetReaders(), arrDirectories.size() / MIN_PER_THREAD);
+    const std::size_t nThreads = std::min<std::size_t>(m_pParts->m_readAhead.GetReaders(),
+                                                       arrDirectories.size() / MIN_PER_THREAD);
     std::vector<std::thread> arrThreads;
     for (std::size_t i = 1; i < nThreads; ++i)
         arrThreads.emplace_back(FindSome);
     FindSome();
     for (std::thread& thread : arrThreads)
         thread.join();
-}
-
-void DosForgetLaterStatus() {
-    CLaterDirectories::Clear();
 }

@@ -1,7 +1,6 @@
 #include "ListedFile.h"
 
 #include "DriveRoot.h"
-#include "DriveWait.h"
 #include "PathResolver.h"
 #include "dos/DosPattern.h"
 #include "dos/DriveTable.h"
@@ -43,13 +42,13 @@ std::string RootHostPath(char chDrive) {
 }
 
 // CListedFile::IsFile for the entry of directory, looked at on a thread of the layer where the
-// drive is served and this thread must not wait for it in one piece (see CDriveWait); false
+// drive is served and this thread must not wait for it in one piece (see CDosWait); false
 // also when the wait is given up.
 bool IsListedFile(const CDosListing& directory, const CDosListing::CEntry& entry,
-                  const CDosFileId& fileId, BYTE& nAttrib) {
+                  const CDosFileId& fileId, BYTE& nAttrib, CDosWait& wait) {
     const std::shared_ptr<const CDriveContext>& pContext = directory.GetContext();
     CFileDescriptor fdDir =
-        pContext->IsServed() ? CDriveWait::CopyForAside(directory.GetFd()) : CFileDescriptor();
+        pContext->IsServed() ? wait.CopyForAside(directory.GetFd()) : CFileDescriptor();
     if (!fdDir)
         return CListedFile::IsFile(*pContext, directory.GetFd(), directory.HostName(entry), fileId,
                                    nAttrib);
@@ -64,7 +63,7 @@ bool IsListedFile(const CDosListing& directory, const CDosListing::CEntry& entry
     };
     auto pLook = std::make_shared<CLook>(
         CLook{pContext, std::move(fdDir), directory.HostName(entry), fileId});
-    if (!CDriveWait::RunAside([pLook] {
+    if (!wait.RunAside([pLook] {
             pLook->m_bFile =
                 CListedFile::IsFile(*pLook->m_pContext, pLook->m_fdDir.Get(),
                                     pLook->m_strName.c_str(), pLook->m_fileId, pLook->m_nAttrib);
@@ -89,7 +88,7 @@ bool CListedFile::IsFile(const CDriveContext& context, int fdDir, const char* ps
     return true;
 }
 
-bool CListedFile::Find(const char* pszPath, const CDosFileId& fileId) {
+bool CListedFile::Find(const char* pszPath, const CDosFileId& fileId, CDosWait& wait) {
     m_pEntry = nullptr;
     CDosPath path;
     char szShort[CShortName::MAX_LENGTH + 1];
@@ -97,12 +96,12 @@ bool CListedFile::Find(const char* pszPath, const CDosFileId& fileId) {
         CDosPattern::HasWildcards(path.m_strLast) ||
         !CShortName::Normalize(path.m_strLast, szShort))
         return false;
-    if (CPathResolver::OpenChain(path, m_arrChain) != 0)
+    if (CPathResolver::OpenChain(path, m_arrChain, wait) != 0)
         return false;
     const CDosListing& directory = *m_arrChain.back().Get();
     const CDosListing::CEntry* pEntry = directory.FindShort(szShort);
     // Checked again at the last moment: the listing may be a moment old or older.
-    if (!pEntry || !IsListedFile(directory, *pEntry, fileId, m_nAttrib))
+    if (!pEntry || !IsListedFile(directory, *pEntry, fileId, m_nAttrib, wait))
         return false;
     m_chDrive = path.m_chDrive;
     m_arrShortDirs.clear();

@@ -4,6 +4,7 @@
 
 #include "Listing.h"
 #include "core/Types.h"
+#include "dos/DosWait.h"
 #include "dos/Find.h"
 
 #include <string>
@@ -14,8 +15,8 @@ public:
     // Resolves pszPath ("c:\dir\file.txt", any case) afresh from the drive's root and checks,
     // as the last step, that the host file there is the one fileId names (IsFile).
     // The directories on the way stay open until the next call, which reuses those that lie
-    // on its path.
-    bool Find(const char* pszPath, const CDosFileId& fileId);
+    // on its path. A served drive is waited for through wait.
+    bool Find(const char* pszPath, const CDosFileId& fileId, CDosWait& wait);
 
     // Whether pszName in fdDir is, at this moment, the file fileId names: a regular file of
     // the drive (not one mounted there) with that identity. Its attributes in nAttrib.

@@ -2,10 +2,8 @@
 
 #include "AliasRegistry.h"
 #include "FileStatus.h"
-#include "ListingCache.h"
 #include "NameHash.h"
-#include "ReadAhead.h"
-#include "StatusReaders.h"
+#include "WalkParts.h"
 #include "dos/DosDate.h"
 #include "dos/Find.h"
 #include "dos/ShortName.h"
@@ -72,9 +70,14 @@ CListingRef CDosListing::Finish(CSoleListing pListing, std::string strKey) {
 void CDosListing::Release() {
     if (--m_nRefs != 0)
         return;
-    CListingCache::Forget(this);
-    CStatusReaders::Forget(*this);
-    CReadAhead::Dispose(CSoleListing(this));
+    if (!m_pWalk) {
+        CListingCache::ForPlainSearches().Forget(this);
+        delete this;
+        return;
+    }
+    m_pWalk->m_cache.Forget(this);
+    m_pWalk->m_statusReaders.Forget(*this);
+    m_pWalk->m_readAhead.Dispose(CSoleListing(this));
 }
 
 void CDosListing::AddName(std::string_view strName) {

@@ -6,6 +6,7 @@
 #include "core/FileDescriptor.h"
 #include "core/Types.h"
 #include "dos/DosDate.h"
+#include "dos/DosWalk.h"
 #include "dos/Find.h"
 #include "dos/ListingRef.h"
 
@@ -70,6 +71,10 @@ public:
     // Whether the files of entries read without their status can be found again once the
     // listing has gone (see CLaterDirectories); set by the one who opened it.
     void SetFindableLater(bool bFindable) { m_bFindableLater = bFindable; }
+    // The walk the listing was read for, which it leaves when it goes; nullptr for a plain
+    // search.
+    void SetWalk(CDosWalk::CParts* pWalk) { m_pWalk = pWalk; }
+    CDosWalk::CParts* GetWalk() const { return m_pWalk; }
     bool IsFindableLater() const { return m_bFindableLater && m_pContext->HasStableInodes(); }
 
     int GetFd() const { return m_fdDir.Get(); }
@@ -121,6 +126,7 @@ private:
     int m_nReadError = 0;
     unsigned m_nRefs = 1;
     bool m_bFindableLater = false;
+    CDosWalk::CParts* m_pWalk = nullptr;
     std::shared_ptr<const CDriveContext> m_pContext;
     std::string m_strKey;
     std::vector<char> m_arrNames;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <string>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -99,7 +100,8 @@ bool ParseLine(std::string_view strLine, CMountEntry& mount) {
         return false;
     unsigned nMajor = 0;
     unsigned nMinor = 0;
-    if (std::sscanf(std::string(arrFields[2]).c_str(), "%u:%u", &nMajor, &nMinor) != 2)
+    if (std::sscanf(std::string(arrFields[0]).c_str(), "%lu", &mount.m_nMountId) != 1 ||
+        std::sscanf(std::string(arrFields[2]).c_str(), "%u:%u", &nMajor, &nMinor) != 2)
         return false;
     mount.m_nDevice = makedev(nMajor, nMinor);
     mount.m_strRoot = UnescapeOctal(arrFields[3]);
@@ -172,9 +174,33 @@ std::map<dev_t, std::string> CMountTable::ReadLabels(const char* pszDirectory) {
     return mapLabels;
 }
 
-std::vector<CDriveMapping> CMountTable::FromSystem() {
+std::vector<CMountEntry> CMountTable::ReadSystem() {
     std::ifstream file("/proc/self/mountinfo");
     const std::string strText((std::istreambuf_iterator<char>(file)),
                               std::istreambuf_iterator<char>());
-    return AssignDrives(Parse(strText), ReadLabels("/dev/disk/by-label"));
+    return Parse(strText);
+}
+
+std::vector<CDriveMapping> CMountTable::FromSystem() {
+    return AssignDrives(ReadSystem(), ReadLabels("/dev/disk/by-label"));
+}
+
+bool CMountTable::IsServedType(std::string_view strType) {
+    return strType == "fuse" || strType == "fuseblk" || strType.starts_with("fuse.") ||
+           (IsOneOf(strType, NETWORK_TYPES));
+}
+
+bool CMountTable::IsServed(const std::vector<CMountEntry>& arrMounts, int fd) {
+    std::ifstream file("/proc/self/fdinfo/" + std::to_string(fd));
+    std::string strLine;
+    unsigned long nMountId = 0;
+    while (std::getline(file, strLine)) {
+        if (std::sscanf(strLine.c_str(), "mnt_id: %lu", &nMountId) != 1)
+            continue;
+        const auto itMount =
+            std::find_if(arrMounts.begin(), arrMounts.end(),
+                         [nMountId](const CMountEntry& mount) { return mount.m_nMountId == nMountId; });
+        return itMount == arrMounts.end() || IsServedType(itMount->m_strType);
+    }
+    return true;
 }

@@ -1,10 +1,7 @@
 #include "PathResolver.h"
 
 #include "DriveRoot.h"
-#include "DriveWait.h"
-#include "LaterDirectories.h"
-#include "ListingCache.h"
-#include "ReadAhead.h"
+#include "WalkParts.h"
 #include "dos/Find.h"
 #include "dos/ShortName.h"
 
@@ -23,15 +20,23 @@ constexpr int DIRECTORY_FLAGS = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 using CShortBuffer = std::array<char, CShortName::MAX_LENGTH + 1>;
 
-void (*g_pfnUnread)(const char*, int) = nullptr;
+// What a resolution uses of the walk it is for: its wait, and where it has one (plain
+// searches have none), what it remembers and reads ahead.
+struct CResolution {
+    CDosWalk::CParts* m_pWalk;
+    CDosWait& m_wait;
 
-// A directory that cannot be opened yields no entries, as DOS gave none, and one that cannot be
-// read whole yields what could be; the caller is told either way, so that a search does not find
-// less without a word.
-void ReportUnread(const std::string& strKey, int nError) {
-    if (g_pfnUnread)
-        g_pfnUnread(strKey.c_str(), nError);
-}
+    // A directory that cannot be opened yields no entries, as DOS gave none, and one that
+    // cannot be read whole yields what could be; the walk is told either way, so that a search
+    // does not find less without a word.
+    void ReportUnread(const std::string& strKey, int nError) const {
+        if (m_pWalk)
+            m_pWalk->ReportUnread(strKey, nError);
+    }
+    bool RemembersLater(std::string_view strKey, std::string_view strHostName) const {
+        return m_pWalk && m_pWalk->m_later.Add(strKey, strHostName);
+    }
+};
 
 // An error opening a directory that the search is told of. A directory removed, or replaced
 // by an entry of another kind, since its parent was read has gone as a vanished file has:
@@ -41,9 +46,10 @@ bool IsUnreadError(int nError) {
 }
 
 // A listing read now, by this thread or a reader, as its caller takes it.
-CListingRef Taken(CListingRef listing) {
+CListingRef Taken(CListingRef listing, const CResolution& resolution) {
     if (listing->GetReadError() != 0)
-        ReportUnread(listing->GetKey(), listing->GetReadError());
+        resolution.ReportUnread(listing->GetKey(), listing->GetReadError());
+    listing->SetWalk(resolution.m_pWalk);
     return listing;
 }
 
@@ -114,77 +120,78 @@ struct CDirectoryRead {
 
 // Opens and reads pszName below fdParent (see CDirectoryRead), its files' status left for later
 // where they can be found again then (strHostName is its name in its parent, "" for the root).
-// On a served drive, or for a root, whose drive is not known yet, a thread of the layer reads
-// while this one waits and lets its user in (see CDriveWait).
+// On a served drive (bServed), a thread of the layer reads while this one waits and lets its
+// user in (see CDosWait).
 CListingRef ReadOpened(int fdParent, const char* pszName,
-                       std::shared_ptr<const CDriveContext> pContext, std::string strKey,
-                       std::string_view strHostName, bool bStatusLater) {
+                       std::shared_ptr<const CDriveContext> pContext, bool bServed,
+                       std::string strKey, std::string_view strHostName, bool bStatusLater,
+                       const CResolution& resolution) {
     CDirectoryRead read;
     read.m_fdParent = fdParent;
     read.m_strName = pszName;
-    const bool bAside = !pContext || pContext->IsServed();
     read.m_pContext = std::move(pContext);
-    read.m_bStatusLater = bStatusLater && CLaterDirectories::Add(strKey, strHostName);
-    CFileDescriptor fdParentCopy = bAside ? CDriveWait::CopyForAside(fdParent) : CFileDescriptor();
+    read.m_bStatusLater = bStatusLater && resolution.RemembersLater(strKey, strHostName);
+    CFileDescriptor fdParentCopy =
+        bServed ? resolution.m_wait.CopyForAside(fdParent) : CFileDescriptor();
     if (!fdParentCopy) {
         read.Run();
     } else {
         read.m_fdParent = fdParentCopy.Get();
         read.m_fdParentCopy = std::move(fdParentCopy);
         auto pRead = std::make_shared<CDirectoryRead>(std::move(read));
-        if (!CDriveWait::RunAside([pRead] { pRead->Run(); }))
+        if (!resolution.m_wait.RunAside([pRead] { pRead->Run(); }))
             return {};
         read = std::move(*pRead);
     }
     if (read.m_nOpenError != 0 && IsUnreadError(read.m_nOpenError))
-        ReportUnread(strKey, read.m_nOpenError);
+        resolution.ReportUnread(strKey, read.m_nOpenError);
     if (!read.m_pListing)
         return {};
-    CListingRef listing = Taken(CDosListing::Finish(std::move(read.m_pListing), std::move(strKey)));
+    CListingRef listing =
+        Taken(CDosListing::Finish(std::move(read.m_pListing), std::move(strKey)), resolution);
     listing->SetFindableLater(read.m_bStatusLater);
     return listing;
 }
 
 // A fresh open of the root the table holds, with its own position for reading: the drive is
 // the directory opened with the table, whatever its host path leads to now.
-CListingRef OpenRoot(char chDrive, const CKeys& keys, bool bStatusLater) {
-    if (CDriveWait::HasGivenUp())
-        return {};
+// A local drive's root is read on this thread, as every local directory is.
+CListingRef OpenRoot(char chDrive, const CKeys& keys, bool bStatusLater,
+                     const CResolution& resolution) {
     const int fdHeld = DosDriveRootFd(chDrive);
-    if (fdHeld < 0)
+    const bool bServed = DosDriveIsServed(chDrive);
+    if (fdHeld < 0 || (bServed && resolution.m_wait.HasGivenUp()))
         return {};
-    return ReadOpened(fdHeld, ".", nullptr, keys.KeyAt(0), "", bStatusLater);
+    return ReadOpened(fdHeld, ".", nullptr, bServed, keys.KeyAt(0), "", bStatusLater, resolution);
 }
 
 // The subdirectory pszShort of parent, which must be a directory on the drive's device.
-// bReadAhead takes it from the readers when they have read it.
+// A walk takes it from its readers when they have read it.
 CListingRef OpenChild(const CDosListing& parent, const char* pszShort, std::string strKey,
-                      bool bReadAhead, bool bStatusLater) {
+                      bool bStatusLater, const CResolution& resolution) {
     const CDosListing::CEntry* pEntry = parent.FindShort(pszShort);
     if (!pEntry || (pEntry->m_nAttrib & _A_SUBDIR) == 0 || (pEntry->m_nAttrib & _A_SYSTEM) != 0)
         return {};
     bool bRejected = false;
     const auto nEntry = static_cast<std::uint32_t>(pEntry - &parent.GetEntry(0));
-    if (bReadAhead) {
-        if (CListingRef read = CReadAhead::Take(parent, nEntry, strKey, bRejected)) {
+    if (resolution.m_pWalk) {
+        if (CListingRef read =
+                resolution.m_pWalk->m_readAhead.Take(parent, nEntry, strKey, bRejected)) {
             // Read without the files' status, which must then be read while it lives where
             // they cannot be found again.
             read->SetFindableLater(
-                CLaterDirectories::Add(read->GetKey(), parent.HostName(*pEntry)));
-            return Taken(std::move(read));
+                resolution.RemembersLater(read->GetKey(), parent.HostName(*pEntry)));
+            return Taken(std::move(read), resolution);
         }
     }
-    if (bRejected || CDriveWait::HasGivenUp())
+    const bool bServed = parent.GetContext()->IsServed();
+    if (bRejected || (bServed && resolution.m_wait.HasGivenUp()))
         return {};
-    return ReadOpened(parent.GetFd(), parent.HostName(*pEntry), parent.GetContext(),
-                      std::move(strKey), parent.HostName(*pEntry), bStatusLater);
+    return ReadOpened(parent.GetFd(), parent.HostName(*pEntry), parent.GetContext(), bServed,
+                      std::move(strKey), parent.HostName(*pEntry), bStatusLater, resolution);
 }
 
 } // namespace
-
-void DosSetUnreadDirectoryHandler(void (*pfnHandler)(const char* pszDirectory, int nError)) {
-    g_pfnUnread = pfnHandler;
-}
 
 bool CPathResolver::Split(std::string_view strPath, CDosPath& path) {
     if (strPath.size() < 3 || strPath[1] != ':' || strPath[2] != '\\')
@@ -219,35 +226,42 @@ bool CPathResolver::KeyOf(std::string_view strDirectory, std::string& strKey) {
     return true;
 }
 
-unsigned CPathResolver::OpenDirectory(const CDosPath& path, CListingRef& listing) {
+unsigned CPathResolver::OpenDirectory(const CDosPath& path, CListingRef& listing,
+                                      CDosWalk::CParts* pWalk) {
     CKeys keys;
     if (!MakeKeys(path, keys))
         return DOS_ERROR_PATH_NOT_FOUND;
+    CDosWait plainWait;
+    const CResolution resolution{pWalk, pWalk ? pWalk->m_wait : plainWait};
+    CListingCache& cache = pWalk ? pWalk->m_cache : CListingCache::ForPlainSearches();
     const std::size_t nTarget = path.m_arrDirs.size();
     CListingRef current;
     std::size_t nDepth = 0;
     for (std::size_t d = nTarget; d-- > 0;) {
         if (CDosListing* pCached =
-                CListingCache::Find(std::string_view(keys.m_strKey).substr(0, keys.m_arrEnds[d]))) {
+                cache.Find(std::string_view(keys.m_strKey).substr(0, keys.m_arrEnds[d]))) {
             current = CListingRef(*pCached);
             nDepth = d;
             break;
         }
     }
     if (!current)
-        current = OpenRoot(path.m_chDrive, keys, true);
+        current = OpenRoot(path.m_chDrive, keys, true, resolution);
     for (; current && nDepth < nTarget; ++nDepth)
         current = OpenChild(*current.Get(), keys.m_arrShort[nDepth].data(), keys.KeyAt(nDepth + 1),
-                            true, true);
+                            true, resolution);
     if (!current)
         return DOS_ERROR_PATH_NOT_FOUND;
-    CListingCache::Insert(current.Get());
-    CReadAhead::Submit(*current.Get());
+    cache.Insert(current.Get());
+    if (pWalk)
+        pWalk->m_readAhead.Submit(*current.Get());
     listing = std::move(current);
     return 0;
 }
 
-unsigned CPathResolver::OpenChain(const CDosPath& path, std::vector<CListingRef>& arrChain) {
+unsigned CPathResolver::OpenChain(const CDosPath& path, std::vector<CListingRef>& arrChain,
+                                  CDosWait& wait) {
+    const CResolution resolution{nullptr, wait};
     CKeys keys;
     if (!MakeKeys(path, keys)) {
         arrChain.clear();
@@ -260,14 +274,14 @@ unsigned CPathResolver::OpenChain(const CDosPath& path, std::vector<CListingRef>
         ++nKept;
     arrChain.erase(arrChain.begin() + static_cast<std::ptrdiff_t>(nKept), arrChain.end());
     if (arrChain.empty()) {
-        CListingRef root = OpenRoot(path.m_chDrive, keys, false);
+        CListingRef root = OpenRoot(path.m_chDrive, keys, false, resolution);
         if (!root)
             return DOS_ERROR_PATH_NOT_FOUND;
         arrChain.push_back(std::move(root));
     }
     for (std::size_t nDepth = arrChain.size() - 1; nDepth < nTarget; ++nDepth) {
         CListingRef child = OpenChild(*arrChain.back().Get(), keys.m_arrShort[nDepth].data(),
-                                      keys.KeyAt(nDepth + 1), false, false);
+                                      keys.KeyAt(nDepth + 1), false, resolution);
         if (!child)
             return DOS_ERROR_PATH_NOT_FOUND;
         arrChain.push_back(std::move(child));

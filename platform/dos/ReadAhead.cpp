@@ -1,6 +1,5 @@
 #include "ReadAhead.h"
 
-#include "DriveWait.h"
 #include "Listing.h"
 #include "ReadAheadTree.h"
 
@@ -44,16 +43,18 @@ unsigned ReadersSet() {
     return 0;
 }
 
-class CPool {
+} // namespace
+
+// The readers' threads share it: a pool whose readers the walk gave up waiting for is left to
+// them, and goes with the last of them.
+class CReadAhead::CPool : public std::enable_shared_from_this<CPool> {
 public:
-    // Never destroyed, so that a listing released while the process exits still finds it. A
-    // pool whose readers the walk gave up waiting for is left to them, and the next walk gets
-    // a new one.
-    static CPool& Get() {
-        if (!s_pPool)
-            s_pPool = new CPool;
-        return *s_pPool;
-    }
+    CPool()
+        : m_nMaxAhead(MaxAhead()), m_nReadersSet(ReadersSet()),
+          m_nLocalReaders(!IsOn()              ? 1
+                          : m_nReadersSet != 0 ? m_nReadersSet
+                                               : std::clamp(std::thread::hardware_concurrency(), 1u,
+                                                            CReadAhead::DEFAULT_READERS)) {}
 
     bool IsOn() const { return m_nMaxAhead >= MIN_AHEAD && m_nReadersSet != 1; }
     unsigned GetReaders() const { return m_nLocalReaders; }
@@ -80,7 +81,10 @@ public:
             StartReaders(listing);
     }
 
-    CSoleListing Take(const CDosListing& parent, std::uint32_t nEntry, bool& bRejected) {
+    bool IsAbandoned() const { return m_bAbandoned; }
+
+    CSoleListing Take(CDosWait& wait, const CDosListing& parent, std::uint32_t nEntry,
+                      bool& bRejected) {
         std::unique_lock lock(m_mutex);
         const auto itRecord = m_mapRecords.find(&parent);
         if (itRecord == m_mapRecords.end())
@@ -103,9 +107,9 @@ public:
             pNode = &StartNode(record, nChild);
             lock.unlock();
             if (record.m_pContext->IsServed()) {
-                CDriveWait::RunAside([this, &record, pNode, nChild] {
-                    std::unique_lock lockAside(m_mutex, std::defer_lock);
-                    Read(record, *pNode, nChild, lockAside);
+                wait.RunAside([pSelf = shared_from_this(), &record, pNode, nChild] {
+                    std::unique_lock lockAside(pSelf->m_mutex, std::defer_lock);
+                    pSelf->Read(record, *pNode, nChild, lockAside);
                 });
                 lock.lock();
             } else {
@@ -114,8 +118,8 @@ public:
         }
         if (!pNode->m_bDone) {
             m_bWalkWaits = true;
-            const bool bDone =
-                CDriveWait::Until(lock, m_cvDone, [pNode] { return pNode->m_bDone; });
+            const bool bDone = wait.Until(lock, m_cvDone, record.m_pContext->IsServed(),
+                                          [pNode] { return pNode->m_bDone; });
             m_bWalkWaits = false;
             if (!bDone)
                 return nullptr; // the node is the readers' until they end
@@ -133,7 +137,7 @@ public:
         return pListing;
     }
 
-    void Dispose(CSoleListing pListing) {
+    void Dispose(CDosWait& wait, CSoleListing pListing) {
         if (pListing.get() == m_pTaken)
             m_pTaken = nullptr;
         if (!m_bWalking)
@@ -147,7 +151,7 @@ public:
         if (bRecorded) {
             lock.lock();
             m_arrRecorded.erase(std::next(itRecorded).base());
-            Drop(pListing, lock);
+            Drop(&wait, pListing, lock);
         }
         // Closed here, as the walk would: a released listing holds no descriptor, but for one
         // whose readers were given up on.
@@ -161,7 +165,7 @@ public:
             lock.lock();
         }
         if (m_arrRecorded.empty()) {
-            End(lock);
+            End(wait, lock);
             return;
         }
         // Only while a reader is awake: one asleep is not woken for this, and none sleeps while
@@ -178,13 +182,6 @@ public:
     }
 
 private:
-    CPool()
-        : m_nMaxAhead(MaxAhead()), m_nReadersSet(ReadersSet()),
-          m_nLocalReaders(!IsOn()              ? 1
-                          : m_nReadersSet != 0 ? m_nReadersSet
-                                               : std::clamp(std::thread::hardware_concurrency(), 1u,
-                                                            CReadAhead::DEFAULT_READERS)) {}
-
     // The threads that read the drive of context, the program's included: where the files are
     // served, each answer costs a round trip more than it costs work, and the readers are as
     // many as keep the link busy, whatever the cores.
@@ -208,10 +205,11 @@ private:
 
     void StartReaders(const CDosListing& listing) {
         m_bWalking = true;
+        m_bServed = listing.GetContext()->IsServed();
         const unsigned nReaders = ReadersFor(*listing.GetContext());
         for (unsigned i = 1; i < nReaders; ++i) {
             try {
-                m_arrThreads.emplace_back([this] { Work(); });
+                m_arrThreads.emplace_back([pSelf = shared_from_this()] { pSelf->Work(); });
             } catch (const std::system_error&) {
                 // The system gives no more threads: fewer read ahead, or none, and the walk
                 // reads the rest itself.
@@ -222,14 +220,14 @@ private:
 
     // The walk has released every listing it recorded, and with them everything read below:
     // the readers free what is left to free, finish what they are at, and end.
-    // Given up waiting for them, the walk leaves them the pool, and the next walk has a new one.
-    void End(std::unique_lock<std::mutex>& lock) {
+    // Given up waiting for them, the walk leaves them the pool, and reads on with a new one.
+    void End(CDosWait& wait, std::unique_lock<std::mutex>& lock) {
         std::move(m_arrReleased.begin(), m_arrReleased.end(), std::back_inserter(m_arrDisposed));
         m_arrReleased.clear();
         m_bEnding = true;
         m_cvWork.notify_all();
         m_bWalkWaits = true;
-        const bool bEnded = CDriveWait::Until(lock, m_cvDone, [this] {
+        const bool bEnded = wait.Until(lock, m_cvDone, m_bServed, [this] {
             return m_nEnded == m_arrThreads.size() && m_arrOrphans.empty() && m_arrLeft.empty();
         });
         m_bWalkWaits = false;
@@ -237,7 +235,7 @@ private:
         if (!bEnded) {
             for (std::thread& thread : m_arrThreads)
                 thread.detach();
-            s_pPool = nullptr;
+            m_bAbandoned = true;
             return;
         }
         for (std::thread& thread : m_arrThreads)
@@ -326,7 +324,7 @@ private:
         if (!node.m_pParent) {
             // Its parent went while it was read.
             Release(node);
-            DropListing(node, lock);
+            DropListing(nullptr, node, lock);
             m_arrOrphans.erase(std::find_if(m_arrOrphans.begin(), m_arrOrphans.end(),
                                             [&node](const auto& p) { return p.get() == &node; }));
             Changed();
@@ -341,10 +339,10 @@ private:
     }
 
     // A listing that was read ahead, and what was read below it, go.
-    void DropListing(CReadNode& node, std::unique_lock<std::mutex>& lock) {
+    void DropListing(CDosWait* pWait, CReadNode& node, std::unique_lock<std::mutex>& lock) {
         if (!node.m_pListing)
             return;
-        Drop(node.m_pListing, lock);
+        Drop(pWait, node.m_pListing, lock);
         node.m_pListing.reset();
     }
 
@@ -352,8 +350,9 @@ private:
     // when it next looks. Returns once no reader uses pListing's descriptor or names any more,
     // which a reader that was told to stop does after one buffer of entries at most, or an
     // opening that waits for a server does once it is answered. When the wait is given up,
-    // pListing is taken from the caller and goes with the last of those readers.
-    void Drop(CSoleListing& pListing, std::unique_lock<std::mutex>& lock) {
+    // pListing is taken from the caller and goes with the last of those readers. A reader
+    // (without pWait) waits in one piece.
+    void Drop(CDosWait* pWait, CSoleListing& pListing, std::unique_lock<std::mutex>& lock) {
         const auto it = m_mapRecords.find(pListing.get());
         if (it == m_mapRecords.end())
             return;
@@ -372,13 +371,17 @@ private:
         }
         for (const std::unique_ptr<CReadNode>& pNode : arrRead) {
             Release(*pNode);
-            DropListing(*pNode, lock);
+            DropListing(pWait, *pNode, lock);
         }
         if (pRecord->m_nReading == 0)
             return;
+        const auto isEnded = [&pRecord] { return pRecord->m_nReading == 0; };
         m_bWalkWaits = true;
-        const bool bEnded =
-            CDriveWait::Until(lock, m_cvDone, [&pRecord] { return pRecord->m_nReading == 0; });
+        bool bEnded = true;
+        if (pWait)
+            bEnded = pWait->Until(lock, m_cvDone, pRecord->m_pContext->IsServed(), isEnded);
+        else
+            m_cvDone.wait(lock, isEnded);
         m_bWalkWaits = false;
         if (bEnded)
             return;
@@ -431,8 +434,6 @@ private:
             m_cvDone.notify_all();
     }
 
-    static inline CPool* s_pPool = nullptr;
-
     const std::size_t m_nMaxAhead;
     const unsigned m_nReadersSet; // TWINSCAN_READERS, or 0
     const unsigned m_nLocalReaders;
@@ -456,6 +457,8 @@ private:
     // the listing taken last, the listings the walk holds that have a record, and those it
     // released not yet handed over.
     bool m_bWalking = false;
+    bool m_bServed = false;    // the drive the readers started for is served
+    bool m_bAbandoned = false; // its readers are left to end alone
     std::vector<std::thread> m_arrThreads;
     std::uint64_t m_nTrees = 0;
     const CDosListing* m_pTaken = nullptr;
@@ -463,32 +466,34 @@ private:
     std::vector<CSoleListing> m_arrReleased;
 };
 
-} // namespace
+CReadAhead::CReadAhead(CDosWait& wait) : m_wait(wait), m_pPool(std::make_shared<CPool>()) {}
+
+CReadAhead::~CReadAhead() = default;
 
 void CReadAhead::Submit(const CDosListing& listing) {
-    CPool& pool = CPool::Get();
-    if (pool.IsOn())
-        pool.Submit(listing);
+    if (m_pPool->IsOn())
+        m_pPool->Submit(listing);
 }
 
-unsigned CReadAhead::GetReaders() {
-    return CPool::Get().GetReaders();
+unsigned CReadAhead::GetReaders() const {
+    return m_pPool->GetReaders();
 }
 
 CListingRef CReadAhead::Take(const CDosListing& parent, std::uint32_t nEntry,
                              const std::string& strKey, bool& bRejected) {
     bRejected = false;
-    CPool& pool = CPool::Get();
-    if (!pool.IsOn())
+    if (!m_pPool->IsOn())
         return {};
-    CSoleListing pListing = pool.Take(parent, nEntry, bRejected);
+    CSoleListing pListing = m_pPool->Take(m_wait, parent, nEntry, bRejected);
     if (!pListing)
         return {};
     return CDosListing::Finish(std::move(pListing), strKey);
 }
 
 void CReadAhead::Dispose(CSoleListing pListing) {
-    CPool& pool = CPool::Get();
-    if (pool.IsOn())
-        pool.Dispose(std::move(pListing));
+    if (!m_pPool->IsOn())
+        return;
+    m_pPool->Dispose(m_wait, std::move(pListing));
+    if (m_pPool->IsAbandoned())
+        m_pPool = std::make_shared<CPool>();
 }

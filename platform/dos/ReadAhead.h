@@ -18,12 +18,12 @@
 // before the parent's directory closes. A listing the walk releases closes its directory at
 // once; a reader frees its memory.
 //
-// The readers are the walk's: they start when it first submits a listing whose
-// subdirectories it will enter, and are joined when it has released the last listing it
-// recorded (its end, or its cancellation, which looks the same from here). No thread outlives
-// the walk, and the next walk starts readers of its own, but where the walk gave up waiting
-// for a drive (see CDriveWait): the readers still waiting for it then keep what they read
-// from, and end when they are answered.
+// The readers are the walk's (one CReadAhead a CDosWalk): they start when it first submits a
+// listing whose subdirectories it will enter, and are joined when it has released the last
+// listing it recorded (the end of a drive's walk, or its cancellation, which looks the same
+// from here). No thread outlives the walk, but where the walk gave up waiting for a served
+// drive (see CDosWait): the readers still waiting for it then keep what they read from, and
+// end when they are answered. A wait for the readers of a local drive is never given up.
 //
 // TWINSCAN_READERS=N reads with N threads in all, the program's included; 1 turns reading
 // ahead off. Without it, one thread per core up to DEFAULT_READERS, and on a drive whose files
@@ -35,7 +35,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+class CDosWait;
 
 class CReadAhead {
 public:
@@ -45,18 +48,30 @@ public:
     static constexpr unsigned MAX_AHEAD = 512;
     static constexpr std::size_t MAX_ENTRIES_AHEAD = std::size_t{1} << 13;
 
+    // Waits for the readers through wait.
+    explicit CReadAhead(CDosWait& wait);
+    ~CReadAhead();
+    CReadAhead(const CReadAhead&) = delete;
+    CReadAhead& operator=(const CReadAhead&) = delete;
+
     // Has the subdirectories that a search for directories enters (neither hidden nor system)
     // read ahead for a listing the program has just read itself; the latest comes first.
-    static void Submit(const CDosListing& listing);
+    void Submit(const CDosListing& listing);
     // How many threads read, the program's included.
-    static unsigned GetReaders();
+    unsigned GetReaders() const;
     // The finished listing of the subdirectory that entry nEntry of parent names, under the
     // DOS path strKey, when the readers know it, else none (the caller reads it itself).
     // Waits while a reader is at it. bRejected is set when the directory turned out not to be
     // one to enter (another mount now covers it).
-    static CListingRef Take(const CDosListing& parent, std::uint32_t nEntry,
+    CListingRef Take(const CDosListing& parent, std::uint32_t nEntry,
                             const std::string& strKey, bool& bRejected);
     // The last reference to pListing went: nothing below it is read any further, its directory
     // closes, and it is freed, by a reader where one is at hand.
-    static void Dispose(CSoleListing pListing);
+    void Dispose(CSoleListing pListing);
+
+private:
+    class CPool;
+
+    CDosWait& m_wait;
+    std::shared_ptr<CPool> m_pPool;
 };

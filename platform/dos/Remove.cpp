@@ -23,7 +23,8 @@ bool IsRemovable(const CDriveContext& context, int fdDir, const char* pszName,
 
 int DosRemove(const char* pszPath, const CDosFileId& fileId, std::string* pstrLeftAt) {
     CListedFile file;
-    if (!file.Find(pszPath, fileId) || (file.GetAttrib() & NOT_REMOVABLE) != 0)
+    CDosWait wait;
+    if (!file.Find(pszPath, fileId, wait) || (file.GetAttrib() & NOT_REMOVABLE) != 0)
         return -1;
     const CDriveContext& context = file.GetContext();
     const int fdDir = file.GetDirectoryFd();

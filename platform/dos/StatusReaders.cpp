@@ -99,17 +99,18 @@ private:
     std::vector<CRequest> m_arrRequests;
 };
 
-class CPool {
+} // namespace
+
+class CStatusReaders::CPool {
 public:
-    static CPool& Get() {
-        // Never destroyed: a walk that ends during exit still finds it.
-        static auto* s_pPool = new CPool;
-        return *s_pPool;
-    }
+    explicit CPool(const CReadAhead& readAhead) : m_readAhead(readAhead) {}
+    ~CPool() { WaitAll(); }
+    CPool(const CPool&) = delete;
+    CPool& operator=(const CPool&) = delete;
 
     bool Request(const CDosListing& listing, std::uint32_t nEntry, unsigned nSearchAttrib,
                  CDosStatusDone pfnDone, void* pOwner, void* pItem) {
-        if (CReadAhead::GetReaders() <= 1)
+        if (m_readAhead.GetReaders() <= 1)
             return false;
         if (!m_pOpen)
             m_pOpen = TakeSpare();
@@ -154,7 +155,7 @@ private:
         std::unique_ptr<CBatch> pBatch = std::move(m_pOpen);
         if (!pBatch || pBatch->GetCount() == 0)
             return;
-        const unsigned nReaders = CReadAhead::GetReaders() - 1;
+        const unsigned nReaders = m_readAhead.GetReaders() - 1;
         std::unique_lock lock(m_mutex);
         if (m_queue.size() >= QUEUED_PER_READER * nReaders) {
             lock.unlock();
@@ -190,6 +191,7 @@ private:
         }
     }
 
+    const CReadAhead& m_readAhead;
     // The program's thread's alone.
     std::unique_ptr<CBatch> m_pOpen;
     CLocalTimeCache m_localTime;
@@ -204,18 +206,21 @@ private:
     std::vector<std::thread> m_arrThreads;
 };
 
-} // namespace
+CStatusReaders::CStatusReaders(const CReadAhead& readAhead)
+    : m_pPool(std::make_unique<CPool>(readAhead)) {}
+
+CStatusReaders::~CStatusReaders() = default;
 
 bool CStatusReaders::Request(const CDosListing& listing, std::uint32_t nEntry,
                              unsigned nSearchAttrib, CDosStatusDone pfnDone, void* pOwner,
                              void* pItem) {
-    return CPool::Get().Request(listing, nEntry, nSearchAttrib, pfnDone, pOwner, pItem);
+    return m_pPool->Request(listing, nEntry, nSearchAttrib, pfnDone, pOwner, pItem);
 }
 
 void CStatusReaders::Forget(const CDosListing& listing) {
-    CPool::Get().Forget(listing);
+    m_pPool->Forget(listing);
 }
 
 void CStatusReaders::WaitAll() {
-    CPool::Get().WaitAll();
+    m_pPool->WaitAll();
 }

@@ -27,7 +27,7 @@ std::string DosPathOf(const std::string& strRelative) {
         CDosPath path;
         CListingRef listing;
         if (!CPathResolver::Split(strPattern, path) ||
-            CPathResolver::OpenDirectory(path, listing) != 0)
+            CPathResolver::OpenDirectory(path, listing, nullptr) != 0)
             return "";
         std::string strShort;
         for (std::uint32_t i = 0; i < listing->GetCount(); ++i) {

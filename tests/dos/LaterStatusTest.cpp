@@ -4,12 +4,14 @@
 #include "dos/DirectoryScan.h"
 
 #include "DosTestTree.h"
+#include "dos/DosWalk.h"
 #include "dos/DriveTable.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -19,11 +21,11 @@ namespace {
 
 class LaterStatusTest : public CDosTreeTest {
 protected:
-    void SetUp() override {
-        CDosTreeTest::SetUp();
-        DosForgetLaterStatus();
+    // A walk remembers the directories it scanned until it ends; the next knows none of them.
+    void NewWalk() {
+        m_pWalk.reset();
+        m_pWalk = std::make_unique<CDosWalk>();
     }
-    void TearDown() override { DosForgetLaterStatus(); }
 
     // The requests for every file of strDir ("c:\sub\") a scan lists, by name; fnEach sees
     // each such entry while it is current.
@@ -32,7 +34,7 @@ protected:
               const std::function<void(CDosDirectoryScan&)>& fnEach = {}) {
         std::map<std::string, CDosLaterRequest> mapRequests;
         m_strDir = strDir;
-        CDosDirectoryScan scan;
+        CDosDirectoryScan scan(m_pWalk.get());
         for (unsigned n = scan.First((strDir + "*.*").c_str(), _A_SUBDIR); n == 0;
              n = scan.Next()) {
             if (scan.GetAttrib() & _A_SUBDIR)
@@ -57,6 +59,7 @@ protected:
     }
 
     std::string m_strDir; // the text every request of ListLater points to
+    std::unique_ptr<CDosWalk> m_pWalk = std::make_unique<CDosWalk>();
 };
 
 std::vector<CDosLaterRequest> Requests(const std::map<std::string, CDosLaterRequest>& mapRequests) {
@@ -94,7 +97,7 @@ TEST_F(LaterStatusTest, StatusFoundLaterIsTheStatusASearchReads) {
     });
     ASSERT_EQ(mapRequests.size(), arrFiles.size());
     std::vector<CDosLaterRequest> arrRequests = Requests(mapRequests);
-    DosFindLaterStatus(arrRequests.data(), arrRequests.size());
+    m_pWalk->FindLaterStatus(arrRequests.data(), arrRequests.size());
     for (const CDosLaterRequest& request : arrRequests) {
         SCOPED_TRACE(request.m_pszName);
         ASSERT_TRUE(request.m_bFound);
@@ -103,10 +106,10 @@ TEST_F(LaterStatusTest, StatusFoundLaterIsTheStatusASearchReads) {
     }
     EXPECT_EQ(mapEager.at("READONLY").m_nAttrib & _A_RDONLY, unsigned{_A_RDONLY});
 
-    DosForgetLaterStatus();
-    DosFindLaterStatus(arrRequests.data(), arrRequests.size());
+    NewWalk();
+    m_pWalk->FindLaterStatus(arrRequests.data(), arrRequests.size());
     for (const CDosLaterRequest& request : arrRequests) {
-        EXPECT_FALSE(request.m_bFound) << request.m_pszName << " after forgetting";
+        EXPECT_FALSE(request.m_bFound) << request.m_pszName << " by another walk";
         EXPECT_EQ(request.m_nError, ENOENT) << request.m_pszName;
     }
 }
@@ -195,8 +198,8 @@ TEST_F(LaterStatusTest, AFileChangedSinceItWasListedIsNotFoundAndSaysWhy) {
             const auto mapRequests = ListLater("c:\\" + strDir + "\\");
             std::vector<CDosLaterRequest> arrRequests = Requests(mapRequests);
             change.m_fnChange(m_tree);
-            DosFindLaterStatus(arrRequests.data(), arrRequests.size());
-            DosForgetLaterStatus();
+            m_pWalk->FindLaterStatus(arrRequests.data(), arrRequests.size());
+            NewWalk();
             nError = arrRequests.size() == 1 ? arrRequests[0].m_nError : -1;
             return arrRequests.size() == 1 && !arrRequests[0].m_bFound && nError == change.m_nError;
         });
@@ -212,7 +215,7 @@ TEST_F(LaterStatusTest, AFileChangedSinceItWasListedIsNotFoundAndSaysWhy) {
 TEST_F(LaterStatusTest, AFileGoneWhileItsDirectoryIsHeldHasNoStatus) {
     m_tree.MakeFile("sub/GONE.TXT");
     m_tree.MakeFile("sub/KEPT.TXT");
-    CDosDirectoryScan scan;
+    CDosDirectoryScan scan(m_pWalk.get());
     ASSERT_EQ(scan.First("c:\\sub\\*.*", _A_SUBDIR), 0u);
     while (std::string(scan.GetName()) != "GONE.TXT")
         ASSERT_EQ(scan.Next(), 0u);
@@ -238,8 +241,9 @@ TEST_F(LaterStatusTest, AFileGoneWhileItsDirectoryIsHeldHasNoStatus) {
     EXPECT_TRUE(scan.ReadStatus(status));
     CHanded kept;
     scan.ReadStatusLater(OnDone, &kept, nullptr);
-    DosWaitForStatus();
-    EXPECT_FALSE(gone.m_bStatus);
+    scan.Release();
+    m_pWalk.reset();
+    EXPECT_FALSE(gone.m_bStatus) << "the walk's end hands every status over";
     EXPECT_EQ(gone.m_nError, ENOENT);
     EXPECT_TRUE(kept.m_bStatus);
     EXPECT_EQ(kept.m_nError, 0);

@@ -2,6 +2,8 @@
 // the layer, which also runs with TWINSCAN_READERS=1, and by the companion's test that
 // compares its output with reading ahead on and off.
 #include "ReadAhead.h"
+#include "dos/DirectoryScan.h"
+#include "dos/DosWalk.h"
 #include "dos/Find.h"
 
 #include "DosTestTree.h"
@@ -59,27 +61,48 @@ struct CWalked {
     std::size_t m_nMostOpen = 0;
 };
 
-CListedEntry EntryOf(const _find_t& find) {
-    return {find.name, find.attrib, find.size, find.wr_time, find.wr_date, find.file_id};
+CListedEntry EntryOf(const CDosDirectoryScan& scan) {
+    CDosStatus status;
+    EXPECT_TRUE(scan.ReadStatus(status)) << scan.GetName();
+    return {scan.GetName(), status.attrib, status.size, status.wr_time, status.wr_date,
+            status.file_id};
 }
 
 // Walks as the search does: depth first, each directory's subdirectories entered while its
-// own search is live. Stops entering below nStopDepth.
-void Walk(const std::string& strDir, std::size_t nDepth, std::size_t nStopDepth, CWalked& walked) {
+// own search is live, with the walk's readers. Stops entering below nStopDepth.
+void WalkLevel(CDosWalk& walk, const std::string& strDir, std::size_t nDepth,
+               std::size_t nStopDepth, CWalked& walked) {
     const std::size_t nDir = walked.m_arrDirs.size();
     walked.m_arrDirs.push_back(strDir);
     walked.m_arrEntries.emplace_back();
     walked.m_nMostOpen = std::max(walked.m_nMostOpen, CountOpenDescriptors());
-    _find_t find;
-    for (unsigned nResult = _dos_findfirst((strDir + "*.*").c_str(), _A_SUBDIR, &find);
-         nResult == 0; nResult = _dos_findnext(&find)) {
-        const std::string strName = find.name;
+    CDosDirectoryScan scan(&walk);
+    for (unsigned nResult = scan.First((strDir + "*.*").c_str(), _A_SUBDIR); nResult == 0;
+         nResult = scan.Next()) {
+        const std::string strName = scan.GetName();
         if (strName == "." || strName == "..")
             continue;
-        walked.m_arrEntries[nDir].push_back(EntryOf(find));
-        if ((find.attrib & _A_SUBDIR) && nDepth < nStopDepth)
-            Walk(strDir + strName + "\\", nDepth + 1, nStopDepth, walked);
+        walked.m_arrEntries[nDir].push_back(EntryOf(scan));
+        if ((scan.GetAttrib() & _A_SUBDIR) && nDepth < nStopDepth)
+            WalkLevel(walk, strDir + strName + "\\", nDepth + 1, nStopDepth, walked);
     }
+}
+
+void Walk(const std::string& strDir, std::size_t nDepth, std::size_t nStopDepth, CWalked& walked) {
+    CDosWalk walk;
+    WalkLevel(walk, strDir, nDepth, nStopDepth, walked);
+}
+
+// A directory searched by a scan of walk, "." and ".." left out.
+std::vector<CListedEntry> ListWithin(CDosWalk& walk, const std::string& strDir) {
+    std::vector<CListedEntry> arrEntries;
+    CDosDirectoryScan scan(&walk);
+    for (unsigned n = scan.First((strDir + "*.*").c_str(), _A_SUBDIR); n == 0; n = scan.Next()) {
+        const std::string strName = scan.GetName();
+        if (strName != "." && strName != "..")
+            arrEntries.push_back(EntryOf(scan));
+    }
+    return arrEntries;
 }
 
 void ExpectSameEntries(const std::vector<CListedEntry>& arrGot,
@@ -126,17 +149,16 @@ TEST_F(ReadAheadTest, SubdirectoriesSearchedOutOfTheWalksOrderListWhatTheyHold) 
                                               "c:\\D2\\D0\\"};
     std::vector<std::vector<CListedEntry>> arrSearched;
     {
-        _find_t root;
-        ASSERT_EQ(_dos_findfirst("c:\\*.*", _A_SUBDIR, &root), 0u);
-        std::vector<std::string> arrShort;
-        do {
-            arrShort.emplace_back(root.name);
-        } while (_dos_findnext(&root) == 0);
+        CDosWalk walk;
+        CDosDirectoryScan root(&walk);
+        ASSERT_EQ(root.First("c:\\*.*", _A_SUBDIR), 0u);
+        while (root.Next() == 0) {
+        }
         // Searched while the root is still held by a search of its own.
-        _find_t held;
-        ASSERT_EQ(_dos_findfirst("c:\\*.*", _A_SUBDIR, &held), 0u);
+        CDosDirectoryScan held(&walk);
+        ASSERT_EQ(held.First("c:\\*.*", _A_SUBDIR), 0u);
         for (const std::string& strDir : arrDirs)
-            arrSearched.push_back(ListAfresh(strDir));
+            arrSearched.push_back(ListWithin(walk, strDir));
     }
     for (std::size_t d = 0; d < arrDirs.size(); ++d) {
         SCOPED_TRACE(arrDirs[d]);
@@ -161,10 +183,12 @@ TEST_P(ReadAheadCancelTest, LeavingTheWalkClosesEverythingTheReadersOpened) {
     const std::size_t nThreads = CountThreads();
     for (int nWalk = 0; nWalk < 2; ++nWalk) {
         {
-            _find_t root;
-            ASSERT_EQ(_dos_findfirst("c:\\*.*", _A_SUBDIR, &root), 0u);
+            CDosWalk walk;
+            CDosDirectoryScan root(&walk);
+            ASSERT_EQ(root.First("c:\\*.*", _A_SUBDIR), 0u);
             CWalked walked;
-            Walk(std::string("c:\\") + root.name + "\\", 1, GetParam().m_nStopDepth, walked);
+            WalkLevel(walk, std::string("c:\\") + root.GetName() + "\\", 1,
+                      GetParam().m_nStopDepth, walked);
         }
         ExpectNothingLeftOfTheWalk(nDescriptors, nThreads);
     }

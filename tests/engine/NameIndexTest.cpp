@@ -115,7 +115,7 @@ void AddScanned(CNameIndex& index, const std::vector<const char*>& arrDirs,
                 const std::function<void(const std::string& strDir)>& fnRead = {}) {
     for (const char* pszDir : arrDirs) {
         const CString strDir(pszDir);
-        CDosDirectoryScan scan;
+        CDosDirectoryScan scan(&index.GetWalk());
         unsigned n = scan.First(strDir + "*.*", _A_SUBDIR);
         if (fnRead)
             fnRead(pszDir);

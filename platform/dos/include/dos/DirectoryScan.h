@@ -5,9 +5,10 @@
 // a look-up per file for nothing. CDosDirectoryScan steps through the same entries, in the same
 // order, as _dos_findfirst and _dos_findnext with the same pattern and attribute (see Find.h,
 // which is built on it), but leaves each file's status to be read when asked for: at once, while
-// the entry is the current one (ReadStatus), or after the walk, for many entries together
-// (DosFindLaterStatus). The entries a walk sees are the same whether or not the layer reads
-// ahead of it on threads of its own.
+// the entry is the current one (ReadStatus), on a thread of the walk's while it goes on
+// (ReadStatusLater), or after the walk, for many entries together (CDosWalk::FindLaterStatus).
+// A scan of a walk (see DosWalk.h) reads with the walk's threads; the entries it sees are the
+// same whether or not the walk reads ahead of it.
 #pragma once
 
 #include "core/Types.h"
@@ -19,6 +20,7 @@
 #include <cstdint>
 
 class CDosListing;
+class CDosWalk;
 
 // Where a status read on another thread goes: called once, on that thread, with the status, or
 // with nullptr and the reason ReadStatus would have given for being false.
@@ -34,7 +36,8 @@ struct CDosLaterEntry {
 
 class CDosDirectoryScan {
 public:
-    CDosDirectoryScan() = default;
+    // A plain search, or one of pWalk's, which must outlive the scan.
+    explicit CDosDirectoryScan(CDosWalk* pWalk = nullptr) : m_pWalk(pWalk) {}
     CDosDirectoryScan(const CDosDirectoryScan&) = delete;
     CDosDirectoryScan& operator=(const CDosDirectoryScan&) = delete;
 
@@ -56,12 +59,14 @@ public:
     // it has turned out to be an entry the search does not ask for (a file mounted there from
     // elsewhere is a system entry), as if the scan had not met it.
     bool ReadStatus(CDosStatus& status, int* pnError = nullptr) const;
-    // Has the current entry's status read as ReadStatus reads it, on a thread of the layer where
-    // it reads ahead of the walk (else at once), and handed to pfnDone(pOwner, pItem, ...) before
-    // DosWaitForStatus returns; the scan may go on and leave the directory meanwhile.
+    // Has the current entry's status read as ReadStatus reads it, on a thread of the walk's
+    // where it has readers (else at once), and handed to pfnDone(pOwner, pItem, ...) before
+    // the walk finds later status or ends; the scan may go on and leave the directory
+    // meanwhile.
     void ReadStatusLater(CDosStatusDone pfnDone, void* pOwner, void* pItem) const;
-    // Whether DosFindLaterStatus can find the current entry once the scan has left its
-    // directory; where it cannot, its status is to be read while it is current.
+    // Whether the walk can find the current entry's status once the scan has left its
+    // directory (CDosWalk::FindLaterStatus); where it cannot, its status is to be read while
+    // it is current.
     bool IsFindableLater() const;
     CDosLaterEntry GetLaterEntry() const;
 
@@ -71,6 +76,7 @@ public:
 private:
     bool Advance();
 
+    CDosWalk* m_pWalk;
     CListingRef m_pListing;
     std::uint32_t m_nCurrent = 0;
     std::uint32_t m_nEnd = 0;
@@ -78,9 +84,10 @@ private:
     CDosPattern m_pattern;
 };
 
-// One entry a scan met whose status is wanted after the walk: the directory m_pszDirectory
-// ("c:\dir\sub\", the pattern's directory part in any case) listed it as m_pszName. Requests of
-// one directory should share its text, for which the directory is then opened once.
+// One entry a scan met whose status is wanted after the walk (CDosWalk::FindLaterStatus): the
+// directory m_pszDirectory ("c:\dir\sub\", the pattern's directory part in any case) listed
+// it as m_pszName. Requests of one directory should share its text, for which the directory is
+// then opened once.
 struct CDosLaterRequest {
     const char* m_pszDirectory = nullptr;
     const char* m_pszName = nullptr;
@@ -91,12 +98,4 @@ struct CDosLaterRequest {
     // been replaced (ENOENT) or could not be opened or read again (EACCES, EMFILE, EIO ...).
     int m_nError = 0;
 };
-// Finds the status of every request, reading each directory once. A file renamed, replaced or
-// gone since its directory was scanned, or in a directory that no longer resolves the way it
-// did, is not found, and neither is one whose directory is no longer remembered (both ENOENT).
-// Directories are remembered from the first scan of each until DosForgetLaterStatus (or a
-// change of the drive table).
-void DosFindLaterStatus(CDosLaterRequest* arrRequests, std::size_t nCount);
-// Returns once every status asked for with ReadStatusLater has been handed over.
-void DosWaitForStatus();
-void DosForgetLaterStatus();
+

@@ -23,9 +23,9 @@
 // Aliases are unique within the process: a long name never gets an alias another long name already
 // holds, and names are told apart by a hash under a key drawn for each run, so that not even
 // names made to share an alias pass for one. The program calls in from one thread: the listings
-// in use are shared through a process-wide cache without locks. While it walks, a few threads of
-// the layer read the subdirectories it will enter next; what the walk sees is the same with them or
-// without (TWINSCAN_READERS=1 turns them off).
+// in use are shared through a cache without locks. A walk of whole drives goes through
+// CDosDirectoryScan with a CDosWalk (DosWalk.h), whose threads read ahead of it; a plain
+// search reads on the calling thread alone.
 #pragma once
 
 #include "core/Types.h"
@@ -62,18 +62,3 @@ private:
 unsigned _dos_findfirst(const char* pszPattern, unsigned nAttrib, _find_t* pFind);
 // 0 when pFind holds the next match, DOS_ERROR_NO_MORE_FILES at the end.
 unsigned _dos_findnext(_find_t* pFind);
-
-// Called with the DOS path of a directory ("C:\DIR") that could not be read and the host's error
-// (an errno value): the directory could not be opened (no descriptor left, no permission), its
-// entries could not be examined (a directory the user may list but not search), or reading it
-// failed part way. The search then finds nothing there, or only what could be read. nullptr
-// stops the calls.
-void DosSetUnreadDirectoryHandler(void (*pfnHandler)(const char* pszDirectory, int nError));
-
-// While a drive keeps the calling thread waiting (a network server slow to answer, or one that
-// has stopped), pfnWaiting(pContext) is called about every 10 ms. FALSE gives the wait up: the
-// find first in progress fails as a directory that cannot be searched does (the directory is
-// not reported as unread), and so does every find first after it, at once, until a handler is
-// set again. What was waited for is left to finish, or to hang, on a thread of the layer. Each
-// thread has a handler of its own; nullptr stops the calls.
-void DosSetWaitHandler(BOOL (*pfnWaiting)(void* pContext), void* pContext);

@@ -1,6 +1,7 @@
 // Where a file a search listed lies on the host.
 #pragma once
 
+#include "dos/DosWait.h"
 #include "dos/Find.h"
 
 #include <memory>
@@ -10,7 +11,8 @@ class CListedFile;
 
 class CDosHostPathFinder {
 public:
-    CDosHostPathFinder();
+    // A served drive is waited for through pWait, when given; else in one piece.
+    explicit CDosHostPathFinder(CDosWait* pWait = nullptr);
     ~CDosHostPathFinder();
     CDosHostPathFinder(const CDosHostPathFinder&) = delete;
     CDosHostPathFinder& operator=(const CDosHostPathFinder&) = delete;
@@ -25,4 +27,6 @@ public:
 
 private:
     std::unique_ptr<CListedFile> m_pFile;
+    CDosWait m_plainWait;
+    CDosWait& m_wait;
 };

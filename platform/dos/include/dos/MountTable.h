@@ -15,6 +15,7 @@ struct CDriveMapping {
 
 // One line of /proc/self/mountinfo, escapes undone.
 struct CMountEntry {
+    unsigned long m_nMountId = 0;
     dev_t m_nDevice = 0;
     std::string m_strRoot; // the directory of the file system mounted there
     std::string m_strMountPoint;
@@ -38,6 +39,17 @@ public:
     // /dev/disk/by-label (names in udev's \xHH escapes). Empty when it does not exist.
     static std::map<dev_t, std::string> ReadLabels(const char* pszDirectory);
 
+    // The mounts of this process, from /proc/self/mountinfo.
+    static std::vector<CMountEntry> ReadSystem();
     // The table of this machine, from /proc/self/mountinfo and /dev/disk/by-label.
     static std::vector<CDriveMapping> FromSystem();
+
+    // Whether a mount of type strType has its files served by a server over a network or by
+    // a FUSE daemon.
+    static bool IsServedType(std::string_view strType);
+    // Whether the file system of the open descriptor fd, one of arrMounts, is served, as far
+    // as the mount table tells: the file system itself is not asked, so that a server that
+    // does not answer cannot keep the caller waiting. A mount the table does not show is taken
+    // for served.
+    static bool IsServed(const std::vector<CMountEntry>& arrMounts, int fd);
 };

@@ -1,27 +1,14 @@
-#include "DriveWait.h"
-
-#include "dos/Find.h"
+#include "dos/DosWait.h"
 
 #include <fcntl.h>
-#include <memory>
 #include <system_error>
 #include <thread>
 #include <utility>
 
 namespace {
 
-struct CWaitHandler {
-    BOOL (*m_pfnWaiting)(void*) = nullptr;
-    void* m_pContext = nullptr;
-    bool m_bGivenUp = false;
-    bool m_bAsking = false; // a wait inside the handler waits plainly, not into it again
-};
-
-// The readers' threads have none: only the thread that set one is let out of a wait.
-thread_local CWaitHandler t_handler;
-
-// What the program's thread and the thread that runs its jobs share. The thread holds it too,
-// so that a thread given up on outlives its waiter.
+// What the waiting thread and the thread that runs its jobs share. The thread holds it too, so
+// that a thread given up on outlives its waiter.
 struct CAsideState {
     std::mutex m_mutex;
     std::condition_variable m_cvJob;
@@ -47,7 +34,9 @@ void Serve(const std::shared_ptr<CAsideState>& pState) {
     }
 }
 
-class CAsideThread {
+} // namespace
+
+class CDosWait::CAsideThread {
 public:
     CAsideThread() : m_pState(std::make_shared<CAsideState>()), m_thread(Serve, m_pState) {}
     ~CAsideThread() {
@@ -64,13 +53,13 @@ public:
     CAsideThread& operator=(const CAsideThread&) = delete;
 
     // False when the wait was given up: the thread then finishes the job and ends alone.
-    bool Run(std::function<void()> fnJob) {
+    bool Run(CDosWait& wait, std::function<void()> fnJob) {
         std::unique_lock lock(m_pState->m_mutex);
         m_pState->m_fnJob = std::move(fnJob);
         m_pState->m_bDone = false;
         m_pState->m_cvJob.notify_one();
         CAsideState& state = *m_pState;
-        if (CDriveWait::Until(lock, state.m_cvDone, [&state] { return state.m_bDone; }))
+        if (wait.Until(lock, state.m_cvDone, true, [&state] { return state.m_bDone; }))
             return true;
         state.m_bEnd = true;
         lock.unlock();
@@ -83,54 +72,49 @@ private:
     std::thread m_thread;
 };
 
-std::unique_ptr<CAsideThread> g_pAside;
+CDosWait::CDosWait() = default;
 
-} // namespace
+CDosWait::CDosWait(BOOL (*pfnWaiting)(void* pContext), void* pContext)
+    : m_pfnWaiting(pfnWaiting), m_pContext(pContext) {}
 
-void DosSetWaitHandler(BOOL (*pfnWaiting)(void* pContext), void* pContext) {
-    t_handler = {pfnWaiting, pContext, false, false};
+CDosWait::~CDosWait() = default;
+
+void CDosWait::SetHandler(BOOL (*pfnWaiting)(void* pContext), void* pContext) {
+    m_pfnWaiting = pfnWaiting;
+    m_pContext = pContext;
+    m_bGivenUp = false;
 }
 
-bool CDriveWait::IsWatched() {
-    return t_handler.m_pfnWaiting && !t_handler.m_bAsking && !t_handler.m_bGivenUp;
-}
-
-bool CDriveWait::HasGivenUp() {
-    return t_handler.m_bGivenUp;
-}
-
-bool CDriveWait::AskHandler() {
-    const CWaitHandler handler = t_handler;
-    t_handler.m_bAsking = true;
-    const bool bGoOn = handler.m_pfnWaiting(handler.m_pContext) != FALSE;
-    // What the handler let through may have set a handler of its own and cleared it.
-    t_handler = handler;
-    t_handler.m_bGivenUp = !bGoOn;
+bool CDosWait::AskHandler() {
+    m_bAsking = true;
+    const bool bGoOn = m_pfnWaiting(m_pContext) != FALSE;
+    m_bAsking = false;
+    m_bGivenUp = !bGoOn;
     return bGoOn;
 }
 
-CFileDescriptor CDriveWait::CopyForAside(int fd) {
+CFileDescriptor CDosWait::CopyForAside(int fd) const {
     return IsWatched() ? CFileDescriptor(fcntl(fd, F_DUPFD_CLOEXEC, 0)) : CFileDescriptor();
 }
 
-bool CDriveWait::RunAside(std::function<void()> fnJob) {
-    if (HasGivenUp())
+bool CDosWait::RunAside(std::function<void()> fnJob) {
+    if (m_bGivenUp)
         return false;
     if (!IsWatched()) {
         fnJob();
         return true;
     }
-    if (!g_pAside) {
+    if (!m_pAside) {
         try {
-            g_pAside = std::make_unique<CAsideThread>();
+            m_pAside = std::make_unique<CAsideThread>();
         } catch (const std::system_error&) {
             // No thread to be had: the wait cannot be left.
             fnJob();
             return true;
         }
     }
-    if (g_pAside->Run(std::move(fnJob)))
+    if (m_pAside->Run(*this, std::move(fnJob)))
         return true;
-    g_pAside.reset();
+    m_pAside.reset();
     return false;
 }
