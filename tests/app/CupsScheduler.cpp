@@ -1,5 +1,7 @@
 #include "CupsScheduler.h"
 
+#include <dlfcn.h>
+
 #include "support/ShellCommand.h"
 
 #include <chrono>
@@ -13,6 +15,20 @@
 #include <unistd.h>
 
 namespace {
+
+// libcups takes its server from the environment once per thread, at its first use: where a
+// test before this one in the process printed already, it is told anew (nullptr: the default
+// again). Not loaded yet, it reads the environment when it is.
+void SetCupsServer(const char* pszServer) {
+    using CSetServer = void (*)(const char*);
+    // Loaded by Qt's print plugin, whose libraries the process does not see by default.
+    void* pCups = dlopen("libcups.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (!pCups)
+        return;
+    if (auto pfnSet = reinterpret_cast<CSetServer>(dlsym(pCups, "cupsSetServer")))
+        pfnSet(pszServer);
+    dlclose(pCups);
+}
 
 std::string Output(const std::string& strCommand) {
     return RunCommand(strCommand).m_strOut;
@@ -65,6 +81,7 @@ CCupsScheduler::CCupsScheduler(const std::string& strDir, const std::string& str
           0700);
 
     setenv("CUPS_SERVER", strSocket.c_str(), 1);
+    SetCupsServer(strSocket.c_str());
     m_pid = fork();
     if (m_pid == 0) {
         execl("/usr/sbin/cupsd", "cupsd", "-f", "-c", (strDir + "/cupsd.conf").c_str(), "-s",
@@ -86,6 +103,7 @@ CCupsScheduler::~CCupsScheduler() {
         waitpid(m_pid, nullptr, 0);
     }
     unsetenv("CUPS_SERVER");
+    SetCupsServer(nullptr);
 }
 
 bool CCupsScheduler::WaitForJobs(int nSeconds) const {
