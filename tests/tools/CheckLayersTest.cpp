@@ -21,7 +21,7 @@ std::vector<std::string> SortedLines(const std::string& strText) {
 }
 
 // Low.cpp's include of its folder's other library, which low does not link, although the
-// compiler finds it; and main's link to high, which its arrow does not reach. Main's include of
+// compiler finds it, in quotes or in angle brackets (a system header in them passes); and main's link to high, which its arrow does not reach. Main's include of
 // low's header through high and High.cpp's of low's are allowed.
 TEST(CheckLayersTest, AnIncludeBetweenTwoTargetsOfOneFolderAndALinkOutsideTheArrowsFail) {
     const std::string strSource = TWINSCAN_SOURCE_DIR;
@@ -30,6 +30,7 @@ TEST(CheckLayersTest, AnIncludeBetweenTwoTargetsOfOneFolderAndALinkOutsideTheArr
     EXPECT_EQ(run.m_nExit, 1) << run.m_strOut;
     EXPECT_EQ(SortedLines(run.m_strOut),
               (std::vector<std::string>{"lib/Low.cpp:3: lib/High.h: low does not link high",
+                                        "lib/Low.cpp:4: lib/High.h: low does not link high",
                                         "main: links high, which the layering does not allow"}));
 }
 
