@@ -7,7 +7,7 @@ DEBS   ?= $(BUILD)/deb
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTWINSCAN_WERROR=ON
 PREFIX ?= /usr/local
 
-.PHONY: run test build program check-asan deps bench fuzz fresh-check clean install deb check-deb
+.PHONY: run test build program check-asan check-busy deps bench fuzz fresh-check clean install deb check-deb
 
 deps:
 	@tools/install-deps --test --gui
@@ -33,6 +33,10 @@ check-asan: deps
 	    -DTWINSCAN_TESTS=ON
 	cmake --build $(ASAN) -j $(JOBS)
 	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
+
+# The suite again on two busy CPUs (CI runs it after make test).
+check-busy: build
+	tools/test-on-busy-cores $(BUILD)
 
 # Only what running needs: no test tools, no tests, and nothing at all without a display.
 run:

@@ -18,8 +18,8 @@ unsigned CDosDirectoryScan::First(const char* pszPattern, unsigned nAttrib) {
     if (!pszPattern || !CPathResolver::Split(pszPattern, path))
         return DOS_ERROR_PATH_NOT_FOUND;
     CListingRef listing;
-    if (const unsigned nError = CPathResolver::OpenDirectory(
-            path, listing, m_pWalk ? &m_pWalk->GetParts() : nullptr))
+    if (const unsigned nError =
+            CPathResolver::OpenDirectory(path, listing, m_pWalk ? &m_pWalk->GetParts() : nullptr))
         return nError;
     m_nSearchAttrib = nAttrib;
     m_pattern = CDosPattern(path.m_strLast);

@@ -198,8 +198,9 @@ bool CMountTable::IsServed(const std::vector<CMountEntry>& arrMounts, int fd) {
         if (std::sscanf(strLine.c_str(), "mnt_id: %lu", &nMountId) != 1)
             continue;
         const auto itMount =
-            std::find_if(arrMounts.begin(), arrMounts.end(),
-                         [nMountId](const CMountEntry& mount) { return mount.m_nMountId == nMountId; });
+            std::find_if(arrMounts.begin(), arrMounts.end(), [nMountId](const CMountEntry& mount) {
+                return mount.m_nMountId == nMountId;
+            });
         return itMount == arrMounts.end() || IsServedType(itMount->m_strType);
     }
     return true;

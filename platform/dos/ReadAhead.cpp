@@ -1,14 +1,12 @@
 #include "ReadAhead.h"
 
 #include "Listing.h"
+#include "ReadAheadBudget.h"
 #include "ReadAheadTree.h"
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cassert>
 #include <condition_variable>
-#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -25,23 +23,8 @@ namespace {
 // the walk a system call every directory.
 constexpr std::size_t WAKE_ROOM_SHARE = 4;
 constexpr std::size_t ALL_ASLEEP_ROOM_SHARE = 16;
-// Of the descriptors the process may open, the most the readers hold: the walk must not run
-// out for their sake.
-constexpr std::size_t DESCRIPTOR_SHARE = 8;
-// Fewer directories ahead are not worth a reader: with so few descriptors, reading ahead is off.
-constexpr std::size_t MIN_AHEAD = 8;
 // Released listings the walk hands to the readers to free at a time.
 constexpr std::size_t RELEASE_BATCH = 8;
-
-// TWINSCAN_READERS, or 0 when it is not set.
-unsigned ReadersSet() {
-    if (const char* pszReaders = std::getenv("TWINSCAN_READERS")) {
-        const long nReaders = std::strtol(pszReaders, nullptr, 10);
-        if (nReaders >= 1)
-            return static_cast<unsigned>(std::min<long>(nReaders, 64));
-    }
-    return 0;
-}
 
 } // namespace
 
@@ -49,20 +32,13 @@ unsigned ReadersSet() {
 // them, and goes with the last of them.
 class CReadAhead::CPool : public std::enable_shared_from_this<CPool> {
 public:
-    CPool()
-        : m_nMaxAhead(MaxAhead()), m_nReadersSet(ReadersSet()),
-          m_nLocalReaders(!IsOn()              ? 1
-                          : m_nReadersSet != 0 ? m_nReadersSet
-                                               : std::clamp(std::thread::hardware_concurrency(), 1u,
-                                                            CReadAhead::DEFAULT_READERS)) {}
-
-    bool IsOn() const { return m_nMaxAhead >= MIN_AHEAD && m_nReadersSet != 1; }
-    unsigned GetReaders() const { return m_nLocalReaders; }
+    bool IsOn() const { return m_budget.IsOn(); }
+    unsigned GetReaders() const { return m_budget.GetReaders(); }
 
     void Submit(const CDosListing& listing) {
         if (&listing == m_pTaken)
             return; // read ahead: its subdirectories are known already
-        if (!m_bWalking && ReadersFor(*listing.GetContext()) <= 1)
+        if (!m_bWalking && m_budget.ReadersFor(*listing.GetContext()) <= 1)
             return;
         // Only a walk that just began or entered a directory the readers did not foresee reads
         // a listing itself, and that is where it goes next: the latest tree comes first.
@@ -151,7 +127,7 @@ public:
         if (bRecorded) {
             lock.lock();
             m_arrRecorded.erase(std::next(itRecorded).base());
-            Drop(&wait, pListing, lock);
+            Drop(wait, pListing, lock);
         }
         // Closed here, as the walk would: a released listing holds no descriptor, but for one
         // whose readers were given up on.
@@ -182,31 +158,10 @@ public:
     }
 
 private:
-    // The threads that read the drive of context, the program's included: where the files are
-    // served, each answer costs a round trip more than it costs work, and the readers are as
-    // many as keep the link busy, whatever the cores.
-    unsigned ReadersFor(const CDriveContext& context) const {
-        if (!IsOn())
-            return 1;
-        if (m_nReadersSet != 0 || !context.IsServed())
-            return m_nLocalReaders;
-        return static_cast<unsigned>(
-            std::min<std::size_t>(CReadAhead::SERVED_READERS, m_nMaxAhead / 2));
-    }
-
-    // Their share of the descriptors the process may open now, the drive table having raised
-    // the limit as far as it goes.
-    static std::size_t MaxAhead() {
-        rlimit limit{};
-        if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-            return CReadAhead::MAX_AHEAD;
-        return std::min<std::size_t>(limit.rlim_cur / DESCRIPTOR_SHARE, CReadAhead::MAX_AHEAD);
-    }
-
     void StartReaders(const CDosListing& listing) {
         m_bWalking = true;
         m_bServed = listing.GetContext()->IsServed();
-        const unsigned nReaders = ReadersFor(*listing.GetContext());
+        const unsigned nReaders = m_budget.ReadersFor(*listing.GetContext());
         for (unsigned i = 1; i < nReaders; ++i) {
             try {
                 m_arrThreads.emplace_back([pSelf = shared_from_this()] { pSelf->Work(); });
@@ -324,7 +279,8 @@ private:
         if (!node.m_pParent) {
             // Its parent went while it was read.
             Release(node);
-            DropListing(nullptr, node, lock);
+            CDosWait plainWait; // a reader's waits are waited in one piece
+            DropListing(plainWait, node, lock);
             m_arrOrphans.erase(std::find_if(m_arrOrphans.begin(), m_arrOrphans.end(),
                                             [&node](const auto& p) { return p.get() == &node; }));
             Changed();
@@ -339,10 +295,10 @@ private:
     }
 
     // A listing that was read ahead, and what was read below it, go.
-    void DropListing(CDosWait* pWait, CReadNode& node, std::unique_lock<std::mutex>& lock) {
+    void DropListing(CDosWait& wait, CReadNode& node, std::unique_lock<std::mutex>& lock) {
         if (!node.m_pListing)
             return;
-        Drop(pWait, node.m_pListing, lock);
+        Drop(wait, node.m_pListing, lock);
         node.m_pListing.reset();
     }
 
@@ -350,9 +306,8 @@ private:
     // when it next looks. Returns once no reader uses pListing's descriptor or names any more,
     // which a reader that was told to stop does after one buffer of entries at most, or an
     // opening that waits for a server does once it is answered. When the wait is given up,
-    // pListing is taken from the caller and goes with the last of those readers. A reader
-    // (without pWait) waits in one piece.
-    void Drop(CDosWait* pWait, CSoleListing& pListing, std::unique_lock<std::mutex>& lock) {
+    // pListing is taken from the caller and goes with the last of those readers.
+    void Drop(CDosWait& wait, CSoleListing& pListing, std::unique_lock<std::mutex>& lock) {
         const auto it = m_mapRecords.find(pListing.get());
         if (it == m_mapRecords.end())
             return;
@@ -371,17 +326,13 @@ private:
         }
         for (const std::unique_ptr<CReadNode>& pNode : arrRead) {
             Release(*pNode);
-            DropListing(pWait, *pNode, lock);
+            DropListing(wait, *pNode, lock);
         }
         if (pRecord->m_nReading == 0)
             return;
-        const auto isEnded = [&pRecord] { return pRecord->m_nReading == 0; };
         m_bWalkWaits = true;
-        bool bEnded = true;
-        if (pWait)
-            bEnded = pWait->Until(lock, m_cvDone, pRecord->m_pContext->IsServed(), isEnded);
-        else
-            m_cvDone.wait(lock, isEnded);
+        const bool bEnded = wait.Until(lock, m_cvDone, pRecord->m_pContext->IsServed(),
+                                       [&pRecord] { return pRecord->m_nReading == 0; });
         m_bWalkWaits = false;
         if (bEnded)
             return;
@@ -434,9 +385,8 @@ private:
             m_cvDone.notify_all();
     }
 
-    const std::size_t m_nMaxAhead;
-    const unsigned m_nReadersSet; // TWINSCAN_READERS, or 0
-    const unsigned m_nLocalReaders;
+    const CReadAheadBudget m_budget;
+    const std::size_t m_nMaxAhead = m_budget.GetMaxAhead();
     std::mutex m_mutex;
     std::condition_variable m_cvWork;
     std::condition_variable m_cvDone;

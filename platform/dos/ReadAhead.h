@@ -24,28 +24,19 @@
 // from here). No thread outlives the walk, but where the walk gave up waiting for a served
 // drive (see CDosWait): the readers still waiting for it then keep what they read from, and
 // end when they are answered. A wait for the readers of a local drive is never given up.
-//
-// TWINSCAN_READERS=N reads with N threads in all, the program's included; 1 turns reading
-// ahead off. Without it, one thread per core up to DEFAULT_READERS, and on a drive whose files
-// are served (a network file system, FUSE) SERVED_READERS, since there the readers wait for
-// round trips rather than work. Only the program's thread calls in here.
+// How many read is CReadAheadBudget's. Only the program's thread calls in here.
 #pragma once
 
 #include "Listing.h"
+#include "dos/DosWait.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
-class CDosWait;
-
 class CReadAhead {
 public:
-    static constexpr unsigned DEFAULT_READERS = 6;
-    // On a drive whose files a server or a FUSE daemon serves.
-    static constexpr unsigned SERVED_READERS = 16;
-    static constexpr unsigned MAX_AHEAD = 512;
     static constexpr std::size_t MAX_ENTRIES_AHEAD = std::size_t{1} << 13;
 
     // Waits for the readers through wait.
@@ -63,8 +54,8 @@ public:
     // DOS path strKey, when the readers know it, else none (the caller reads it itself).
     // Waits while a reader is at it. bRejected is set when the directory turned out not to be
     // one to enter (another mount now covers it).
-    CListingRef Take(const CDosListing& parent, std::uint32_t nEntry,
-                            const std::string& strKey, bool& bRejected);
+    CListingRef Take(const CDosListing& parent, std::uint32_t nEntry, const std::string& strKey,
+                     bool& bRejected);
     // The last reference to pListing went: nothing below it is read any further, its directory
     // closes, and it is freed, by a reader where one is at hand.
     void Dispose(CSoleListing pListing);

@@ -29,7 +29,7 @@ public:
     // when no reader can take it (reading ahead is off, or no descriptor is left): the caller
     // reads it now.
     bool Request(const CDosListing& listing, std::uint32_t nEntry, unsigned nSearchAttrib,
-                        CDosStatusDone pfnDone, void* pOwner, void* pItem);
+                 CDosStatusDone pfnDone, void* pOwner, void* pItem);
     // The listing goes: another may come at its address.
     void Forget(const CDosListing& listing);
     // Returns once every request has been handed over; the readers end.

@@ -1,7 +1,7 @@
 // Reading ahead of the walk. That it changes nothing the walk sees is shown by every test of
 // the layer, which also runs with TWINSCAN_READERS=1, and by the companion's test that
 // compares its output with reading ahead on and off.
-#include "ReadAhead.h"
+#include "ReadAheadBudget.h"
 #include "dos/DirectoryScan.h"
 #include "dos/DosWalk.h"
 #include "dos/Find.h"
@@ -64,8 +64,8 @@ struct CWalked {
 CListedEntry EntryOf(const CDosDirectoryScan& scan) {
     CDosStatus status;
     EXPECT_TRUE(scan.ReadStatus(status)) << scan.GetName();
-    return {scan.GetName(), status.attrib, status.size, status.wr_time, status.wr_date,
-            status.file_id};
+    return {scan.GetName(), status.attrib,  status.size,
+            status.wr_time, status.wr_date, status.file_id};
 }
 
 // Walks as the search does: depth first, each directory's subdirectories entered while its
@@ -187,8 +187,8 @@ TEST_P(ReadAheadCancelTest, LeavingTheWalkClosesEverythingTheReadersOpened) {
             CDosDirectoryScan root(&walk);
             ASSERT_EQ(root.First("c:\\*.*", _A_SUBDIR), 0u);
             CWalked walked;
-            WalkLevel(walk, std::string("c:\\") + root.GetName() + "\\", 1,
-                      GetParam().m_nStopDepth, walked);
+            WalkLevel(walk, std::string("c:\\") + root.GetName() + "\\", 1, GetParam().m_nStopDepth,
+                      walked);
         }
         ExpectNothingLeftOfTheWalk(nDescriptors, nThreads);
     }
@@ -214,7 +214,7 @@ TEST_F(ReadAheadTest, ReadersHoldNoMoreDirectoriesThanTheirBound) {
     CWalked walked;
     Walk("c:\\", 0, 99, walked);
     EXPECT_EQ(walked.m_arrDirs.size(), 1u + 30 + 900);
-    EXPECT_LE(walked.m_nMostOpen, nBefore + 3 + CReadAhead::MAX_AHEAD);
+    EXPECT_LE(walked.m_nMostOpen, nBefore + 3 + CReadAheadBudget::MAX_AHEAD);
     ExpectNothingLeftOfTheWalk(nBefore, nThreads);
 }
 

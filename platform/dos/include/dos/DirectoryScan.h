@@ -98,4 +98,3 @@ struct CDosLaterRequest {
     // been replaced (ENOENT) or could not be opened or read again (EACCES, EMFILE, EIO ...).
     int m_nError = 0;
 };
-
