@@ -2,6 +2,7 @@
 // mounted with sshfs, where inode numbers are the FUSE daemon's. The list must be the one the
 // same tree gives read where it lies, reading ahead or not.
 #include "CliRun.h"
+#include "support/ServedTree.h"
 #include "support/ShellCommand.h"
 #include "support/TempTree.h"
 
@@ -11,57 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-const char* const SFTP_SERVER = "/usr/lib/openssh/sftp-server";
-
-// strServed mounted at strMount through a server of its own, for as long as it lives.
-class CServedTree {
-public:
-    CServedTree(const std::string& strServed, const std::string& strMount) : m_strMount(strMount) {
-        if (RunCommand("command -v sshfs socat fusermount3 && test -x " + Quoted(SFTP_SERVER) +
-                       " && test -w /dev/fuse")
-                .m_nExit != 0) {
-            m_strWhyNot = "needs sshfs, socat, fusermount3, sftp-server and a writable /dev/fuse";
-            return;
-        }
-        // A port of this process's own, so that tests running at once do not meet.
-        const std::string strPort = std::to_string(20000 + getpid() % 20000);
-        m_strServer = RunCommand("socat TCP-LISTEN:" + strPort +
-                                 ",bind=127.0.0.1,reuseaddr,fork EXEC:" + Quoted(SFTP_SERVER) +
-                                 " >/dev/null 2>&1 & echo $!")
-                          .m_strOut;
-        // The server listens once socat has bound its port; a mount before that is refused.
-        const CCommandRun mount =
-            RunShell("for n in $(seq 200); do sshfs -o directport=" + strPort +
-                     " 127.0.0.1:" + Quoted(strServed) + " " + Quoted(strMount) +
-                     " 2>/dev/null && exit 0; done; exit 1");
-        if (mount.m_nExit != 0)
-            m_strWhyNot = "cannot mount with sshfs here (FUSE refused)";
-        else
-            m_bMounted = true;
-    }
-    ~CServedTree() {
-        if (m_bMounted)
-            RunCommand("fusermount3 -u " + Quoted(m_strMount));
-        if (!m_strServer.empty())
-            RunCommand("kill " + m_strServer);
-    }
-    CServedTree(const CServedTree&) = delete;
-    CServedTree& operator=(const CServedTree&) = delete;
-
-    const std::string& WhyNot() const { return m_strWhyNot; }
-    // Stops or resumes the server that answers the mount: sshfs then waits for it, as for a
-    // machine gone from the network.
-    void Signal(const char* pszSignal) const {
-        RunCommand(std::string("pkill -") + pszSignal + " -P " + m_strServer);
-    }
-
-private:
-    std::string m_strMount;
-    std::string m_strServer; // socat's process id
-    std::string m_strWhyNot;
-    bool m_bMounted = false;
-};
 
 // Names found once and twice, in a few directories, with 8.3 names in either case, mixed case
 // and long names: every kind a name's first file is found again by.

@@ -2,11 +2,13 @@
 
 #include "afx/StatusBar.h"
 #include "doc/TwinlyDoc.h"
+#include "dos/DosWalk.h"
 #include "dos/DriveTable.h"
 #include "dos/Find.h"
 #include "engine/DriveSearch.h"
 #include "engine/FileInfo.h"
 #include "search/StatusBarProgress.h"
+#include "support/ServedTree.h"
 #include "support/TempTree.h"
 #include "win/MessageQueue.h"
 #include "win/Window.h"
@@ -16,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -81,10 +84,18 @@ protected:
         g_pLog = nullptr;
     }
 
-    BOOL Walk(const char* pszPattern, int nCancelAt = 0) {
+    // The walk's clock moves on by step at every look, whatever the machine's speed: an hour
+    // unless told, so that a wait that let messages through on a drive that answers would do so
+    // at once.
+    BOOL Walk(const char* pszPattern, int nCancelAt = 0,
+              std::chrono::milliseconds step = std::chrono::hours(1)) {
         m_log.m_nCancelAt = nCancelAt;
         for (int i = 0; i < 1000; ++i)
             PostMessage(m_hWnd, WM_USER, 0, 0);
+        m_doc.GetWalk().GetWait().SetClock(
+            [step, now = std::chrono::steady_clock::time_point()]() mutable {
+                return now += step;
+            });
         return CTwinlyView::ScanDirectory(pszPattern, &m_doc, &m_bar);
     }
 
@@ -121,6 +132,25 @@ TEST_F(ScanDirectoryTest, WalksDepthFirstWithTwoMessagesPerDirectory) {
                                                     "README.TXT c:\\tools\\sub\\"}))
         << "hidden files are not found and hidden directories not entered";
     EXPECT_EQ(m_bar.GetPaneText(0), ROOT);
+}
+
+// A served drive whose server stops: the walk waits in slices, lets a message through between
+// them once the wait has lasted a quarter of a second by its clock (the third slice, at a tenth
+// of a second a look), and a cancel among them ends the walk there.
+TEST_F(ScanDirectoryTest, AStoppedServerLetsMessagesThroughOnceNoticedAndACancelEndsTheWalk) {
+    m_tree.MakeFile("served/A.TXT");
+    m_tree.MakeDir("mount");
+    const CServedTree served(m_tree.Path("served"), m_tree.Path("mount"));
+    if (!served.WhyNot().empty())
+        GTEST_SKIP() << served.WhyNot();
+    DosSetDriveTable(("c=" + m_tree.Path("mount")).c_str());
+    served.Signal("STOP");
+    const BOOL bCompleted = Walk("c:\\*.*", 4, std::chrono::milliseconds(100));
+    served.Signal("CONT");
+    EXPECT_FALSE(bCompleted);
+    EXPECT_EQ(m_log.m_arrEvents, (Events{ROOT, "MSG", "MSG", "MSG", "MSG", "Search cancelled"}));
+    m_doc.EndWalk();
+    DosSetDriveTable("");
 }
 
 TEST_F(ScanDirectoryTest, LowerCasesThePatternAndGivesTheDirectoryText) {
