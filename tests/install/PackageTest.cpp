@@ -86,6 +86,7 @@ TEST_F(PackageTest, EachPackageHoldsItsFilesAndNoneOfTheOthers) {
         "usr/bin/twinscan-cli",
         "usr/share/doc/twinscan-cli/changelog.gz",
         "usr/share/doc/twinscan-cli/copyright",
+        "usr/share/lintian/overrides/twinscan-cli",
         "usr/share/man/man1/twinscan-cli.1.gz",
     };
     std::vector<std::string> arrWindow = {
@@ -96,6 +97,7 @@ TEST_F(PackageTest, EachPackageHoldsItsFilesAndNoneOfTheOthers) {
         "usr/share/applications/org.twinscan.Twinscan.desktop",
         "usr/share/doc/twinscan/changelog.gz",
         "usr/share/doc/twinscan/copyright",
+        "usr/share/lintian/overrides/twinscan",
         "usr/share/man/man1/twinscan.1.gz",
         "usr/share/metainfo/org.twinscan.Twinscan.metainfo.xml",
     };
@@ -186,11 +188,32 @@ TEST_F(PackageTest, TheCompanionNeedsNoDisplayLibrariesAndTheWindowItsHelp) {
     }
 }
 
+// Debian's checker of the hardening flags, devscripts' hardening-check, finds every protection
+// it knows of in both programs; one it cannot tell from the code ("unknown", as for stack-clash
+// protection where no function has a frame large enough to need probing) is no failure.
+TEST_F(PackageTest, BothProgramsHaveEveryHardeningTheCheckerKnows) {
+    for (const char* pszProgram : {"usr/lib/twinscan/twinscan", "usr/bin/twinscan-cli"}) {
+        const CCommandRun check = RunShell("hardening-check " + Quoted(Unpacked(pszProgram)));
+        EXPECT_EQ(check.m_nExit, 0) << check.m_strOut;
+        EXPECT_GE(Lines(check.m_strOut).size(), 7U) << check.m_strOut;
+        for (const std::string& strLine : Lines(check.m_strOut)) {
+            const size_t nColon = strLine.find(": ");
+            if (strLine.starts_with(" ") && nColon != std::string::npos) {
+                EXPECT_FALSE(strLine.substr(nColon + 2).starts_with("no")) << strLine;
+            }
+        }
+    }
+}
+
 TEST_F(PackageTest, BothProgramsRunFromTheUnpackedPackages) {
     const std::string strCli = Quoted(Unpacked("usr/bin/twinscan-cli"));
     const CCommandRun version = RunShell(strCli + " --version");
     EXPECT_EQ(version.m_nExit, 0);
     EXPECT_EQ(version.m_strOut, std::string("twinscan-cli ") + TWINSCAN_PROJECT_VERSION + "\n");
+    const CCommandRun windowVersion = RunShell("env -u DISPLAY -u WAYLAND_DISPLAY " +
+                                               Quoted(Unpacked("usr/bin/twinscan")) + " --version");
+    EXPECT_EQ(windowVersion.m_nExit, 0);
+    EXPECT_EQ(windowVersion.m_strOut, std::string("twinscan ") + TWINSCAN_PROJECT_VERSION + "\n");
 
     m_tree.MakeFile("c/DOS/README.TXT");
     m_tree.MakeFile("c/UTIL/README.TXT");
