@@ -2,6 +2,7 @@
 // dependencies, and both programs run from the unpacked packages. The packages are those
 // `make deb` leaves in the directory TWINSCAN_DEBS names (make check-deb runs these tests so);
 // without it the tests are skipped, as building the packages is not part of every test run.
+#include "SourceText.h"
 #include "support/ShellCommand.h"
 #include "support/TempTree.h"
 
@@ -10,30 +11,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const std::string& strPath) {
-    std::ifstream file(strPath);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& strText) {
-    std::vector<std::string> arrLines;
-    std::istringstream stream(strText);
-    for (std::string strLine; std::getline(stream, strLine);)
-        arrLines.push_back(strLine);
-    return arrLines;
-}
 
 const char* const PACKAGES[] = {"twinscan", "twinscan-cli"};
 
@@ -129,8 +113,7 @@ TEST_F(PackageTest, EachPackageHoldsItsFilesAndNoneOfTheOthers) {
 // The machine-readable copyright file, with the licence of the tree's LICENSE, in both.
 TEST_F(PackageTest, CopyrightIsMachineReadableWithTheLicenceOfTheTree) {
     std::vector<std::string> arrLicence;
-    const std::vector<std::string> arrLicenceFile =
-        Lines(ReadFile(std::string(TWINSCAN_SOURCE_DIR) + "/LICENSE"));
+    const std::vector<std::string> arrLicenceFile = Lines(ReadSource("LICENSE"));
     ASSERT_GT(arrLicenceFile.size(), 5U);
     // Its text after the title, the copyright line and the blank lines after each, as a
     // copyright file indents it.
@@ -138,7 +121,7 @@ TEST_F(PackageTest, CopyrightIsMachineReadableWithTheLicenceOfTheTree) {
         arrLicence.push_back(arrLicenceFile[i].empty() ? " ." : " " + arrLicenceFile[i]);
     for (const char* pszPackage : PACKAGES) {
         const std::string strCopyright =
-            ReadFile(Unpacked("usr/share/doc/" + std::string(pszPackage) + "/copyright"));
+            ReadText(Unpacked("usr/share/doc/" + std::string(pszPackage) + "/copyright"));
         EXPECT_TRUE(strCopyright.starts_with(
             "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
             << pszPackage;

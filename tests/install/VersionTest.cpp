@@ -1,6 +1,7 @@
 // Every place that shows the version shows the project's, the one CMake is given: the window's
 // texts, both programs' --version, the help pages, the man pages, the AppStream data and the
 // Debian changelog.
+#include "SourceText.h"
 #include "res/ProgramResources.h"
 #include "res/Resource.h"
 #include "support/ShellCommand.h"
@@ -8,20 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string ReadSource(const std::string& strRelative) {
-    std::ifstream file(std::string(TWINSCAN_SOURCE_DIR) + "/" + strRelative);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // Each text the resources give that names the version.
 std::vector<std::string> ResourceTexts() {
