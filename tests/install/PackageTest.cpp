@@ -1,5 +1,6 @@
 // The Debian packages as a user's apt gets them: what each holds, its copyright and
-// dependencies, and both programs run from the unpacked packages. The packages are those
+// dependencies, the hardening of both programs, and both programs run from the unpacked
+// packages. The packages are those
 // `make deb` leaves in the directory TWINSCAN_DEBS names (make check-deb runs these tests so);
 // without it the tests are skipped, as building the packages is not part of every test run.
 #include "SourceText.h"
