@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace {
+
 const char* const PROGRAM_USAGE =
     "usage: twinscan [--help | --version]\n"
     "Shows every file whose DOS name occurs twice or more on the drives you choose, in a\n"
@@ -15,6 +17,8 @@ const char* const PROGRAM_USAGE =
     "  --version  show the version\n"
     "It needs a display; xvfb-run -a twinscan (package xvfb) starts it on a virtual one.\n"
     "Exit status: 0 the window was closed, 1 no display could be opened.\n";
+
+} // namespace
 
 std::optional<int> AnswerInformationOption(int argc, char** argv, std::FILE* pOutput) {
     for (int i = 1; i < argc; ++i) {

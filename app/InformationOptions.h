@@ -6,9 +6,6 @@
 #include <cstdio>
 #include <optional>
 
-// The text --help prints.
-extern const char* const PROGRAM_USAGE;
-
 // When an argument is --help or --version (the first of them counts), writes its text to
 // pOutput and returns the exit status: 0, or 1 when the text could not be written, which
 // standard error then says. Otherwise nothing is written and the program starts.
