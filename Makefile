@@ -7,7 +7,8 @@ DEBS   ?= $(BUILD)/deb
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTWINSCAN_WERROR=ON
 PREFIX ?= /usr/local
 
-.PHONY: run test build program check-asan check-busy deps bench fuzz fresh-check clean install deb check-deb
+.PHONY: run test build program check-asan check-busy deps bench fuzz fresh-check clean install \
+        uninstall deb check-deb
 
 deps:
 	@tools/install-deps --test --gui
@@ -47,9 +48,22 @@ run:
 	$(BUILD)/twinscan
 
 # The program, the companion, the help file, the desktop entry, icons, man page and AppStream
-# data under $(PREFIX); DESTDIR stages them elsewhere.
+# data under $(PREFIX), the programs stripped of their debugging symbols; DESTDIR stages them
+# elsewhere. Where it put each file is kept in $(INSTALLED), for uninstall: cmake --install
+# writes the build's own install_manifest.txt anew each time, the tests' installs too.
+INSTALLED ?= $(BUILD)/installed-files.txt
 install: program
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt >$(INSTALLED)
+
+# Removes each file the last make install put in place (DESTDIR included), and the program's own
+# directory once it is empty; the directories it shares with other programs stay.
+uninstall:
+	@[ -f $(INSTALLED) ] || { echo "$(INSTALLED): no make install to undo" >&2; exit 1; }
+	tr '\n' '\0' <$(INSTALLED) | xargs -0 -r rm -f --
+	sed -n 's|\(/twinscan\)/twinscan$$|\1|p' $(INSTALLED) | tr '\n' '\0' | \
+	    xargs -0 -r rmdir --ignore-fail-on-non-empty --
+	rm -f $(INSTALLED)
 
 # The Debian packages twinscan and twinscan-cli (with their -dbgsym packages) in $(DEBS), built
 # by dpkg-buildpackage from debian/ in a copy of the tree (the files git tracks or would

@@ -1,10 +1,12 @@
 // The program's entry point: the one application object and the resources it runs on.
+#include "app/InformationOptions.h"
 #include "app/TwinlyApp.h"
 #include "res/ProgramResources.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
+#include <optional>
 
 namespace {
 
@@ -13,6 +15,8 @@ CTwinlyApp theApp;
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> nAnswered = AnswerInformationOption(argc, argv, stdout))
+        return *nAnswered;
     // Before any thread starts: the threads that read ahead of a search share one heap beside
     // the program's. Each would otherwise keep a heap of its own as large as the most it ever
     // held, which nothing else can use.

@@ -48,7 +48,7 @@ int RunWindowSystem(int& argc, char** argv, int (*pfnMain)()) {
         const char* pszDisplay = std::getenv("DISPLAY");
         std::fprintf(stderr,
                      "%s: no display could be opened (DISPLAY=%s); to start it on a virtual "
-                     "display, run: xvfb-run -a %s\n",
+                     "display (package xvfb), run: xvfb-run -a %s\n",
                      pszProgram, pszDisplay && *pszDisplay ? pszDisplay : "not set", pszProgram);
         return 1;
     }

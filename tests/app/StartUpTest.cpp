@@ -37,6 +37,33 @@ TEST(StartUpTest, WithoutADisplayOneLineSaysHowToStartOnAVirtualOne) {
     EXPECT_NE(run.m_strOut.find("xvfb-run"), std::string::npos) << run.m_strOut;
 }
 
+// The options a user tries first answer anywhere: no window system starts for them, and any
+// other argument is still ignored.
+TEST(StartUpTest, HelpAndVersionAnswerWithoutADisplay) {
+    const struct {
+        const char* m_pszArguments;
+        const char* m_pszFirstLine;
+    } arrRows[] = {
+        {"--version", "twinscan " TWINSCAN_PROJECT_VERSION},
+        {"--help", "usage: twinscan [--help | --version]"},
+        {"-platform offscreen --help --version", "usage: twinscan [--help | --version]"},
+        {"DUPS.TXT --version", "twinscan " TWINSCAN_PROJECT_VERSION},
+    };
+    for (const auto& row : arrRows) {
+        const CCommandRun run = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
+                                           "timeout 60 '" TWINSCAN_EXE "' " +
+                                           std::string(row.m_pszArguments) + " 2>&1");
+        EXPECT_EQ(run.m_nExit, 0) << row.m_pszArguments;
+        EXPECT_EQ(run.m_strOut.substr(0, run.m_strOut.find('\n')), row.m_pszFirstLine)
+            << row.m_pszArguments;
+    }
+    const CCommandRun full =
+        RunCommand("env -u DISPLAY '" TWINSCAN_EXE "' --version 2>&1 >/dev/full");
+    EXPECT_EQ(full.m_nExit, 1) << "output that did not arrive is no success";
+    EXPECT_NE(full.m_strOut.find("twinscan: standard output: "), std::string::npos)
+        << full.m_strOut;
+}
+
 class CFailingApp : public CWinApp {
 public:
     CFailingApp(CRuntimeClass* pDocClass, CRuntimeClass* pViewClass)

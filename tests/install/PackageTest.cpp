@@ -1,7 +1,9 @@
 // The Debian packages as a user's apt gets them: what each holds, its copyright and
-// dependencies, and both programs run from the unpacked packages. The packages are those
+// dependencies, the hardening of both programs, and both programs run from the unpacked
+// packages. The packages are those
 // `make deb` leaves in the directory TWINSCAN_DEBS names (make check-deb runs these tests so);
 // without it the tests are skipped, as building the packages is not part of every test run.
+#include "SourceText.h"
 #include "support/ShellCommand.h"
 #include "support/TempTree.h"
 
@@ -10,30 +12,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const std::string& strPath) {
-    std::ifstream file(strPath);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& strText) {
-    std::vector<std::string> arrLines;
-    std::istringstream stream(strText);
-    for (std::string strLine; std::getline(stream, strLine);)
-        arrLines.push_back(strLine);
-    return arrLines;
-}
 
 const char* const PACKAGES[] = {"twinscan", "twinscan-cli"};
 
@@ -86,6 +71,7 @@ TEST_F(PackageTest, EachPackageHoldsItsFilesAndNoneOfTheOthers) {
         "usr/bin/twinscan-cli",
         "usr/share/doc/twinscan-cli/changelog.gz",
         "usr/share/doc/twinscan-cli/copyright",
+        "usr/share/lintian/overrides/twinscan-cli",
         "usr/share/man/man1/twinscan-cli.1.gz",
     };
     std::vector<std::string> arrWindow = {
@@ -96,6 +82,7 @@ TEST_F(PackageTest, EachPackageHoldsItsFilesAndNoneOfTheOthers) {
         "usr/share/applications/org.twinscan.Twinscan.desktop",
         "usr/share/doc/twinscan/changelog.gz",
         "usr/share/doc/twinscan/copyright",
+        "usr/share/lintian/overrides/twinscan",
         "usr/share/man/man1/twinscan.1.gz",
         "usr/share/metainfo/org.twinscan.Twinscan.metainfo.xml",
     };
@@ -127,8 +114,7 @@ TEST_F(PackageTest, EachPackageHoldsItsFilesAndNoneOfTheOthers) {
 // The machine-readable copyright file, with the licence of the tree's LICENSE, in both.
 TEST_F(PackageTest, CopyrightIsMachineReadableWithTheLicenceOfTheTree) {
     std::vector<std::string> arrLicence;
-    const std::vector<std::string> arrLicenceFile =
-        Lines(ReadFile(std::string(TWINSCAN_SOURCE_DIR) + "/LICENSE"));
+    const std::vector<std::string> arrLicenceFile = Lines(ReadSource("LICENSE"));
     ASSERT_GT(arrLicenceFile.size(), 5U);
     // Its text after the title, the copyright line and the blank lines after each, as a
     // copyright file indents it.
@@ -136,7 +122,7 @@ TEST_F(PackageTest, CopyrightIsMachineReadableWithTheLicenceOfTheTree) {
         arrLicence.push_back(arrLicenceFile[i].empty() ? " ." : " " + arrLicenceFile[i]);
     for (const char* pszPackage : PACKAGES) {
         const std::string strCopyright =
-            ReadFile(Unpacked("usr/share/doc/" + std::string(pszPackage) + "/copyright"));
+            ReadText(Unpacked("usr/share/doc/" + std::string(pszPackage) + "/copyright"));
         EXPECT_TRUE(strCopyright.starts_with(
             "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
             << pszPackage;
@@ -186,11 +172,32 @@ TEST_F(PackageTest, TheCompanionNeedsNoDisplayLibrariesAndTheWindowItsHelp) {
     }
 }
 
+// Debian's checker of the hardening flags, devscripts' hardening-check, finds every protection
+// it knows of in both programs; one it cannot tell from the code ("unknown", as for stack-clash
+// protection where no function has a frame large enough to need probing) is no failure.
+TEST_F(PackageTest, BothProgramsHaveEveryHardeningTheCheckerKnows) {
+    for (const char* pszProgram : {"usr/lib/twinscan/twinscan", "usr/bin/twinscan-cli"}) {
+        const CCommandRun check = RunShell("hardening-check " + Quoted(Unpacked(pszProgram)));
+        EXPECT_EQ(check.m_nExit, 0) << check.m_strOut;
+        EXPECT_GE(Lines(check.m_strOut).size(), 7U) << check.m_strOut;
+        for (const std::string& strLine : Lines(check.m_strOut)) {
+            const size_t nColon = strLine.find(": ");
+            if (strLine.starts_with(" ") && nColon != std::string::npos) {
+                EXPECT_FALSE(strLine.substr(nColon + 2).starts_with("no")) << strLine;
+            }
+        }
+    }
+}
+
 TEST_F(PackageTest, BothProgramsRunFromTheUnpackedPackages) {
     const std::string strCli = Quoted(Unpacked("usr/bin/twinscan-cli"));
     const CCommandRun version = RunShell(strCli + " --version");
     EXPECT_EQ(version.m_nExit, 0);
     EXPECT_EQ(version.m_strOut, std::string("twinscan-cli ") + TWINSCAN_PROJECT_VERSION + "\n");
+    const CCommandRun windowVersion = RunShell("env -u DISPLAY -u WAYLAND_DISPLAY " +
+                                               Quoted(Unpacked("usr/bin/twinscan")) + " --version");
+    EXPECT_EQ(windowVersion.m_nExit, 0);
+    EXPECT_EQ(windowVersion.m_strOut, std::string("twinscan ") + TWINSCAN_PROJECT_VERSION + "\n");
 
     m_tree.MakeFile("c/DOS/README.TXT");
     m_tree.MakeFile("c/UTIL/README.TXT");

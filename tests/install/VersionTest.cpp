@@ -1,6 +1,7 @@
 // Every place that shows the version shows the project's, the one CMake is given: the window's
-// texts, the companion's --version, the help pages, the man pages, the AppStream data and the
+// texts, both programs' --version, the help pages, the man pages, the AppStream data and the
 // Debian changelog.
+#include "SourceText.h"
 #include "res/ProgramResources.h"
 #include "res/Resource.h"
 #include "support/ShellCommand.h"
@@ -8,20 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string ReadSource(const std::string& strRelative) {
-    std::ifstream file(std::string(TWINSCAN_SOURCE_DIR) + "/" + strRelative);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // Each text the resources give that names the version.
 std::vector<std::string> ResourceTexts() {
@@ -94,10 +86,19 @@ TEST(VersionTest, TheWindowsTextsShowTheProjectsVersion) {
     }
 }
 
-TEST(VersionTest, TheCompanionSaysItsVersion) {
-    const CCommandRun run = RunCommand(std::string("'") + TWINSCAN_CLI + "' --version");
-    EXPECT_EQ(run.m_nExit, 0);
-    EXPECT_EQ(run.m_strOut, std::string("twinscan-cli ") + TWINSCAN_PROJECT_VERSION + "\n");
+// Without a display too: the window program answers before its window system starts.
+TEST(VersionTest, BothProgramsSayTheirVersion) {
+    const struct {
+        const char* m_pszProgram;
+        const char* m_pszName;
+    } arrPrograms[] = {{TWINSCAN_CLI, "twinscan-cli"}, {TWINSCAN_EXE, "twinscan"}};
+    for (const auto& program : arrPrograms) {
+        const CCommandRun run = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " +
+                                           Quoted(program.m_pszProgram) + " --version");
+        EXPECT_EQ(run.m_nExit, 0) << program.m_pszName;
+        EXPECT_EQ(run.m_strOut,
+                  std::string(program.m_pszName) + " " + TWINSCAN_PROJECT_VERSION + "\n");
+    }
 }
 
 } // namespace
