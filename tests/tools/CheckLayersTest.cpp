@@ -21,8 +21,9 @@ std::vector<std::string> SortedLines(const std::string& strText) {
 }
 
 // Low.cpp's include of its folder's other library, which low does not link, although the
-// compiler finds it, in quotes or in angle brackets (a system header in them passes); and main's link to high, which its arrow does not reach. Main's include of
-// low's header through high and High.cpp's of low's are allowed.
+// compiler finds it, in quotes or in angle brackets (a system header in them passes); and main's
+// link to high, which its arrow does not reach. Main's include of low's header through high and
+// High.cpp's of low's are allowed.
 TEST(CheckLayersTest, AnIncludeBetweenTwoTargetsOfOneFolderAndALinkOutsideTheArrowsFail) {
     const std::string strSource = TWINSCAN_SOURCE_DIR;
     const CCommandRun run = RunCommand("python3 " + Quoted(strSource + "/tools/check-layers") +
