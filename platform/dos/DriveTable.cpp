@@ -2,6 +2,7 @@
 
 #include "DriveRoot.h"
 #include "ListingCache.h"
+#include "RootOpening.h"
 #include "core/FileDescriptor.h"
 #include "dos/MountTable.h"
 
@@ -12,7 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
+#include <optional>
 #include <string_view>
 #include <sys/resource.h>
 #include <utility>
@@ -27,8 +28,11 @@ constexpr std::size_t LABEL_LENGTH = 11;
 struct CDrive {
     std::string m_strRoot; // empty when the letter is not mapped
     std::string m_strLabel;
-    CFileDescriptor m_fdRoot;
+    CFileDescriptor m_fdRoot; // none while its opening waits for the drive's server
     bool m_bServed = false;
+    std::time_t m_nModified = 0; // the root's, when it was opened
+    std::optional<CRootOpening> m_opening;
+    const char* m_pszSource = ""; // where the table came from
 };
 
 struct CDriveTable {
@@ -131,6 +135,23 @@ void CloseRoots(CDriveTable& table) {
     table.m_arrDrives = {};
 }
 
+// The drive's root, once its opening has ended: a root that could not be opened is said once,
+// and the letter is not mapped.
+void Adopt(CDrive& drive, char chDrive) {
+    CRootOpened opened;
+    if (!drive.m_opening || !drive.m_opening->Take(opened))
+        return;
+    drive.m_opening.reset();
+    if (!opened.m_fdRoot) {
+        const std::string strEntry = std::string(1, chDrive) + "=" + drive.m_strRoot;
+        ReportIgnored(drive.m_pszSource, strEntry, std::strerror(opened.m_nError));
+        drive = {};
+        return;
+    }
+    drive.m_fdRoot = std::move(opened.m_fdRoot);
+    drive.m_nModified = opened.m_nModified;
+}
+
 // The roots are opened here, once: the table's paths may pass through links (they are the
 // administrator's), but what a drive is stays fixed from now on.
 void Install(const std::vector<CDriveMapping>& arrDrives, const char* pszSource) {
@@ -140,21 +161,22 @@ void Install(const std::vector<CDriveMapping>& arrDrives, const char* pszSource)
     const std::vector<CMountEntry> arrMounts = CMountTable::ReadSystem();
     for (const CDriveMapping& drive : arrDrives) {
         CDrive& slot = table.m_arrDrives[static_cast<std::size_t>(drive.m_chDrive - 'a')];
-        assert(!slot.m_fdRoot && "a table maps each letter once");
-        CFileDescriptor fdRoot(open(drive.m_strRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!fdRoot) {
-            const std::string strEntry = std::string(1, drive.m_chDrive) + "=" + drive.m_strRoot;
-            ReportIgnored(pszSource, strEntry, std::strerror(errno));
-            continue;
-        }
-        const bool bServed = CMountTable::IsServed(arrMounts, fdRoot.Get());
-        slot = {drive.m_strRoot, DosLabel(drive.m_strLabel), std::move(fdRoot), bServed};
+        assert(slot.m_strRoot.empty() && "a table maps each letter once");
+        slot.m_strRoot = drive.m_strRoot;
+        slot.m_strLabel = DosLabel(drive.m_strLabel);
+        slot.m_pszSource = pszSource;
+        slot.m_bServed = CMountTable::IsServedPath(arrMounts, drive.m_strRoot);
+        slot.m_opening.emplace(drive.m_strRoot, slot.m_bServed);
+        Adopt(slot, drive.m_chDrive);
+        // A path that leads elsewhere through a link is told by the directory it opened.
+        if (slot.m_fdRoot && !slot.m_bServed)
+            slot.m_bServed = CMountTable::IsServed(arrMounts, slot.m_fdRoot.Get());
     }
     table.m_bLoaded = true;
     CListingCache::ForPlainSearches().Clear();
 }
 
-const CDrive* FindDrive(char chDrive) {
+CDrive* FindDrive(char chDrive) {
     const int nIndex = DriveIndex(chDrive);
     if (nIndex < 0)
         return nullptr;
@@ -165,7 +187,8 @@ const CDrive* FindDrive(char chDrive) {
         else
             Install(CMountTable::FromSystem(), "mount table");
     }
-    const CDrive& drive = Table().m_arrDrives[static_cast<std::size_t>(nIndex)];
+    CDrive& drive = Table().m_arrDrives[static_cast<std::size_t>(nIndex)];
+    Adopt(drive, static_cast<char>('a' + nIndex));
     return drive.m_strRoot.empty() ? nullptr : &drive;
 }
 
@@ -184,6 +207,14 @@ void DosReloadDriveTable() {
 int DosDriveRootFd(char chDrive) {
     const CDrive* pDrive = FindDrive(chDrive);
     return pDrive ? pDrive->m_fdRoot.Get() : -1;
+}
+
+bool DosDriveRootModified(char chDrive, std::time_t& nModified) {
+    const CDrive* pDrive = FindDrive(chDrive);
+    if (!pDrive || !pDrive->m_fdRoot)
+        return false;
+    nModified = pDrive->m_nModified;
+    return true;
 }
 
 bool DosDriveIsServed(char chDrive) {

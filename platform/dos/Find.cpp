@@ -34,20 +34,24 @@ std::string LabelName(const std::string& strLabel) {
     return strName;
 }
 
-// The label carries the date of the root directory, as a label entry of a DOS disk
-// carries the date it was written.
+// The label carries the date of the root directory when the table was read, as a label entry
+// of a DOS disk carries the date it was written.
 unsigned FindLabel(const CDosPath& path, _find_t& find) {
     std::string strLabel;
-    struct stat st;
-    const int fdRoot = DosDriveRootFd(path.m_chDrive);
-    if (fdRoot < 0 || fstat(fdRoot, &st) != 0)
+    std::string strRoot;
+    if (!DosGetDriveRoot(path.m_chDrive, strRoot))
         return DOS_ERROR_PATH_NOT_FOUND;
+    // Known since the table was read: listing the label asks the drive nothing, so that a
+    // server that does not answer keeps no one waiting. A root still being opened dates it
+    // 1980.
+    std::time_t nModified = 0;
+    DosDriveRootModified(path.m_chDrive, nModified);
     if (!path.m_arrDirs.empty() || !DosGetVolumeLabel(path.m_chDrive, strLabel))
         return DOS_ERROR_FILE_NOT_FOUND;
     const std::string strName = LabelName(strLabel);
     if (!CDosPattern(path.m_strLast).Matches(strName))
         return DOS_ERROR_FILE_NOT_FOUND;
-    const CDosDateTime dt = CDosDate::FromUnixTime(st.st_mtime);
+    const CDosDateTime dt = CDosDate::FromUnixTime(nModified);
     FillStatus(find, {_A_VOLID, dt.m_wTime, dt.m_wDate, 0, {}});
     std::memcpy(find.name, strName.c_str(), strName.size() + 1);
     return 0;

@@ -190,6 +190,21 @@ bool CMountTable::IsServedType(std::string_view strType) {
            (IsOneOf(strType, NETWORK_TYPES));
 }
 
+bool CMountTable::IsServedPath(const std::vector<CMountEntry>& arrMounts,
+                               std::string_view strPath) {
+    const CMountEntry* pMount = nullptr;
+    for (const CMountEntry& mount : arrMounts) {
+        const std::string_view strPoint = mount.m_strMountPoint;
+        const bool bLeads = strPoint == "/" ||
+                            (strPath.starts_with(strPoint) &&
+                             (strPath.size() == strPoint.size() || strPath[strPoint.size()] == '/'));
+        // Of two mounts at one point the later covers the earlier.
+        if (bLeads && (!pMount || strPoint.size() >= pMount->m_strMountPoint.size()))
+            pMount = &mount;
+    }
+    return pMount && IsServedType(pMount->m_strType);
+}
+
 bool CMountTable::IsServed(const std::vector<CMountEntry>& arrMounts, int fd) {
     std::ifstream file("/proc/self/fdinfo/" + std::to_string(fd));
     std::string strLine;

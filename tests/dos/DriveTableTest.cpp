@@ -1,12 +1,17 @@
 #include "dos/DriveTable.h"
 
+#include "DriveRoot.h"
+#include "dos/Find.h"
 #include "dos/MountTable.h"
+#include "support/ServedTree.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -148,6 +153,34 @@ TEST_F(DriveTableTest, LabelsTakeTheDosForm) {
         EXPECT_EQ(DosGetVolumeLabel('c', strLabel) != FALSE, !strDos.empty()) << strHost;
         EXPECT_EQ(strLabel, strDos) << strHost;
     }
+}
+
+// A network drive whose server answers nothing when the table is read: the table is read all
+// the same, the drive is listed with its label, and it can be searched once its root has come.
+TEST_F(DriveTableTest, AServedDriveWhoseServerIsStoppedIsListedAndItsRootComesLater) {
+    CTempTree tree;
+    tree.MakeFile("served/A.TXT");
+    tree.MakeDir("mount");
+    const CServedTree served(tree.Path("served"), tree.Path("mount"));
+    if (!served.WhyNot().empty())
+        GTEST_SKIP() << served.WhyNot();
+    served.Signal("STOP");
+    DosSetDriveTable(("c=" + tree.Root() + ";d=" + tree.Path("mount") + "|SHARE").c_str());
+    _find_t find;
+    EXPECT_EQ(_dos_findfirst("d:\\*.*", _A_VOLID, &find), 0u);
+    EXPECT_STREQ(find.name, "SHARE");
+    EXPECT_EQ(DosGetLogicalDrives(), (1u << 2) | (1u << 3));
+    EXPECT_LT(DosDriveRootFd('d'), 0) << "the root waits for the server";
+    EXPECT_GE(DosDriveRootFd('c'), 0);
+    served.Signal("CONT");
+    // A bound for a server that never answers, not a time the test depends on.
+    const auto tGiveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (DosDriveRootFd('d') < 0 && std::chrono::steady_clock::now() < tGiveUp)
+        std::this_thread::yield();
+    EXPECT_GE(DosDriveRootFd('d'), 0);
+    EXPECT_TRUE(DosDriveIsServed('d'));
+    EXPECT_FALSE(DosDriveIsServed('c'));
+    DosSetDriveTable("");
 }
 
 TEST_F(DriveTableTest, LogicalDrivesHaveOneBitPerLetter) {

@@ -52,4 +52,7 @@ public:
     // does not answer cannot keep the caller waiting. A mount the table does not show is taken
     // for served.
     static bool IsServed(const std::vector<CMountEntry>& arrMounts, int fd);
+    // Whether the mount whose point is the longest that leads to the absolute path strPath, as
+    // text, is served: nothing is looked at on the way, links included.
+    static bool IsServedPath(const std::vector<CMountEntry>& arrMounts, std::string_view strPath);
 };
