@@ -304,6 +304,8 @@ std::set<std::string> ProgramContexts(const CMainFrame& frame) {
             setContexts.insert(HID_BASE_PROMPT + nID);
     }
     setContexts.insert(HID_BASE_PROMPT + AFX_IDH_FAILED_INVALID_FORMAT_SAVING);
+    // The program's own message.
+    setContexts.insert(HID_BASE_PROMPT + IDP_SEARCH_LOSSES);
     for (DWORD dwHit = 0; dwHit <= 18; ++dwHit)
         setContexts.insert(HID_BASE_NCAREAS + dwHit);
     std::set<std::string> setIdentifiers{"contents", "helponhelp"};
