@@ -33,28 +33,20 @@ void OnKeyDown(QPlainTextEdit* pEdit, int nVirtKey) {
                                                                  : strSelected);
         return;
     }
-    QScrollBar* pBar = pEdit->verticalScrollBar();
-    switch (nVirtKey) {
-    case VK_UP:
-        pBar->triggerAction(QAbstractSlider::SliderSingleStepSub);
-        break;
-    case VK_DOWN:
-        pBar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        break;
-    case VK_PRIOR:
-        pBar->triggerAction(QAbstractSlider::SliderPageStepSub);
-        break;
-    case VK_NEXT:
-        pBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        break;
-    case VK_HOME:
-        pBar->triggerAction(QAbstractSlider::SliderToMinimum);
-        break;
-    case VK_END:
-        pBar->triggerAction(QAbstractSlider::SliderToMaximum);
-        break;
-    default:
-        break;
+    static constexpr struct {
+        int m_nVirtKey;
+        QAbstractSlider::SliderAction m_action;
+    } s_arrScrollKeys[] = {
+        {VK_UP, QAbstractSlider::SliderSingleStepSub},
+        {VK_DOWN, QAbstractSlider::SliderSingleStepAdd},
+        {VK_PRIOR, QAbstractSlider::SliderPageStepSub},
+        {VK_NEXT, QAbstractSlider::SliderPageStepAdd},
+        {VK_HOME, QAbstractSlider::SliderToMinimum},
+        {VK_END, QAbstractSlider::SliderToMaximum},
+    };
+    for (const auto& key : s_arrScrollKeys) {
+        if (key.m_nVirtKey == nVirtKey)
+            pEdit->verticalScrollBar()->triggerAction(key.m_action);
     }
 }
 

@@ -1,6 +1,5 @@
 #include "search/SearchLosses.h"
 
-#include "afx/FrameworkResources.h"
 #include "res/ProgramResources.h"
 #include "win/ResourceModule.h"
 
@@ -11,16 +10,11 @@
 
 namespace {
 
+// The texts are the program's strings.
 class SearchLossesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        RegisterResourceModule(&ProgramResources());
-        RegisterFrameworkResourceModule(&AfxFrameworkResources());
-    }
-    void TearDown() override {
-        RegisterResourceModule(nullptr);
-        RegisterFrameworkResourceModule(nullptr);
-    }
+    void SetUp() override { RegisterResourceModule(&ProgramResources()); }
+    void TearDown() override { RegisterResourceModule(nullptr); }
 };
 
 std::string Line(int n) {
