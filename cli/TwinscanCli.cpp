@@ -18,6 +18,7 @@
 #include "dos/Find.h"
 #include "engine/DirectoryWalk.h"
 #include "engine/DriveSearch.h"
+#include "engine/SearchLoss.h"
 #include "res/Version.h"
 
 #include <cerrno>
@@ -51,22 +52,19 @@ void OnInterrupt(int) {
 // named.
 CTerminalProgress* g_pProgress = nullptr;
 
+void SayLoss(const CSearchLoss& loss) {
+    g_pProgress->Say("twinscan-cli: " + loss.GetText());
+}
+
 // Without this the walk would silently find less.
 void OnUnreadDirectory(const char* pszDirectory, int nError) {
-    CString strLine;
-    strLine.Format("twinscan-cli: %s\\: not read: %s", pszDirectory, std::strerror(nError));
-    g_pProgress->Say(strLine);
+    SayLoss({CSearchLoss::unreadDirectory, pszDirectory, nError});
 }
 
 // A file whose name has a twin that the list leaves out after all, for it has gone since the walk
 // found it or cannot be examined: without this the list would silently hold fewer.
 void OnLostFile(LPCSTR lpszPath, int nError) {
-    CString strPath(lpszPath);
-    strPath.MakeUpper();
-    CString strLine;
-    strLine.Format("twinscan-cli: %s: not listed: %s", static_cast<LPCSTR>(strPath),
-                   nError == ENOENT ? "gone since the search found it" : std::strerror(nError));
-    g_pProgress->Say(strLine);
+    SayLoss({CSearchLoss::lostFile, lpszPath, nError});
 }
 
 // Output that did not arrive is no success, for a script least of all.

@@ -20,6 +20,14 @@ constexpr STRINGRESOURCE STRINGS[] = {
     // ... and on one whose drive did not answer in time (a network drive's server stopped).
     {IDS_DRIVE_NOT_ANSWERING, "The drive of this file does not answer: its server may have "
                               "stopped"},
+    // The message after a search that left something out of the list, over the first few
+    // directories and files with their reasons ...
+    {IDP_SEARCH_LOSSES, "The list leaves out what the search could not read or found gone (%1 "
+                        "in all):"},
+    // ... the word of the rest, behind the Show Details... button ...
+    {IDS_SEARCH_LOSSES_MORE, "Show Details... names the other %1."},
+    // ... and the end of the details when there are more than they name.
+    {IDS_SEARCH_LOSSES_UNNAMED, "And %1 more, not named here."},
 
     {AFX_IDS_APP_TITLE, "Twinscan"},
     {AFX_IDS_IDLEMESSAGE, "For Help, press F1"},

@@ -7,12 +7,41 @@
 #include "engine/DriveSearch.h"
 #include "frame/MainFrame.h"
 #include "res/Resource.h"
+#include "search/SearchLosses.h"
 #include "search/SelectDrivesDlg.h"
 #include "search/StatusBarProgress.h"
 #include "win/Sound.h"
 #include "win/WindowDisplay.h"
 
 #include <cassert>
+
+namespace {
+
+// The one place that knows how the layers hand over what a search leaves out: while it lives,
+// every directory the search's walk could not read and every file the name index found but
+// cannot list go to losses. The walk, and its handler with it, ends with the search's outcome.
+class CLossHandlers {
+public:
+    CLossHandlers(CTwinlyDoc* pDoc, CSearchLosses& losses) : m_pDoc(pDoc) {
+        pDoc->GetWalk().SetUnreadDirectoryHandler([&losses](const char* pszDirectory, int nError) {
+            losses.Add({CSearchLoss::unreadDirectory, pszDirectory, nError});
+        });
+        pDoc->m_mapNames.SetLostFileHandler([&losses](LPCSTR lpszPath, int nError) {
+            losses.Add({CSearchLoss::lostFile, lpszPath, nError});
+        });
+    }
+    ~CLossHandlers() {
+        m_pDoc->EndWalk();
+        m_pDoc->m_mapNames.SetLostFileHandler({});
+    }
+    CLossHandlers(const CLossHandlers&) = delete;
+    CLossHandlers& operator=(const CLossHandlers&) = delete;
+
+private:
+    CTwinlyDoc* m_pDoc;
+};
+
+} // namespace
 
 void CTwinlyView::OnFileSearch() {
     CTwinlyDoc* pDoc = GetDocument();
@@ -26,18 +55,30 @@ void CTwinlyView::OnFileSearch() {
     pApp->OnIdle(0);
     BeginWaitCursor();
 
-    const BOOL bCompleted =
-        CDriveSearch::WalkDrives(pDoc->m_strDrives, [&](const CString& strPattern) {
+    CSearchLosses losses;
+    BOOL bCompleted = FALSE;
+    {
+        const CLossHandlers handlers(pDoc, losses);
+        bCompleted = CDriveSearch::WalkDrives(pDoc->m_strDrives, [&](const CString& strPattern) {
             return ScanDirectory(strPattern, pDoc, pStatusBar);
         });
-    CStatusBarProgress progress(pStatusBar);
-    CDriveSearch::ReportOutcome(bCompleted, pDoc, &progress);
+        CStatusBarProgress progress(pStatusBar);
+        CDriveSearch::ReportOutcome(bCompleted, pDoc, &progress);
+    }
     MessageBeep(bCompleted ? MB_ICONASTERISK : MB_ICONHAND);
     EndWaitCursor();
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
-    // A close asked for during the walk was put off until it had unwound.
-    if (CFrameWnd* pFrameToClose = pDoc->EndSearch())
+    // A close asked for during the walk was put off until it had unwound; the list the losses
+    // would speak of goes with the window.
+    if (CFrameWnd* pFrameToClose = pDoc->EndSearch()) {
         pFrameToClose->PostMessage(WM_CLOSE);
+        return;
+    }
+    if (losses.GetCount() == 0)
+        return;
+    // The toolbar shows the search ended while the message waits.
+    pApp->OnIdle(0);
+    losses.Report();
 }
 
 void CTwinlyView::OnFileCancelSearch() {

@@ -12,7 +12,7 @@ UINT g_nHelpId = 0;
 
 } // namespace
 
-int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp) {
+int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp, LPCSTR lpszDetails) {
     const CWinApp* pApp = AfxGetApp();
     const CWnd* pMainWnd = AfxGetMainWnd();
     // Boxes nest (a box may open while another waits), so each keeps the id of the one below.
@@ -20,8 +20,9 @@ int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp) {
     // The framework's boxes always carry an icon: an OK box without one gets the exclamation mark.
     if ((nType & (MB_ICONMASK | MB_TYPEMASK)) == MB_OK)
         nType |= MB_ICONEXCLAMATION;
-    const int nResult = MessageBox(pMainWnd ? pMainWnd->m_hWnd : nullptr, lpszText,
-                                   pApp ? static_cast<LPCSTR>(pApp->m_strAppName) : nullptr, nType);
+    const int nResult =
+        MessageBoxWithDetails(pMainWnd ? pMainWnd->m_hWnd : nullptr, lpszText, lpszDetails,
+                              pApp ? static_cast<LPCSTR>(pApp->m_strAppName) : nullptr, nType);
     g_nHelpId = nOuterHelpId;
     return nResult;
 }

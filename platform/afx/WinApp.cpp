@@ -262,6 +262,6 @@ int CWinApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt) {
     return AfxMessageBox(lpszPrompt, nType, nIDPrompt);
 }
 
-void CWinApp::ReportSaveLoadMessage(LPCSTR lpszText, UINT nIDP) {
-    DoMessageBox(lpszText, MB_OK | MB_ICONEXCLAMATION, nIDP);
+void CWinApp::ReportSaveLoadMessage(LPCSTR lpszText, UINT nIDHelp) {
+    DoMessageBox(lpszText, MB_OK | MB_ICONEXCLAMATION, nIDHelp);
 }

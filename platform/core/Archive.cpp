@@ -14,7 +14,8 @@ namespace {
 constexpr WORD NULL_TAG = 0;
 constexpr WORD NEW_CLASS_TAG = 0xFFFF;
 constexpr WORD CLASS_TAG = 0x8000;
-constexpr UINT MAX_MAP_COUNT = 0x7FFE; // the first number that cannot be given
+constexpr UINT MAX_MAP_COUNT = 0x7FFE; // the first number that cannot be written in a tag
+constexpr WORD COUNT_ESCAPE = 0xFFFF;  // a double-word count follows
 
 [[noreturn]] void ThrowArchive(int cause) {
     throw CArchiveException(cause);
@@ -192,22 +193,29 @@ CArchive& CArchive::operator>>(CString& string) {
 }
 
 void CArchive::WriteCount(DWORD dwCount) {
-    // A wrapped count would misdescribe the stream.
-    if (dwCount > 0xFFFF)
-        ThrowArchive(CArchiveException::badIndex);
-    *this << static_cast<WORD>(dwCount);
+    if (dwCount < COUNT_ESCAPE) {
+        *this << static_cast<WORD>(dwCount);
+        return;
+    }
+    *this << COUNT_ESCAPE << dwCount;
 }
 
 DWORD CArchive::ReadCount() {
     WORD wCount = 0;
     *this >> wCount;
-    return wCount;
+    if (wCount != COUNT_ESCAPE)
+        return wCount;
+    DWORD dwCount = 0;
+    *this >> dwCount;
+    // No writer escapes a count that fits a word: such bytes are no stream of this format.
+    if (dwCount < COUNT_ESCAPE)
+        ThrowArchive(CArchiveException::badIndex);
+    return dwCount;
 }
 
-WORD CArchive::NextNumber(UINT nNumbersNeeded) const {
-    if (m_nMapCount + nNumbersNeeded > MAX_MAP_COUNT)
+void CArchive::CheckNextNumber() const {
+    if (m_nMapCount >= MAX_MAP_COUNT)
         ThrowArchive(CArchiveException::badIndex);
-    return static_cast<WORD>(m_nMapCount);
 }
 
 void CArchive::WriteObject(const CObject* pOb) {
@@ -225,8 +233,8 @@ void CArchive::WriteObject(const CObject* pOb) {
     assert(pOb->IsSerializable() && "only serializable objects go into an archive");
     const auto itClass = m_mapStored.find(pClass);
     const bool bNewClass = itClass == m_mapStored.end();
-    NextNumber(bNewClass ? 2 : 1);
     if (bNewClass) {
+        CheckNextNumber();
         const WORD wLength = static_cast<WORD>(std::strlen(pClass->m_lpszClassName));
         *this << NEW_CLASS_TAG << static_cast<WORD>(pClass->m_wSchema) << wLength;
         Write(pClass->m_lpszClassName, wLength);
@@ -234,7 +242,10 @@ void CArchive::WriteObject(const CObject* pOb) {
     } else {
         *this << static_cast<WORD>(CLASS_TAG | itClass->second);
     }
-    m_mapStored[pOb] = static_cast<WORD>(m_nMapCount++);
+    // An object whose number no tag can hold is never referred to, so it is not remembered.
+    if (m_nMapCount < MAX_MAP_COUNT)
+        m_mapStored[pOb] = static_cast<WORD>(m_nMapCount);
+    ++m_nMapCount;
     const_cast<CObject*>(pOb)->Serialize(*this);
 }
 
@@ -267,7 +278,7 @@ CRuntimeClass* CArchive::ReadClassDescription() {
         ThrowArchive(CArchiveException::badClass);
     if (pClass->m_wSchema != wSchema)
         ThrowArchive(CArchiveException::badSchema);
-    NextNumber(1);
+    CheckNextNumber();
     m_arrLoaded.push_back({pClass, true});
     ++m_nMapCount;
     return pClass;
@@ -296,7 +307,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
         ThrowArchive(CArchiveException::badClass);
     if (m_nLoadDepth == MAX_LOAD_DEPTH)
         ThrowArchive(CArchiveException::badIndex);
-    NextNumber(1);
+    CheckNextNumber();
     std::unique_ptr<CObject> pOb(pClass->CreateObject());
     // Only the number is kept: nothing may refer to the object.
     m_arrLoaded.push_back({nullptr, false});

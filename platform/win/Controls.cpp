@@ -219,6 +219,7 @@ void RegisterButtonClasses() {
 
 void RegisterControlClasses() {
     RegisterButtonClasses();
+    RegisterEditClass();
     RegisterListBoxClass();
     RegisterStatusWindowClass();
     RegisterToolbarWindowClass();

@@ -1,5 +1,6 @@
 #include "win/Help.h"
 
+#include "ProcessWindows.h"
 #include "WindowHost.h"
 
 #include <QApplication>
@@ -19,6 +20,9 @@
 namespace {
 
 WINHELPHOOK g_pfnHook = nullptr;
+
+// How long an engine asked to close is given to keep its settings and end.
+constexpr int QUIT_WAIT_MS = 3000;
 
 // The running Assistant of each help file. A process leaves the map when it ends (the user
 // closed its window, or HELP_QUIT), so the next request starts a new one.
@@ -111,6 +115,16 @@ QProcess* StartEngine(const std::string& strHelp, const QStringList& arrOptions)
     return pProcess;
 }
 
+// Assistant keeps its window's size and place, with its other settings, only as its window
+// closes, and its remote control has no command that ends it: its window is asked to close, as
+// the user would close it, and it is given a moment to end. One that has no window on this
+// display, or does not end in that time, is stopped.
+void QuitEngine(QProcess* pProcess) {
+    if (AskProcessWindowsToClose(pProcess->processId()) && pProcess->waitForFinished(QUIT_WAIT_MS))
+        return;
+    pProcess->terminate();
+}
+
 QByteArray RemoteCommand(UINT uCommand, DWORD dwData) {
     switch (uCommand) {
     case HELP_CONTEXT:
@@ -138,7 +152,7 @@ BOOL WinHelp(HWND, LPCSTR lpszHelp, UINT uCommand, DWORD dwData) {
     if (uCommand == HELP_QUIT) {
         if (pProcess) {
             Engines().erase(it);
-            pProcess->terminate();
+            QuitEngine(pProcess);
         }
         return TRUE;
     }

@@ -91,12 +91,15 @@ QString MenuText(const std::string& strText) {
 // Qt gives the bar the keyboard focus for the keys of a menu opened from the keyboard, and a
 // bar that loses it with its window (help opening over it, say) does not give it back: when the
 // mode ends the focus returns to where it was before, or to the window's client area, so keys
-// reach the window again.
+// reach the window again. A click in the window beside the bar ends the mode that Alt alone
+// began, as it ends an open menu: Qt would leave the bar the focus, since the program's windows
+// take none by a click, and every key after it would go to the bar.
 class CMenuMode : public QObject {
 public:
     CMenuMode(HWND hWnd, HMENU hMenu, QMenuBar* pBar, QWidget* pClient)
         : QObject(pBar), m_hWnd(hWnd), m_hMenu(hMenu), m_pBar(pBar), m_pClient(pClient) {
         pBar->installEventFilter(this);
+        qApp->installEventFilter(new CClickFilter(this));
         QObject::connect(pBar, &QMenuBar::hovered, this,
                          [this](QAction* pAction) { SelectTitle(pAction); });
         QObject::connect(qApp, &QApplication::focusChanged, this,
@@ -149,6 +152,32 @@ protected:
     }
 
 private:
+    // Sees every click of the application before its widget does.
+    class CClickFilter : public QObject {
+    public:
+        explicit CClickFilter(CMenuMode* pMode) : QObject(pMode), m_pMode(pMode) {}
+
+    protected:
+        bool eventFilter(QObject* pObject, QEvent* pEvent) override {
+            if ((pEvent->type() == QEvent::MouseButtonPress ||
+                 pEvent->type() == QEvent::MouseButtonDblClick) &&
+                pObject->isWidgetType())
+                m_pMode->OnClick(static_cast<QWidget*>(pObject));
+            return false;
+        }
+
+    private:
+        CMenuMode* m_pMode;
+    };
+
+    void OnClick(const QWidget* pWidget) {
+        if (pWidget->window() != m_pBar->window() || pWidget == m_pBar ||
+            m_pBar->isAncestorOf(pWidget))
+            return;
+        if (m_pBar->hasFocus() && !QApplication::activePopupWidget())
+            ReturnFocus();
+    }
+
     void SelectTitle(QAction* pAction) {
         const QList<QAction*> arrTitles = m_pBar->actions();
         const auto nPos = arrTitles.indexOf(pAction);

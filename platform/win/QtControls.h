@@ -38,4 +38,5 @@ SIZE MeasureDialogText(LPCSTR lpszFaceName, WORD nPointSize, LPCSTR lpszText, in
 int CaptionWidth(LPCSTR lpszCaption);
 
 void RegisterButtonClasses();
+void RegisterEditClass();
 void RegisterListBoxClass();

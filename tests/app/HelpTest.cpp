@@ -296,12 +296,16 @@ std::set<std::string> ProgramContexts(const CMainFrame& frame) {
         if (const UINT nID = frame.m_wndToolBar.GetItemID(i))
             setContexts.insert(HID_BASE_COMMAND + nID);
     }
-    // The framework's messages: its prompt strings.
+    // The framework's messages: its prompt strings, and the help of one of them that means
+    // something else after a save.
     for (UINT nID = 0xF100; nID < 0xF300; ++nID) {
         CString strPrompt;
         if (AfxLoadString(nID, strPrompt))
             setContexts.insert(HID_BASE_PROMPT + nID);
     }
+    setContexts.insert(HID_BASE_PROMPT + AFX_IDH_FAILED_INVALID_FORMAT_SAVING);
+    // The program's own message.
+    setContexts.insert(HID_BASE_PROMPT + IDP_SEARCH_LOSSES);
     for (DWORD dwHit = 0; dwHit <= 18; ++dwHit)
         setContexts.insert(HID_BASE_NCAREAS + dwHit);
     std::set<std::string> setIdentifiers{"contents", "helponhelp"};

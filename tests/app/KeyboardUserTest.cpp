@@ -130,6 +130,41 @@ TEST_F(KeyboardUserTest, AfterF1InAMenuOpenedFromTheKeyboardTheKeysReachTheWindo
     }
 }
 
+// Alt alone selects the menu bar and gives it the keys; a click on the list ends that, as it
+// ends an open menu, and the keys reach the window.
+TEST_F(KeyboardUserTest, AClickAfterAltAloneGivesTheKeysBackToTheList) {
+    ChooseDriveOfTwins(40);
+    SendMessage(m_pFrame->GetSafeHwnd(), WM_COMMAND, ID_FILE_SEARCH, 0);
+    Pump();
+    ASSERT_EQ(m_pDoc->m_listDuplicates.GetCount(), 80);
+    const HWND hWndView = m_pFrame->GetActiveView()->GetSafeHwnd();
+    const auto AltAloneAndAClick = [&] {
+        TypeKey(Qt::Key_Alt);
+        Pump();
+        ASSERT_NE(QApplication::focusWidget(), List()) << "Alt alone took the keys to the bar";
+        EXPECT_STREQ(Pane(0), "") << "the bar's first title is selected";
+        ClickAt(List(), QPoint(5, 5));
+        Pump();
+        EXPECT_EQ(QApplication::focusWidget(), List());
+        EXPECT_STREQ(Pane(0), "For Help, press F1") << "menu mode has ended";
+    };
+    AltAloneAndAClick();
+    EXPECT_TRUE(CtrlDOpensSelectDrives());
+    AltAloneAndAClick();
+    Chord(Qt::Key_End, Qt::NoModifier);
+    const int nEnd = GetScrollPos(hWndView, SB_VERT);
+    EXPECT_GT(nEnd, 0) << "End went to the end of the list";
+    Chord(Qt::Key_Home, Qt::NoModifier);
+    AltAloneAndAClick();
+    Chord(Qt::Key_PageDown, Qt::NoModifier);
+    EXPECT_GT(GetScrollPos(hWndView, SB_VERT), 0) << "PgDn scrolled a page";
+    EXPECT_LT(GetScrollPos(hWndView, SB_VERT), nEnd);
+    AltAloneAndAClick();
+    g_arrContexts.clear();
+    Chord(Qt::Key_F1, Qt::NoModifier);
+    EXPECT_EQ(g_arrContexts, std::vector<DWORD>{HID_BASE_RESOURCE + IDR_MAINFRAME});
+}
+
 TEST_F(KeyboardUserTest, ALetterAlonePressesTheDeleteFileButtonItIsTheMnemonicOf) {
     m_tree.MakeFile("c/A/X.TXT", 1);
     m_tree.MakeFile("c/B/X.TXT", 1);

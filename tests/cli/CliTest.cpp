@@ -6,6 +6,7 @@
 #include "engine/DriveSearch.h"
 #include "engine/FileInfo.h"
 #include "engine/SearchProgress.h"
+#include "support/SavedListStream.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -248,6 +249,48 @@ TEST(CliListingTest, OutputAndSavedStreamAreTheListingOfTheTree) {
     EXPECT_EQ(run.m_nExit, 0);
     EXPECT_EQ(run.m_strOut, strList);
     EXPECT_EQ(ReadFile(strSaved), strStream);
+}
+
+// The saved list of any length is the stream the format lays out, written here from the lines the
+// companion listed. A search lists every file of a name found twice or more, so no search lists
+// one entry alone; the other lengths come from one tree that grows between runs: a new name in
+// two directories adds two entries, a third file of a listed name one.
+TEST(CliListingTest, SavesAListOfAnyLength) {
+    CTempTree tree;
+    tree.MakeFile("c/a/ONLY.TXT");
+    tree.MakeDir("c/b");
+    tree.MakeDir("c/c");
+    const std::string strSaved = tree.Path("list.lst");
+    std::size_t nListed = 0;
+    int nNames = 0;
+    int nThirds = 0;
+    char szName[16];
+    for (const std::size_t nEntries : SAVED_LIST_LENGTHS) {
+        if (nEntries == 1)
+            continue;
+        while (nListed < nEntries) {
+            if (nEntries - nListed == 1) {
+                std::snprintf(szName, sizeof szName, "N%06d.TXT", nThirds++);
+                tree.MakeFile(std::string("c/c/") + szName);
+                ++nListed;
+                continue;
+            }
+            std::snprintf(szName, sizeof szName, "N%06d.TXT", nNames++);
+            tree.MakeFile(std::string("c/a/") + szName);
+            tree.MakeFile(std::string("c/b/") + szName);
+            nListed += 2;
+        }
+        const CCommandRun run = RunCli("c=" + tree.Path("c"), "--save '" + strSaved + "'");
+        ASSERT_EQ(run.m_nExit, 0) << nEntries;
+        std::vector<std::string> arrLines;
+        for (std::size_t nStart = 0; nStart < run.m_strOut.size();) {
+            const std::size_t nEnd = run.m_strOut.find('\n', nStart) + 1;
+            arrLines.push_back(run.m_strOut.substr(nStart, nEnd - nStart));
+            nStart = nEnd;
+        }
+        ASSERT_EQ(arrLines.size(), nEntries);
+        EXPECT_TRUE(ReadFile(strSaved) == SavedListStream(arrLines)) << nEntries << " entries";
+    }
 }
 
 TEST(CliListingTest, SaysWhatItCouldNotReadOrUse) {

@@ -124,27 +124,65 @@ TEST_F(ArchiveTest, UntrustedBytesAllocateNothingBigAndNestOnlySoDeep) {
         CArchiveException::badClass);
 }
 
-TEST_F(ArchiveTest, TheNumberingEndsBefore0x7FFE) {
-    // Class 1 and objects 2 to 0x7FFD fit; the next object would take 0x7FFE.
+// Class 1 and objects 2 to 0x7FFD can be referred to; objects after them are written whole
+// under their class's tag, and so is one of them written twice. A class that would take a
+// number past them fails before anything of it is written.
+TEST_F(ArchiveTest, ObjectsPastTheNumbersATagHoldsAreWrittenWhole) {
+    const std::size_t nItems = 0x7FFC + 3;
     std::vector<std::unique_ptr<CWordItem>> arrItems;
-    arrItems.reserve(0x7FFD);
-    for (int i = 0; i < 0x7FFD; ++i)
+    for (std::size_t i = 0; i < nItems; ++i)
         arrItems.push_back(std::make_unique<CWordItem>(static_cast<WORD>(i)));
+    CObList list;
     int nCause = -1;
-    std::size_t nWritten = 0;
     const std::string strBytes = Store([&](CArchive& ar) {
+        for (const auto& pItem : arrItems)
+            ar.WriteObject(pItem.get());
+        ar.WriteObject(arrItems.front().get());
+        ar.WriteObject(arrItems[0x7FFB].get());
+        ar.WriteObject(arrItems.back().get());
         try {
-            for (const auto& pItem : arrItems) {
-                ar.WriteObject(pItem.get());
-                ++nWritten;
-            }
+            ar.WriteObject(&list);
         } catch (const CArchiveException& e) {
             nCause = e.m_cause;
         }
     });
     EXPECT_EQ(nCause, CArchiveException::badIndex);
-    EXPECT_EQ(nWritten, 0x7FFCu);
-    EXPECT_EQ(strBytes.size(), 15 + 2 + (0x7FFCu - 1) * 4) << "nothing of the refused object";
+    std::string strExpected = std::string("\xFF\xFF\x03\x00\x09\x00", 6) + "CWordItem";
+    for (std::size_t i = 0; i < nItems; ++i) {
+        if (i > 0)
+            strExpected += std::string("\x01\x80", 2);
+        strExpected += std::string{static_cast<char>(i & 0xFF), static_cast<char>(i >> 8)};
+    }
+    strExpected += std::string("\x02\x00\xFD\x7F", 4); // the first object, the last numbered
+    strExpected += std::string("\x01\x80", 2) + std::string{static_cast<char>((nItems - 1) & 0xFF),
+                                                            static_cast<char>((nItems - 1) >> 8)};
+    EXPECT_TRUE(strBytes == strExpected) << "nothing of the refused class";
+}
+
+TEST_F(ArchiveTest, ACountFromFFFFOnIsEscaped) {
+    const struct {
+        DWORD dwCount;
+        std::string strBytes;
+    } arrRows[] = {
+        {0, std::string("\x00\x00", 2)},
+        {0xFFFE, std::string("\xFE\xFF", 2)},
+        {0xFFFF, std::string("\xFF\xFF\xFF\xFF\x00\x00", 6)},
+        {70000, std::string("\xFF\xFF\x70\x11\x01\x00", 6)},
+        {0xFFFFFFFF, std::string("\xFF\xFF\xFF\xFF\xFF\xFF", 6)},
+    };
+    for (const auto& row : arrRows) {
+        EXPECT_EQ(Store([&](CArchive& ar) { ar.WriteCount(row.dwCount); }), row.strBytes)
+            << row.dwCount;
+        DWORD dwRead = 0;
+        EXPECT_EQ(LoadCause(row.strBytes, [&](CArchive& ar) { dwRead = ar.ReadCount(); }), -1);
+        EXPECT_EQ(dwRead, row.dwCount);
+    }
+    // No writer escapes a count that fits a word.
+    EXPECT_EQ(
+        LoadCause(std::string("\xFF\xFF\xFE\xFF\x00\x00", 6), [](CArchive& ar) { ar.ReadCount(); }),
+        CArchiveException::badIndex);
+    EXPECT_EQ(LoadCause(std::string("\xFF\xFF\x01", 3), [](CArchive& ar) { ar.ReadCount(); }),
+              CArchiveException::endOfFile);
 }
 
 TEST_F(ArchiveTest, BadStreamsFailWithTheirCause) {

@@ -1,5 +1,6 @@
 #include "support/MainWindowFixture.h"
 
+#include "afx/MessageBox.h"
 #include "dos/DriveTable.h"
 #include "engine/FileInfo.h"
 #include "res/Resource.h"
@@ -12,11 +13,13 @@
 #include "win/WindowDisplay.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QToolButton>
 
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -144,6 +147,83 @@ TEST_F(SearchCommandTest, ClicksToggleHighlightsAndANewSearchClearsThem) {
     EXPECT_EQ(m_pDoc->m_nHighlighted, 0);
     for (const std::string& strEntry : Listed())
         EXPECT_NE(strEntry[0], '*');
+}
+
+// The other side of a search, in the walk's message steps: once the walk has met a name, the
+// file it met first goes, before the list is built.
+struct CGoingFile {
+    const CTwinlyDoc* m_pDoc;
+    const char* m_pszName;
+    std::string m_strHostPath;
+    bool m_bGone;
+};
+CGoingFile* g_pGoing = nullptr;
+
+LRESULT GoingFileWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_USER)
+        return DefWindowProc(hWnd, message, wParam, lParam);
+    if (g_pGoing->m_pDoc->m_mapNames.Contains(g_pGoing->m_pszName)) {
+        g_pGoing->m_bGone = unlink(g_pGoing->m_strHostPath.c_str()) == 0;
+        return 0;
+    }
+    if (g_pGoing->m_pDoc->IsSearchRunning())
+        PostMessage(hWnd, WM_USER, 0, 0);
+    return 0;
+}
+
+// What the message box open now shows, its labels' texts each followed by "|", and what the
+// window showed and sounded when it opened.
+struct CBoxSeen {
+    std::string m_strText;
+    std::string m_strPane;
+    std::vector<std::string> m_arrSounds;
+    UINT m_nHelpId = 0;
+};
+
+TEST_F(SearchCommandTest, AFileGoneBeforeTheListIsSaidOnceTheSearchHasEnded) {
+    m_tree.MakeFile("c/A/X.TXT", 1);
+    m_tree.MakeFile("c/B/X.TXT", 1);
+    static const WNDCLASS s_goingClass{0, GoingFileWndProc, "GoingFile"};
+    RegisterClass(&s_goingClass);
+    const HWND hWndGoing = CreateWindow("GoingFile", "", 0, 0, 0, 0, 0, nullptr, 0, nullptr);
+    CGoingFile going{m_pDoc, "X.TXT", m_tree.Path("c/A/X.TXT"), false};
+    g_pGoing = &going;
+    CBoxSeen seen;
+    {
+        CModalDriver box({WhenDialogActive([&] {
+            for (const QLabel* pLabel : QApplication::activeWindow()->findChildren<QLabel*>()) {
+                if (!pLabel->text().isEmpty())
+                    seen.m_strText += pLabel->text().toStdString() + "|";
+            }
+            seen.m_strPane = Pane(0);
+            seen.m_arrSounds = g_arrSounds;
+            seen.m_nHelpId = AfxGetMessageBoxHelpId();
+            ClickButton("OK");
+        })});
+        PostMessage(hWndGoing, WM_USER, 0, 0);
+        Search("c\n");
+        EXPECT_TRUE(box.StepsDone());
+        EXPECT_FALSE(box.WatchdogFired());
+    }
+    g_pGoing = nullptr;
+    DestroyWindow(hWndGoing);
+    ASSERT_TRUE(going.m_bGone) << "the seam took its step";
+    EXPECT_EQ(seen.m_strText, "The list leaves out what the search could not read or found gone "
+                              "(1 in all):\n\nC:\\A\\X.TXT: not listed: gone since the search "
+                              "found it|");
+    EXPECT_EQ(seen.m_strPane, "3 file names found, 2 duplicated files")
+        << "after the search's own status text";
+    EXPECT_EQ(seen.m_arrSounds, (std::vector<std::string>{"dialog-information", "dialog-warning"}))
+        << "and its sound, the box's own after it";
+    EXPECT_EQ(seen.m_nHelpId, static_cast<UINT>(IDP_SEARCH_LOSSES));
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"README.TXT c:\\util\\", "README.TXT c:\\dos\\"}))
+        << "X.TXT, left with one file, is not listed";
+
+    // Nothing lost, nothing said: a box would be ended by the watchdog.
+    CModalDriver none({});
+    Search("c\n");
+    EXPECT_FALSE(none.WatchdogFired());
+    EXPECT_STREQ(Pane(0), "3 file names found, 2 duplicated files");
 }
 
 // The list box of the open Select Drives dialog.

@@ -4,10 +4,16 @@
 #include "win/Dialog.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -66,6 +72,88 @@ TEST(MessageBoxTest, TheTextShowsAsGivenUnderTheCaption) {
     EXPECT_EQ(strCaption.toStdString(), "Twinscan");
     ASSERT_EQ(arrTexts.size(), 1u);
     EXPECT_EQ(arrTexts[0].toStdString(), pszText);
+}
+
+QPlainTextEdit* Details() {
+    return QApplication::activeWindow()->findChild<QPlainTextEdit*>();
+}
+
+// Behind Show Details... the details wait hidden; the button shows them below the buttons, the
+// box growing to hold them, in a text that scrolls and copies by the keys, and a second press
+// hides them again and gives the box its first height.
+TEST(MessageBoxTest, DetailsWaitBehindTheirButton) {
+    std::string strDetails;
+    for (int i = 1; i <= 200; ++i)
+        strDetails += "C:\\DIR" + std::to_string(i) + "\\: not read: Permission denied\n";
+    strDetails.pop_back();
+    int nFirst = 0;
+    int nShown = 0;
+    int nHidden = 0;
+    int nDetails = 0;
+    bool bHiddenFirst = false;
+    bool bShown = false;
+    bool bHiddenAgain = false;
+    bool bScrolledToEnd = false;
+    QString strText;
+    CModalDriver driver({
+        [&] {
+            nFirst = QApplication::activeWindow()->height();
+            bHiddenFirst = Details() && !Details()->isVisible();
+            ClickButton("Show &Details...");
+        },
+        [&] {
+            nShown = QApplication::activeWindow()->height();
+            bShown = Details()->isVisible();
+            nDetails = Details()->height();
+            strText = Details()->toPlainText();
+            ClickAt(Details()->viewport(), QPoint(5, 5));
+        },
+        [] { PressKey(Qt::Key_End); },
+        [&] {
+            const QScrollBar* pBar = Details()->verticalScrollBar();
+            bScrolledToEnd = pBar->maximum() > 0 && pBar->value() == pBar->maximum();
+            // Released only once the box has taken the key, as a hand holds Ctrl.
+            QTest::keyPress(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        },
+        [] { QTest::keyRelease(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier); },
+        [] { ClickButton("Hide &Details..."); },
+        [&] {
+            nHidden = QApplication::activeWindow()->height();
+            bHiddenAgain = !Details()->isVisible();
+            ClickButton("OK");
+        },
+    });
+    QApplication::clipboard()->clear();
+    EXPECT_EQ(MessageBoxWithDetails(nullptr, "Some were left out.", strDetails.c_str(), "Twinscan",
+                                    MB_OK | MB_ICONEXCLAMATION),
+              IDOK);
+    EXPECT_TRUE(driver.StepsDone());
+    EXPECT_TRUE(bHiddenFirst);
+    EXPECT_TRUE(bShown);
+    EXPECT_EQ(strText.toStdString(), strDetails);
+    EXPECT_GE(nShown, nFirst + nDetails) << "the box grew to hold the details";
+    EXPECT_TRUE(bScrolledToEnd) << "End scrolled the details to their end";
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), strDetails) << "Ctrl+C copied them";
+    EXPECT_TRUE(bHiddenAgain);
+    EXPECT_EQ(nHidden, nFirst);
+}
+
+// Without details, the box is the plain one.
+TEST(MessageBoxTest, NoDetailsNoDetailsButton) {
+    bool bButton = true;
+    bool bText = true;
+    CModalDriver driver({[&] {
+        bButton = false;
+        for (const QPushButton* pButton :
+             QApplication::activeWindow()->findChildren<QPushButton*>())
+            bButton = bButton || pButton->text() == "Show &Details...";
+        bText = Details() != nullptr;
+        PressKey(Qt::Key_Escape);
+    }});
+    EXPECT_EQ(MessageBoxWithDetails(nullptr, "Nothing more.", "", "Twinscan", MB_OK), IDOK);
+    EXPECT_TRUE(driver.StepsDone());
+    EXPECT_FALSE(bButton);
+    EXPECT_FALSE(bText);
 }
 
 } // namespace

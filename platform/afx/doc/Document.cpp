@@ -175,7 +175,7 @@ void CDocument::ReportSaveLoadException(LPCSTR lpszPathName, const CException* p
     const CSaveLoadMessage message =
         AfxGetSaveLoadMessage(pException, bSaving, lpszPathName, nIDPDefault);
     if (CDocumentHost* pHost = AfxGetDocumentHost()) {
-        pHost->ReportSaveLoadMessage(message.m_strText, message.m_nIDP);
+        pHost->ReportSaveLoadMessage(message.m_strText, message.m_nIDHelp);
         return;
     }
     // A program without a host and without an override of its own still says what went wrong.

@@ -53,7 +53,10 @@ UINT MessageId(const CException* pException, BOOL bSaving) {
 CSaveLoadMessage AfxGetSaveLoadMessage(const CException* pException, BOOL bSaving,
                                        LPCSTR lpszPathName, UINT nIDPDefault) {
     const UINT nIDP = MessageId(pException, bSaving);
-    CSaveLoadMessage message{nIDP ? nIDP : nIDPDefault, {}};
+    CSaveLoadMessage message{nIDP ? nIDP : nIDPDefault, 0, {}};
+    message.m_nIDHelp = bSaving && message.m_nIDP == AFX_IDP_FAILED_INVALID_FORMAT
+                            ? AFX_IDH_FAILED_INVALID_FORMAT_SAVING
+                            : message.m_nIDP;
     AfxFormatString1(message.m_strText, message.m_nIDP, lpszPathName);
     return message;
 }

@@ -67,7 +67,7 @@ public:
     // (DoPromptFileName) and an exclamation box (DoMessageBox).
     void DoWaitCursor(int nCode) override;
     BOOL DoPromptSaveName(CString& strName, CDocTemplate* pTemplate) override;
-    void ReportSaveLoadMessage(LPCSTR lpszText, UINT nIDP) override;
+    void ReportSaveLoadMessage(LPCSTR lpszText, UINT nIDHelp) override;
 
     CString GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry,
                              LPCSTR lpszDefault = nullptr) const;

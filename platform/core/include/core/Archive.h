@@ -2,14 +2,21 @@
 // written with their class and read back as objects of that class.
 //
 // Stream rules: every word is 16 bits, little-endian. Class descriptions and objects are
-// numbered in order of first appearance from 1 (0 is "no object"); numbers up to 0x7FFD can
-// be given, and the class or object that would take 0x7FFE makes the archive fail with
-// badIndex before anything of it is written. An object is a tag word and, when new, its data:
+// numbered in order of first appearance from 1 (0 is "no object"). An object is a tag word and,
+// when new, its data:
 //   0xFFFF            a class description (schema word, name length word, name bytes) follows,
 //                     then the object's data; the class and then the object take numbers;
 //   0x8000 | n        an object of class number n; it takes the next number, its data follows;
 //   below 0x8000      a reference to object n written earlier (0: no object), no data.
-// An object's data is whatever its Serialize writes. Counts are words.
+// An object's data is whatever its Serialize writes. A count is a word below 0xFFFF, or the
+// word 0xFFFF and the count as a double word.
+//
+// Only numbers up to 0x7FFD can be written in a tag. A class that would take 0x7FFE or more
+// makes the archive fail with badIndex before anything of it is written. An object that takes
+// such a number is still written, whole, under its class's tag, but nothing can refer to it:
+// the archive does not remember it, so writing it again writes it whole again, and a long list
+// is stored without a second copy of itself. Loading keeps the 16-bit bound: the object that
+// would take 0x7FFE fails with badIndex.
 //
 // Storing passes the buffer to the file when the next piece does not fit and on Close; a
 // storing archive must be closed, or aborted on a path that is already failing. Errors come
@@ -78,7 +85,8 @@ public:
 private:
     void FillBuffer(UINT nBytesNeeded);
     void ReadExactly(void* lpBuf, UINT nCount);
-    WORD NextNumber(UINT nNumbersNeeded) const;
+    // Fails with badIndex when the next number could not be written in a tag.
+    void CheckNextNumber() const;
     CRuntimeClass* ReadClassDescription();
     // The bytes a load can still read: what the buffer holds and what the file has left.
     DWORD BytesLeft() const;

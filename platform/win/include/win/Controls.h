@@ -1,5 +1,5 @@
-// Push buttons and static controls: child windows of the window classes "BUTTON" and
-// "STATIC", each shown by a Qt widget inside its client area.
+// Push buttons, static controls and read-only edit controls: child windows of the window classes
+// "BUTTON", "STATIC" and "EDIT", each shown by a Qt widget inside its client area.
 //
 // A click on a push button reaches the program as WM_COMMAND(MAKEWPARAM(id, BN_CLICKED),
 // button) posted to the button's parent. A static shows its window text: SS_LEFT and
@@ -10,6 +10,11 @@
 // a multi-line edit control does, at word boundaries and inside a word too long for a line, so
 // that every character shows (a path is one long word); the control's window grows downwards
 // to hold every line, and the whole text is its tooltip.
+//
+// An edit control is the multi-line, read-only kind (ES_MULTILINE | ES_READONLY): it shows its
+// window text wrapped as SS_EDITCONTROL wraps it, within its window, with a vertical scroll bar
+// when the text is longer. The user may select and copy it with the mouse; Up, Down, Page Up,
+// Page Down, Home and End scroll it, and Ctrl+C copies the selection, or the whole text.
 #pragma once
 
 #include "win/WinTypes.h"
@@ -25,6 +30,9 @@ inline constexpr DWORD SS_LEFTNOWORDWRAP = 0x000C;
 inline constexpr DWORD SS_TYPEMASK = 0x000F;
 inline constexpr DWORD SS_NOPREFIX = 0x0080;
 inline constexpr DWORD SS_EDITCONTROL = 0x2000;
+
+inline constexpr DWORD ES_MULTILINE = 0x0004;
+inline constexpr DWORD ES_READONLY = 0x0800;
 
 enum : WORD { BN_CLICKED = 0 };
 
@@ -43,6 +51,6 @@ enum : UINT {
     IDI_ASTERISK = 32516,
 };
 
-// Makes "BUTTON", "STATIC", "LISTBOX", "STATUSBAR" and "TOOLBAR" known to CreateWindow; the
+// Makes "BUTTON", "STATIC", "EDIT", "LISTBOX", "STATUSBAR" and "TOOLBAR" known to CreateWindow; the
 // dialog manager does it before it makes its first dialog, and calling it again changes nothing.
 void RegisterControlClasses();

@@ -21,7 +21,7 @@ inline constexpr DWORD WS_TABSTOP = 0x00010000;
 inline constexpr DWORD DS_SETFONT = 0x0040;
 inline constexpr DWORD DS_MODALFRAME = 0x0080;
 
-// One control. lpszClass is "BUTTON", "STATIC" or "LISTBOX"; for an SS_ICON static the text
+// One control. lpszClass is "BUTTON", "STATIC", "EDIT" or "LISTBOX"; for an SS_ICON static the text
 // names the icon resource as "#" and its id ("#2").
 struct DLGITEMTEMPLATE {
     LPCSTR lpszClass;

@@ -21,7 +21,8 @@ enum : UINT {
 };
 
 // FALSE when the help engine could not be started for the request. HELP_QUIT closes the
-// help window of that file, if one is open.
+// help window of that file, if one is open, as the user would close it, so that Assistant
+// keeps its size and place for the next time; it waits a few seconds at most for that.
 BOOL WinHelp(HWND hWndMain, LPCSTR lpszHelp, UINT uCommand, DWORD dwData);
 
 // For tests: while a hook is set, WinHelp hands every request to it instead of the engine

@@ -33,3 +33,9 @@ enum : UINT {
 // and the close box answer IDCANCEL where the box has a Cancel button, IDOK in an MB_OK box,
 // and do nothing otherwise. The box sounds its icon's event as it opens.
 int MessageBox(HWND hWndOwner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nType);
+// The same box with lpszDetails ("\n" between lines) behind a Show Details... button beside
+// the others, as Qt's message boxes keep a detailed text: the button shows the details below
+// the buttons, in a read-only text that scrolls when it is long and can be copied, and then
+// hides them again. Without details (nullptr or empty) it is the box of MessageBox.
+int MessageBoxWithDetails(HWND hWndOwner, LPCSTR lpszText, LPCSTR lpszDetails, LPCSTR lpszCaption,
+                          UINT nType);

@@ -91,6 +91,9 @@ enum : UINT {
     AFX_IDP_FAILED_ACCESS_WRITE = 0xF124,
     AFX_IDP_FAILED_IO_ERROR_READ = 0xF125,
     AFX_IDP_FAILED_IO_ERROR_WRITE = 0xF126,
+    // No string: the help id of "Unexpected file format." when a save fails, which says
+    // something else of the file than the same message after an open.
+    AFX_IDH_FAILED_INVALID_FORMAT_SAVING = 0xF127,
 };
 
 // The common file dialogs; their help contexts are HID_BASE_RESOURCE plus these.

@@ -16,8 +16,8 @@ public:
     // The Save As dialog, starting from strName and leaving the chosen full path there; FALSE
     // for Cancel.
     virtual BOOL DoPromptSaveName(CString& strName, CDocTemplate* pTemplate) = 0;
-    // A failed save or open; nIDP is the message's string id, also its help id.
-    virtual void ReportSaveLoadMessage(LPCSTR lpszText, UINT nIDP) = 0;
+    // A failed save or open; nIDHelp is the message's help id (CSaveLoadMessage).
+    virtual void ReportSaveLoadMessage(LPCSTR lpszText, UINT nIDHelp) = 0;
     // Puts the path first in the recent-file list, moving an equal entry up.
     virtual void AddToRecentFileList(LPCSTR lpszPathName) = 0;
 

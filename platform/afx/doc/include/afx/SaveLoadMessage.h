@@ -7,7 +7,8 @@
 #include "core/String.h"
 
 struct CSaveLoadMessage {
-    UINT m_nIDP; // the string's id, also the message box's help id
+    UINT m_nIDP;    // the string's id
+    UINT m_nIDHelp; // the message box's help id: the string's, but for a save's format failure
     CString m_strText;
 };
 
