@@ -196,8 +196,8 @@ bool CMountTable::IsServedPath(const std::vector<CMountEntry>& arrMounts,
     for (const CMountEntry& mount : arrMounts) {
         const std::string_view strPoint = mount.m_strMountPoint;
         const bool bLeads = strPoint == "/" ||
-                            (strPath.starts_with(strPoint) &&
-                             (strPath.size() == strPoint.size() || strPath[strPoint.size()] == '/'));
+                            (strPath.starts_with(strPoint) && (strPath.size() == strPoint.size() ||
+                                                               strPath[strPoint.size()] == '/'));
         // Of two mounts at one point the later covers the earlier.
         if (bLeads && (!pMount || strPoint.size() >= pMount->m_strMountPoint.size()))
             pMount = &mount;

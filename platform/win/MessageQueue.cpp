@@ -10,13 +10,21 @@
 #include <cassert>
 #include <chrono>
 #include <deque>
+#include <utility>
+#include <vector>
 
 namespace {
 
 int g_nScreenEventDepth = 0;
 
-std::deque<MSG>& Queue() {
-    static std::deque<MSG> queue;
+// A message and, for a key's, the key state it brings.
+struct CQueuedMessage {
+    MSG m_msg;
+    std::vector<CKeyStateChange> m_arrKeyChanges;
+};
+
+std::deque<CQueuedMessage>& Queue() {
+    static std::deque<CQueuedMessage> queue;
     return queue;
 }
 
@@ -31,11 +39,13 @@ BOOL Matches(const MSG& msg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) 
 BOOL TakeMessage(MSG* lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, BOOL bRemove) {
     auto& queue = Queue();
     for (auto it = queue.begin(); it != queue.end(); ++it) {
-        if (!Matches(*it, hWnd, wMsgFilterMin, wMsgFilterMax))
+        if (!Matches(it->m_msg, hWnd, wMsgFilterMin, wMsgFilterMax))
             continue;
-        *lpMsg = *it;
-        if (bRemove)
+        *lpMsg = it->m_msg;
+        if (bRemove) {
+            ApplyKeyStateChanges(it->m_arrKeyChanges);
             queue.erase(it);
+        }
         return TRUE;
     }
     return FALSE;
@@ -65,11 +75,20 @@ DWORD GetTickCount() {
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (hWnd && !IsWindow(hWnd))
+BOOL PostQueuedMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam,
+                       std::vector<CKeyStateChange> arrKeyChanges) {
+    if (hWnd && !IsWindow(hWnd)) {
+        // The keys changed all the same.
+        ApplyKeyStateChanges(arrKeyChanges);
         return FALSE;
-    Queue().push_back(MSG{hWnd, message, wParam, lParam, GetTickCount(), POINT{0, 0}});
+    }
+    Queue().push_back({MSG{hWnd, message, wParam, lParam, GetTickCount(), POINT{0, 0}},
+                       std::move(arrKeyChanges)});
     return TRUE;
+}
+
+BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return PostQueuedMessage(hWnd, message, wParam, lParam, {});
 }
 
 void PostQuitMessage(int nExitCode) {

@@ -86,9 +86,9 @@ int VirtualKeyFromQt(int nKey) {
 
 // The modifier keys as Qt saw them with this event, so the key state agrees with the event
 // even when a modifier changed while our window had no focus.
-void RecordModifiers(Qt::KeyboardModifiers modifiers) {
-    const auto Record = [](int nVirtKey, bool bDown) {
-        SetKeyState(nVirtKey, bDown, (GetKeyState(nVirtKey) & 1) != 0);
+void RecordModifiers(Qt::KeyboardModifiers modifiers, std::vector<CKeyStateChange>& arrChanges) {
+    const auto Record = [&arrChanges](int nVirtKey, bool bDown) {
+        arrChanges.push_back({nVirtKey, bDown, (GetPostedKeyState(nVirtKey) & 1) != 0});
     };
     Record(VK_SHIFT, modifiers.testFlag(Qt::ShiftModifier));
     Record(VK_CONTROL, modifiers.testFlag(Qt::ControlModifier));
@@ -211,16 +211,22 @@ void CQtClientArea::wheelEvent(QWheelEvent* pEvent) {
 }
 
 void PostKeyMessage(HWND hWnd, UINT message, const QKeyEvent* pEvent) {
-    RecordModifiers(pEvent->modifiers());
+    std::vector<CKeyStateChange> arrChanges;
+    RecordModifiers(pEvent->modifiers(), arrChanges);
     const int nVirtKey = VirtualKeyFromQt(pEvent->key());
-    if (nVirtKey == 0)
+    if (nVirtKey == 0) {
+        // No message to bring them: the modifiers are the program's now.
+        for (const CKeyStateChange& change : arrChanges)
+            SetKeyState(change.m_nVirtKey, change.m_bDown, change.m_bToggled);
         return;
+    }
     const bool bDown = message == WM_KEYDOWN;
-    const bool bToggled = (GetKeyState(nVirtKey) & 1) != 0;
-    SetKeyState(nVirtKey, bDown, bDown && !pEvent->isAutoRepeat() ? !bToggled : bToggled);
+    const bool bToggled = (GetPostedKeyState(nVirtKey) & 1) != 0;
+    arrChanges.push_back(
+        {nVirtKey, bDown, bDown && !pEvent->isAutoRepeat() ? !bToggled : bToggled});
     const bool bAlt = pEvent->modifiers().testFlag(Qt::AltModifier);
     const UINT nMessage = bAlt ? (bDown ? WM_SYSKEYDOWN : WM_SYSKEYUP) : message;
-    PostMessage(hWnd, nMessage, static_cast<WPARAM>(nVirtKey), 1);
+    PostKeyStateMessage(hWnd, nMessage, static_cast<WPARAM>(nVirtKey), 1, std::move(arrChanges));
 }
 
 void CQtClientArea::focusInEvent(QFocusEvent*) {

@@ -8,6 +8,7 @@
 #include "res/Resource.h"
 #include "support/ModalDriver.h"
 #include "win/Help.h"
+#include "win/Keyboard.h"
 #include "win/WindowDisplay.h"
 #include "win/WindowHost.h"
 
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -70,12 +72,16 @@ protected:
     }
     // Ctrl+D opens Select Drives, which Escape closes again.
     bool CtrlDOpensSelectDrives() {
+        return SelectDrivesOpensAfter([this] { Chord(Qt::Key_D, Qt::ControlModifier); });
+    }
+    // What fnType types opens Select Drives, which Escape closes again.
+    bool SelectDrivesOpensAfter(const std::function<void()>& fnType) {
         bool bOpened = false;
         CModalDriver drives({WhenDialogActive([&bOpened] {
             bOpened = QApplication::activeWindow()->accessibleName() == "Select Drives";
             TypeKey(Qt::Key_Escape);
         })});
-        Chord(Qt::Key_D, Qt::ControlModifier);
+        fnType();
         return bOpened && drives.StepsDone() && !drives.WatchdogFired();
     }
 
@@ -163,6 +169,21 @@ TEST_F(KeyboardUserTest, AClickAfterAltAloneGivesTheKeysBackToTheList) {
     g_arrContexts.clear();
     Chord(Qt::Key_F1, Qt::NoModifier);
     EXPECT_EQ(g_arrContexts, std::vector<DWORD>{HID_BASE_RESOURCE + IDR_MAINFRAME});
+}
+
+// Keys typed while the program was busy (a drive kept it waiting, or the machine did) reach it
+// all at once: each still comes with the modifiers that were held when it was pressed.
+TEST_F(KeyboardUserTest, AChordTypedWhileTheProgramWasBusyStillActs) {
+    EXPECT_TRUE(SelectDrivesOpensAfter([this] {
+        QWidget* pTarget = QApplication::focusWidget();
+        ASSERT_NE(pTarget, nullptr) << "no widget has the focus";
+        QTest::keyPress(pTarget, Qt::Key_Control);
+        QTest::keyPress(pTarget, Qt::Key_D, Qt::ControlModifier);
+        QTest::keyRelease(pTarget, Qt::Key_D, Qt::ControlModifier);
+        QTest::keyRelease(pTarget, Qt::Key_Control, Qt::ControlModifier);
+        Pump();
+    }));
+    EXPECT_EQ(GetKeyState(VK_CONTROL) & 0x8000, 0) << "Ctrl was let go last";
 }
 
 TEST_F(KeyboardUserTest, ALetterAlonePressesTheDeleteFileButtonItIsTheMnemonicOf) {

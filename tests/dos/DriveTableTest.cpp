@@ -11,11 +11,11 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <thread>
 #include <vector>
 
 namespace {
