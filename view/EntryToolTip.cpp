@@ -8,7 +8,10 @@
 #include "res/Resource.h"
 #include "win/ToolTip.h"
 
+#include <array>
+#include <cctype>
 #include <chrono>
+#include <memory>
 #include <string>
 
 namespace {
@@ -22,6 +25,21 @@ BOOL GiveUp(void*) {
     return FALSE;
 }
 
+// One look at a drive at a time: a look given up on waits on for the drive's server, and while
+// it does, a hover on that drive says at once that the drive does not answer, without another
+// thread left waiting for it.
+CDosWait& HoverWait(char chDrive) {
+    static std::array<std::unique_ptr<CDosWait>, 26> s_arrWaits;
+    const auto nDrive =
+        static_cast<std::size_t>(std::tolower(static_cast<unsigned char>(chDrive)) - 'a') %
+        s_arrWaits.size();
+    if (!s_arrWaits[nDrive]) {
+        s_arrWaits[nDrive] = std::make_unique<CDosWait>();
+        s_arrWaits[nDrive]->SetNoticed(HOVER_WAIT);
+    }
+    return *s_arrWaits[nDrive];
+}
+
 } // namespace
 
 void CTwinlyView::OnMouseHover(UINT, CPoint point) {
@@ -32,10 +50,13 @@ void CTwinlyView::OnMouseHover(UINT, CPoint point) {
     // Resolved afresh each time, as a delete would resolve it.
     std::string strHost;
     CString strTip;
-    CDosWait wait(GiveUp, nullptr);
-    wait.SetNoticed(HOVER_WAIT);
-    const BOOL bFound = CDosHostPathFinder(&wait).Find(pInfo->m_strPath + pInfo->m_strName,
-                                                       pInfo->GetFileId(), strHost);
+    CDosWait& wait = HoverWait(pInfo->m_strPath[0]);
+    BOOL bFound = FALSE;
+    if (!wait.IsLeftWaiting()) {
+        wait.SetHandler(GiveUp, nullptr);
+        bFound = CDosHostPathFinder(&wait).Find(pInfo->m_strPath + pInfo->m_strName,
+                                                pInfo->GetFileId(), strHost);
+    }
     if (bFound)
         strTip = strHost.c_str();
     else

@@ -5,11 +5,9 @@
 #include <thread>
 #include <utility>
 
-namespace {
-
 // What the waiting thread and the thread that runs its jobs share. The thread holds it too, so
 // that a thread given up on outlives its waiter.
-struct CAsideState {
+struct CDosWait::CAsideState {
     std::mutex m_mutex;
     std::condition_variable m_cvJob;
     std::condition_variable m_cvDone;
@@ -18,7 +16,9 @@ struct CAsideState {
     bool m_bEnd = false; // ends once its job, if any, is done
 };
 
-void Serve(const std::shared_ptr<CAsideState>& pState) {
+namespace {
+
+void Serve(const std::shared_ptr<CDosWait::CAsideState>& pState) {
     std::unique_lock lock(pState->m_mutex);
     for (;;) {
         pState->m_cvJob.wait(lock, [&] { return pState->m_fnJob || pState->m_bEnd; });
@@ -51,6 +51,8 @@ public:
     }
     CAsideThread(const CAsideThread&) = delete;
     CAsideThread& operator=(const CAsideThread&) = delete;
+
+    const std::shared_ptr<CAsideState>& GetState() const { return m_pState; }
 
     // False when the wait was given up: the thread then finishes the job and ends alone.
     bool Run(CDosWait& wait, std::function<void()> fnJob) {
@@ -115,6 +117,19 @@ bool CDosWait::RunAside(std::function<void()> fnJob) {
     }
     if (m_pAside->Run(*this, std::move(fnJob)))
         return true;
+    m_pLeft = m_pAside->GetState();
     m_pAside.reset();
     return false;
+}
+
+BOOL CDosWait::IsLeftWaiting() {
+    if (!m_pLeft)
+        return FALSE;
+    {
+        const std::lock_guard lock(m_pLeft->m_mutex);
+        if (!m_pLeft->m_bDone)
+            return TRUE;
+    }
+    m_pLeft.reset();
+    return FALSE;
 }

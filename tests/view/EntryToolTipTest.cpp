@@ -6,6 +6,7 @@
 #include "dos/ShortName.h"
 #include "engine/FileInfo.h"
 #include "res/Resource.h"
+#include "support/ServedTree.h"
 #include "view/TwinlyView.h"
 #include "win/MessageQueue.h"
 #include "win/ToolTip.h"
@@ -17,6 +18,8 @@
 #include <QWidget>
 
 #include <cctype>
+#include <chrono>
+#include <dirent.h>
 #include <string>
 #include <unistd.h>
 
@@ -78,6 +81,16 @@ protected:
     CTwinlyView* m_pView = nullptr;
 };
 
+std::size_t CountThreads() {
+    std::size_t nCount = 0;
+    DIR* pDir = opendir("/proc/self/task");
+    while (pDir && readdir(pDir))
+        ++nCount;
+    if (pDir)
+        closedir(pDir);
+    return nCount;
+}
+
 TEST_F(EntryToolTipTest, NamesTheHostFileOfAnAliasAPlainEntryOrSaysItHasGone) {
     m_tree.MakeFile("c/usr/include/c++/12/bits/algo.h", 1);
     m_tree.MakeFile("c/usr/include/ALGO.H", 2);
@@ -99,6 +112,35 @@ TEST_F(EntryToolTipTest, NamesTheHostFileOfAnAliasAPlainEntryOrSaysItHasGone) {
         "search");
     EXPECT_EQ(Listed(), arrBefore) << "resting changes no highlight";
     EXPECT_EQ(m_pDoc->m_nHighlighted, 0);
+}
+
+// A drive whose server stops: a hover says the drive does not answer; while that look still
+// waits for the server, the next hover says so at once and leaves no further thread waiting;
+// once the server answers, a hover names the file again.
+TEST_F(EntryToolTipTest, AStoppedDriveIsLookedAtOneHoverAtATime) {
+    m_tree.MakeFile("served/A/X.TXT", 1);
+    m_tree.MakeFile("served/B/X.TXT", 2);
+    m_tree.MakeDir("mount");
+    const CServedTree served(m_tree.Path("served"), m_tree.Path("mount"));
+    if (!served.WhyNot().empty())
+        GTEST_SKIP() << served.WhyNot();
+    Search(m_tree.Path("mount"));
+    const int nLine = LineOf("X.TXT c:\\a\\");
+    const std::string strHost = m_tree.Path("mount/A/X.TXT");
+    EXPECT_EQ(HoverOnLine(nLine), strHost);
+    served.Signal("STOP");
+    const std::string strNotAnswering = HoverOnLine(nLine);
+    EXPECT_NE(strNotAnswering.find("does not answer"), std::string::npos) << strNotAnswering;
+    const std::size_t nThreads = CountThreads();
+    EXPECT_EQ(HoverOnLine(nLine), strNotAnswering);
+    EXPECT_EQ(CountThreads(), nThreads) << "no second look waits for the server";
+    served.Signal("CONT");
+    // A bound for a server that never answers, not a time the test depends on.
+    const auto tGiveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::string strTip;
+    while ((strTip = HoverOnLine(nLine)) != strHost && std::chrono::steady_clock::now() < tGiveUp) {
+    }
+    EXPECT_EQ(strTip, strHost);
 }
 
 } // namespace

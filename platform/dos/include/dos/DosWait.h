@@ -42,6 +42,8 @@ public:
     void SetNoticed(std::chrono::milliseconds noticed) { m_noticed = noticed; }
     void SetClock(CClock clock) { m_clock = std::move(clock); }
     BOOL HasGivenUp() const { return m_bGivenUp; }
+    // Whether the last job given up on still waits for its drive (see RunAside).
+    BOOL IsLeftWaiting();
 
     // For the layer's own waits: on cv, under lock, until isDone(); false when the handler
     // gave up first (isDone() is still false then). bServed tells a wait for a served drive.
@@ -56,6 +58,9 @@ public:
     // has closed, or after its number went to another file. None where jobs run here, or no
     // descriptor is left (the job then runs here).
     CFileDescriptor CopyForAside(int fd) const;
+
+    // What a job run aside shares with the thread that runs it.
+    struct CAsideState;
 
 private:
     class CAsideThread;
@@ -74,6 +79,7 @@ private:
     std::chrono::milliseconds m_noticed = NOTICED;
     CClock m_clock;
     std::unique_ptr<CAsideThread> m_pAside;
+    std::shared_ptr<CAsideState> m_pLeft; // the last job given up on
 };
 
 template <class TPredicate>
