@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -75,6 +76,45 @@ TEST(NetworkDriveTest, CtrlCEndsTheWalkWhileTheServerAnswersNothing) {
     EXPECT_EQ(run.m_strOut, "walk ended\n") << ReadFile(strErrors);
     EXPECT_EQ(ended.m_strOut, "130\n");
     EXPECT_EQ(ReadFile(tree.Path("out")), "");
+}
+
+// A save to a drive whose server stops answering waits where only the end of the process
+// reaches it: Ctrl+C still ends it, with a word on standard error while the server answers
+// nothing; the process ends once it answers again, with status 130 and nothing saved.
+TEST(NetworkDriveTest, CtrlCEndsASaveWhileTheServerAnswersNothing) {
+    CTempTree tree;
+    for (const char* pszDir : {"a", "b"})
+        tree.MakeFile(std::string("local/") + pszDir + "/README.TXT", 10);
+    tree.MakeDir("served");
+    tree.MakeDir("mount");
+    const CServedTree served(tree.Path("served"), tree.Path("mount"));
+    if (!served.WhyNot().empty())
+        GTEST_SKIP() << served.WhyNot();
+    served.Signal("STOP");
+    const std::string strErrors = tree.Path("errors");
+    const std::string strCli =
+        "TWINSCAN_DRIVES=c=" + Quoted(tree.Path("local")) + " " + Quoted(TWINSCAN_CLI) +
+        " --save " + Quoted(tree.Path("mount/list.lst")) + " c >/dev/null 2>" + Quoted(strErrors);
+    // Ctrl+C once the save waits for the server (a FUSE request unanswered), then the word it
+    // says, both with the server stopped; each wait is bounded, not timed.
+    const CCommandRun run =
+        RunShell("(" + strCli + "; echo $? >" + Quoted(tree.Path("exit")) +
+                 ") >/dev/null 2>&1 & pid=$!\n"
+                 "cli=; for n in $(seq 3000); do cli=$(pgrep -P $pid) && "
+                 "grep -qs request_wait_answer /proc/$cli/task/*/wchan && break; sleep 0.02; done\n"
+                 "kill -INT $cli\n"
+                 "for n in $(seq 3000); do grep -qs 'not saved' " +
+                 Quoted(strErrors) + " && break; sleep 0.02; done\n" + "cat " + Quoted(strErrors));
+    served.Signal("CONT");
+    const CCommandRun ended =
+        RunShell("for n in $(seq 3000); do test -s " + Quoted(tree.Path("exit")) +
+                 " && break; sleep 0.02; done; cat " + Quoted(tree.Path("exit")));
+    EXPECT_NE(run.m_strOut.find("twinscan-cli: " + tree.Path("mount/list.lst") +
+                                ": not saved: its drive did not answer in time\n"),
+              std::string::npos)
+        << run.m_strOut;
+    EXPECT_EQ(ended.m_strOut, "130\n");
+    EXPECT_FALSE(std::filesystem::exists(tree.Path("served/list.lst")));
 }
 
 } // namespace
