@@ -53,13 +53,13 @@ void CTwinlyView::OnFileDeleteFiles() {
         // the one the search listed.
         std::string strLeftAt;
         if (DosRemove(pInfo->m_strPath + pInfo->m_strName, pInfo->GetFileId(), &strLeftAt) != 0) {
+            CString strMessage = "This is a read-only file or file not found:\n" + strFullPath;
             // The file found there was moved aside to be checked, was not the listed one, and
-            // another file took the name before it could go back.
-            const CString strMessage =
-                strLeftAt.empty()
-                    ? "This is a read-only file or file not found:\n" + strFullPath
-                    : "The file found at this path is not the one listed and could not be put back:\n" +
-                          strFullPath + "\nIt is now\n" + CString(strLeftAt.c_str());
+            // could not go back under its name.
+            if (!strLeftAt.empty())
+                strMessage = "The file found at this path is not the one listed and could not be "
+                             "put back:\n" +
+                             strFullPath + "\nIt is now\n" + CString(strLeftAt.c_str());
             AfxMessageBox(strMessage, MB_ICONINFORMATION);
             continue;
         }
