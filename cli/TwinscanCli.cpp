@@ -9,6 +9,7 @@
 // could not be saved, 2 for a bad argument.
 #include "CliOptions.h"
 #include "ListRecords.h"
+#include "SaveGivingWay.h"
 #include "TerminalProgress.h"
 #include "afx/FrameworkStrings.h"
 #include "afx/SaveLoadMessage.h"
@@ -46,6 +47,7 @@ void OnInterrupt(int) {
     g_bInterrupted = 1;
     if (g_bListing)
         _exit(EXIT_CANCELLED);
+    CSaveGivingWay::OnInterrupt();
 }
 
 // Where the walk's directories that could not be read, and the files it could not list, are
@@ -131,9 +133,13 @@ struct CDocumentAtExit {
 };
 
 int Save(CCliDoc& doc, const char* pszPath) {
-    if (doc.OnSaveDocument(pszPath))
-        return 0;
-    return g_bInterrupted ? EXIT_CANCELLED : 1;
+    return CSaveGivingWay::Run(
+        [&] {
+            if (doc.OnSaveDocument(pszPath))
+                return 0;
+            return g_bInterrupted ? EXIT_CANCELLED : 1;
+        },
+        pszPath);
 }
 
 } // namespace

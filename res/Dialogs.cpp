@@ -48,6 +48,10 @@ const DLGITEMTEMPLATE DELETE_FILE_ITEMS[] = {
     // a drive root elsewhere): under the DOS path, wrapped over as many lines as it takes; the
     // dialog makes room for them above its buttons.
     {"STATIC", "", IDC_DELETE_HOST, DWORD{WS_CHILD} | SS_EDITCONTROL | SS_NOPREFIX, 11, 29, 204, 8},
+    // Shown only where the drive cannot prove that the file is the one listed: under the lines
+    // above it, as many as it takes.
+    {"STATIC", "This drive cannot tell a file from a copy of it with the same size and time.",
+     IDC_DELETE_COPY_PASSES, DWORD{WS_CHILD} | SS_EDITCONTROL | SS_NOPREFIX, 11, 29, 204, 8},
 };
 
 const DIALOGRESOURCE DIALOGS[] = {

@@ -18,8 +18,22 @@ void MoveDown(HWND hWnd, int nDown, int nTaller) {
                TRUE);
 }
 
-// The host path grows downwards with its lines; the buttons keep their gap below it, and the
-// dialog grows by as much as they move.
+// Shows the hidden line nID, under hAbove when that is one shown, and gives it back.
+HWND ShowLineUnder(HWND hDlg, UINT nID, HWND hAbove) {
+    const HWND hLine = GetDlgItem(hDlg, nID);
+    if (hAbove) {
+        RECT rcAbove;
+        GetWindowRect(hAbove, &rcAbove);
+        RECT rcLine;
+        GetWindowRect(hLine, &rcLine);
+        MoveDown(hLine, rcAbove.bottom - rcLine.top, 0);
+    }
+    ShowWindow(hLine, SW_SHOW);
+    return hLine;
+}
+
+// The lines shown grow downwards; the buttons keep their gap below the last, and the dialog
+// grows by as much as they move.
 void MakeRoomBelow(HWND hDlg, HWND hText) {
     RECT rcGap{0, 0, 0, BUTTON_GAP};
     MapDialogRect(hDlg, &rcGap);
@@ -50,12 +64,15 @@ CDeleteFileDlg::~CDeleteFileDlg() = default;
 BOOL CDeleteFileDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetDlgItemText(m_hWnd, IDC_DELETE_NAME, m_strFileName);
+    HWND hLast = nullptr;
     if (HostPathDiffers(m_strFileName, m_strHostPath)) {
-        const HWND hHost = GetDlgItem(m_hWnd, IDC_DELETE_HOST);
         SetDlgItemText(m_hWnd, IDC_DELETE_HOST, m_strHostPath);
-        ShowWindow(hHost, SW_SHOW);
-        MakeRoomBelow(m_hWnd, hHost);
+        hLast = ShowLineUnder(m_hWnd, IDC_DELETE_HOST, hLast);
     }
+    if (m_bCopyPasses)
+        hLast = ShowLineUnder(m_hWnd, IDC_DELETE_COPY_PASSES, hLast);
+    if (hLast)
+        MakeRoomBelow(m_hWnd, hLast);
     return TRUE;
 }
 

@@ -37,6 +37,7 @@ void CTwinlyView::OnFileDeleteFiles() {
         if (!bYesToAll) {
             CDeleteFileDlg dlg;
             dlg.m_strFileName = strFullPath;
+            dlg.m_bCopyPasses = pInfo->GetFileId().TellsFromCopy() ? FALSE : TRUE;
             std::string strHost;
             if (CDosHostPathFinder().Find(strFullPath, pInfo->GetFileId(), strHost))
                 dlg.m_strHostPath = strHost.c_str();
@@ -53,9 +54,12 @@ void CTwinlyView::OnFileDeleteFiles() {
         std::string strLeftAt;
         if (DosRemove(pInfo->m_strPath + pInfo->m_strName, pInfo->GetFileId(), &strLeftAt) != 0) {
             CString strMessage = "This is a read-only file or file not found:\n" + strFullPath;
+            // The file found there was moved aside to be checked, was not the listed one, and
+            // could not go back under its name.
             if (!strLeftAt.empty())
-                strMessage += "\nThe file found in its place could not be put back; it is now\n" +
-                              CString(strLeftAt.c_str());
+                strMessage = "The file found at this path is not the one listed and could not be "
+                             "put back:\n" +
+                             strFullPath + "\nIt is now\n" + CString(strLeftAt.c_str());
             AfxMessageBox(strMessage, MB_ICONINFORMATION);
             continue;
         }

@@ -62,22 +62,11 @@ BOOL CSaveFile::OpenTarget(LPCSTR lpszTargetName, CFileException* pError) {
                 return Fail(errno);
             m_strTarget = szResolved;
         }
-        if (S_ISDIR(st.st_mode))
-            return Fail(EISDIR);
-        // Refused before the open as well: opening a FIFO that no one reads would fail with
-        // another error, and the message would depend on whether anyone does.
-        if (HasOtherEnd(st.st_mode))
-            return Fail(EPERM);
-        if (!S_ISREG(st.st_mode)) {
-            CFileDescriptor fdFile = OpenHostFile(m_strTarget, O_WRONLY, 0, st);
-            if (!fdFile)
-                return Fail(errno);
-            // A regular file that has taken the device's name since is not written in place.
-            if (S_ISREG(st.st_mode))
-                return Fail(EAGAIN);
-            AttachHandle(std::move(fdFile), lpszTargetName);
-            return TRUE;
-        }
+        // Refused before anything is made: opening a FIFO that no one reads would fail with
+        // another error, and the message would depend on whether anyone does; a device keeps
+        // nothing of a list written to it.
+        if (RefusalOf(st.st_mode) != 0)
+            return Fail(RefusalOf(st.st_mode));
         if ((st.st_mode & 0222) == 0)
             return Fail(EACCES);
         if (::access(m_strTarget, W_OK) != 0)
@@ -99,10 +88,6 @@ BOOL CSaveFile::OpenTarget(LPCSTR lpszTargetName, CFileException* pError) {
 }
 
 void CSaveFile::Commit() {
-    if (m_strTemp.IsEmpty()) {
-        Close();
-        return;
-    }
     Flush();
     // Who may (root, or an owner keeping a group of its own) keeps the old owner and group;
     // anyone else's new file is theirs, as every new file is.
@@ -128,5 +113,5 @@ void CSaveFile::Abort() {
 }
 
 CString CSaveFile::GetWriteName() const {
-    return m_strTemp.IsEmpty() ? m_strTarget : m_strTemp;
+    return m_strTemp;
 }

@@ -14,23 +14,16 @@
 
 namespace {
 
-// Every field that tells this file from one made in its place, or from itself as it was
-// before a write. The birth time is what no system call can set: a file the user never saw
-// cannot take it over even where the inode number and the other fields can be made to agree.
-CDosFileId FileIdOf(const struct statx& stx) {
-    const bool bBorn = (stx.stx_mask & STATX_BTIME) != 0;
-    const std::uint64_t arrFields[] = {
-        stx.stx_dev_major,
-        stx.stx_dev_minor,
-        stx.stx_ino,
-        bBorn ? static_cast<std::uint64_t>(stx.stx_btime.tv_sec) : 0,
-        bBorn ? stx.stx_btime.tv_nsec : 0,
-        stx.stx_size,
-        static_cast<std::uint64_t>(stx.stx_mtime.tv_sec),
-        stx.stx_mtime.tv_nsec,
-    };
-    const std::uint64_t nFingerprint = KeyedHash(arrFields, sizeof arrFields) & CDosFileId::MASK;
-    return {nFingerprint != 0 ? nFingerprint : 1};
+// A hash of what the file system gives as the file's handle (name_to_handle_at): on ext4, XFS,
+// btrfs and tmpfs the inode number and its generation, drawn afresh for every file made; on NFS
+// the server's handle, which holds the same. bGiven false, and 0, where it gives none.
+std::uint64_t HandleHashOf(int fd, const char* pszName, bool& bGiven) {
+    alignas(struct file_handle) unsigned char achBuffer[sizeof(struct file_handle) + MAX_HANDLE_SZ];
+    auto* pHandle = reinterpret_cast<struct file_handle*>(achBuffer);
+    pHandle->handle_bytes = MAX_HANDLE_SZ;
+    int nMount = 0;
+    bGiven = name_to_handle_at(fd, pszName, pHandle, &nMount, *pszName ? 0 : AT_EMPTY_PATH) == 0;
+    return bGiven ? KeyedHash(pHandle->f_handle, pHandle->handle_bytes) : 0;
 }
 
 // File systems whose files a server or a FUSE daemon serves.
@@ -73,6 +66,8 @@ std::shared_ptr<const CDriveContext> CDriveContext::ForRoot(int fdRoot) {
     struct statfs fsType;
     const bool bTypeKnown = fstatfs(fdRoot, &fsType) == 0;
     pContext->m_bServed = !bTypeKnown || IsServedFileSystem(fsType.f_type);
+    pContext->m_bDaemonServed =
+        !bTypeKnown || fsType.f_type == static_cast<decltype(fsType.f_type)>(FUSE_SUPER_MAGIC);
     pContext->m_bStableInodes = bTypeKnown && KeepsStableInodes(fsType.f_type);
     pContext->m_nUser = geteuid();
     pContext->m_nGroup = getegid();
@@ -88,8 +83,21 @@ std::shared_ptr<const CDriveContext> CDriveContext::ForRoot(int fdRoot) {
 bool CDriveContext::StatAt(int fdDir, const char* pszName, struct stat& st, bool& bOtherMount,
                            CDosFileId* pFileId) const {
     const int nFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (*pszName ? 0 : AT_EMPTY_PATH);
+    return Look(fdDir, pszName, nFlags, st, bOtherMount, pFileId);
+}
+
+bool CDriveContext::StatHeld(int fd, struct stat& st, bool& bOtherMount, CDosFileId& fileId) const {
+    // Only AT_STATX_FORCE_SYNC gets past the kernel's copy of a FUSE or NFS file's status; on
+    // sshfs a status asked so of a name, or of a file opened O_PATH, still comes from the
+    // daemon's own copy (20 s old at most), which only an open for reading brings up to date.
+    return Look(fd, "", AT_EMPTY_PATH | (m_bServed ? AT_STATX_FORCE_SYNC : 0), st, bOtherMount,
+                &fileId);
+}
+
+bool CDriveContext::Look(int fd, const char* pszName, int nFlags, struct stat& st,
+                         bool& bOtherMount, CDosFileId* pFileId) const {
     struct statx stx;
-    if (statx(fdDir, pszName, nFlags, STATX_BASIC_STATS | STATX_BTIME | STATX_MNT_ID, &stx) != 0)
+    if (statx(fd, pszName, nFlags, STATX_BASIC_STATS | STATX_BTIME | STATX_MNT_ID, &stx) != 0)
         return false;
     st = {};
     st.st_dev = makedev(stx.stx_dev_major, stx.stx_dev_minor);
@@ -107,8 +115,39 @@ bool CDriveContext::StatAt(int fdDir, const char* pszName, struct stat& st, bool
     else
         bOtherMount = (stx.stx_attributes_mask & stx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
     if (pFileId && S_ISREG(st.st_mode))
-        *pFileId = FileIdOf(stx);
+        *pFileId = FileIdOf(fd, pszName, stx);
     return true;
+}
+
+// Every field that tells this file from one made in its place, or from itself as it was
+// before a write. The birth time is what no system call can set: a file the user never saw
+// cannot take it over even where the inode number and the other fields can be made to agree.
+// Where the file system keeps none, what a copy cannot take along either: the status-change
+// time, which every change of a name or an inode sets to the clock (so it is compared only
+// before anything moves), and the handle's inode generation.
+CDosFileId CDriveContext::FileIdOf(int fd, const char* pszName, const struct statx& stx) const {
+    const bool bBorn = (stx.stx_mask & STATX_BTIME) != 0;
+    // A FUSE daemon's handle names the node it keeps for a path, whichever file is there.
+    bool bHandle = false;
+    const std::uint64_t nHandleHash =
+        bBorn || m_bDaemonServed ? 0 : HandleHashOf(fd, pszName, bHandle);
+    const std::uint64_t arrFields[] = {
+        stx.stx_dev_major,
+        stx.stx_dev_minor,
+        stx.stx_ino,
+        static_cast<std::uint64_t>(bBorn ? stx.stx_btime.tv_sec : stx.stx_ctime.tv_sec),
+        bBorn ? stx.stx_btime.tv_nsec : stx.stx_ctime.tv_nsec,
+        stx.stx_size,
+        static_cast<std::uint64_t>(stx.stx_mtime.tv_sec),
+        stx.stx_mtime.tv_nsec,
+        nHandleHash,
+    };
+    const bool bTellsCopies = bBorn || bHandle;
+    std::uint64_t nFingerprint =
+        KeyedHash(arrFields, sizeof arrFields) & (CDosFileId::MASK & ~CDosFileId::COPY_PASSES);
+    if (!bTellsCopies)
+        nFingerprint |= CDosFileId::COPY_PASSES;
+    return {nFingerprint != 0 ? nFingerprint : 1};
 }
 
 bool CDriveContext::MayWrite(const struct stat& st) const {

@@ -36,6 +36,12 @@ public:
     bool StatAt(int fdDir, const char* pszName, struct stat& st, bool& bOtherMount,
                 CDosFileId* pFileId = nullptr) const;
 
+    // What StatAt gives of the regular file fd holds, with its identity, asked of the file
+    // system itself even where a server answers: on a served drive fd must be open for reading
+    // (an open is what makes a FUSE daemon ask its server), and the answer is then as fresh as
+    // that open.
+    bool StatHeld(int fd, struct stat& st, bool& bOtherMount, CDosFileId& fileId) const;
+
     // The DOS attribute byte of an entry named strName with this status. An entry on another
     // device or mount is a system entry: the walk, which asks for directories and files only,
     // neither enters nor lists it.
@@ -57,11 +63,18 @@ private:
     // effective user and groups, moved to the others' place.
     unsigned AccessBits(const struct stat& st) const;
 
+    bool Look(int fd, const char* pszName, int nFlags, struct stat& st, bool& bOtherMount,
+              CDosFileId* pFileId) const;
+    // The identity of the file named pszName in fd (fd itself when pszName is empty) that stx
+    // describes.
+    CDosFileId FileIdOf(int fd, const char* pszName, const struct statx& stx) const;
+
     dev_t m_nDevice = 0;
     std::uint64_t m_nMount = 0;
     bool m_bMountKnown = false;
     bool m_bReadOnlyFileSystem = false;
     bool m_bServed = false;
+    bool m_bDaemonServed = false; // FUSE: file handles name the daemon's nodes, not the files
     bool m_bStableInodes = true;
     uid_t m_nUser = 0;
     gid_t m_nGroup = 0;

@@ -194,6 +194,28 @@ TEST_F(SaveOpenWindowTest, OpenTakesOnlyAnEmptyListAndNeverChangesTheList) {
     EXPECT_TRUE(m_pDoc->GetPathName().IsEmpty());
 }
 
+// A device chosen in the Open and Save As dialogs is refused at once, as a directory is: a
+// terminal pair's master (/dev/ptmx) would give the open nothing, ever, and take a save only
+// until its buffer was full.
+TEST_F(SaveOpenWindowTest, ADeviceIsNeitherOpenedNorSavedInto) {
+    Search();
+    const std::vector<std::string> arrBefore = Listed();
+    CSeen seen;
+    QString strMessage;
+    Run(ID_FILE_OPEN, {Answer(&seen, "/dev/ptmx"), AnswerBoxStep(&strMessage, "OK")});
+    EXPECT_EQ(strMessage, "Unable to read from /dev/ptmx, it is opened by someone else.|");
+    // The device exists: the dialog asks whether to replace it first.
+    QString strQuestion;
+    strMessage.clear();
+    Run(ID_FILE_SAVE_AS, {Answer(&seen, "/dev/ptmx"), AnswerBoxStep(&strQuestion, "&Yes"),
+                          AnswerBoxStep(&strMessage, "OK")});
+    EXPECT_TRUE(strQuestion.contains("already exists")) << strQuestion.toStdString();
+    EXPECT_EQ(strMessage,
+              "Unable to write to /dev/ptmx, it is read-only or opened by someone else.|");
+    EXPECT_EQ(Listed(), arrBefore);
+    EXPECT_STREQ(Caption(), "Twinscan 2.0 - RARUDUR.EXE");
+}
+
 // The dialog's Help asks for the Open dialog's topic; here the engine cannot be started.
 DWORD g_dwHelpAsked = 0;
 

@@ -169,11 +169,13 @@ TEST_F(CliTest, AFailedSaveSaysWhyAndLeavesTheFileAsItWas) {
         {strReadOnly,
          "Unable to write to " + strReadOnly + ", it is read-only or opened by someone else."},
         {m_tree.Path("none/x.lst"), m_tree.Path("none/x.lst") + "\nCannot find this file."},
-        {"/dev/full", "Destination disk drive is full."},
         {strFifo, "Unable to write to " + strFifo + ", it is read-only or opened by someone else."},
+        {"/dev/ptmx", "Unable to write to /dev/ptmx, it is read-only or opened by someone else."},
+        {"/dev/null", "Unable to write to /dev/null, it is read-only or opened by someone else."},
     };
     for (const auto& row : arrRows) {
-        // A companion that waited for the FIFO's reader would be stopped by the watchdog.
+        // A companion that waited for the FIFO's reader, or for a terminal no one reads, would
+        // be stopped by the watchdog.
         EXPECT_EQ(RunCli(m_strTable, "--save '" + row.strTarget + "'", "timeout -s KILL 30 env",
                          strErrors)
                       .m_nExit,

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -37,6 +37,34 @@ TEST(NetworkDriveTest, AServedTreeListsAsItDoesWhereItLies) {
     }
 }
 
+// What a companion run (strCli, whose standard error the run takes) said and how it ended,
+// interrupted while the server answers nothing: started with the server stopped, Ctrl+C once a
+// thread of it waits for the server (a FUSE request unanswered), then what it says until a line
+// holds strSaid, all with the server stopped; its exit status once the server answers
+// again. Each wait is bounded, not timed: a run that never comes back fails.
+struct CInterruptedRun {
+    std::string m_strSaid;
+    std::string m_strExit;
+};
+CInterruptedRun InterruptWhileStopped(const CServedTree& served, const CTempTree& tree,
+                                      const std::string& strCli, const std::string& strSaid) {
+    served.Signal("STOP");
+    const std::string strErrors = Quoted(tree.Path("errors"));
+    const std::string strExit = Quoted(tree.Path("exit"));
+    const CCommandRun run = RunShell(
+        "(" + strCli + " 2>" + strErrors + "; echo $? >" + strExit +
+        ") >/dev/null 2>&1 & pid=$!\n"
+        "cli=; for n in $(seq 3000); do cli=$(pgrep -P $pid) && "
+        "grep -qs request_wait_answer /proc/$cli/task/*/wchan && break; sleep 0.02; done\n"
+        "kill -INT $cli\n"
+        "for n in $(seq 3000); do grep -qsF " +
+        Quoted(strSaid) + " " + strErrors + " && break; sleep 0.02; done\ncat " + strErrors);
+    served.Signal("CONT");
+    const CCommandRun ended = RunShell("for n in $(seq 3000); do test -s " + strExit +
+                                       " && break; sleep 0.02; done; cat " + strExit);
+    return {run.m_strOut, ended.m_strOut};
+}
+
 // A server that stops answering in the middle of a search: Ctrl+C still ends the walk, with
 // nothing listed, while the server answers nothing; the process ends once it answers again
 // (the kernel holds a thread whose request the FUSE daemon has taken until then).
@@ -48,34 +76,38 @@ TEST(NetworkDriveTest, CtrlCEndsTheWalkWhileTheServerAnswersNothing) {
     const CServedTree served(tree.Path("served"), tree.Path("mount"));
     if (!served.WhyNot().empty())
         GTEST_SKIP() << served.WhyNot();
-    served.Signal("STOP");
-    const std::string strErrors = tree.Path("errors");
-    const std::string strCli = "TWINSCAN_DRIVES=c=" + Quoted(tree.Path("mount")) + " " +
-                               Quoted(TWINSCAN_CLI) + " c >" + Quoted(tree.Path("out")) + " 2>" +
-                               Quoted(strErrors);
-    // Ctrl+C once a thread of it waits for the server (a FUSE request unanswered), then the
-    // line the end of the walk writes, both with the server stopped. Each wait is bounded, not
-    // timed: the whole run fails if the walk never comes back.
-    const CCommandRun run =
-        RunShell("(" + strCli + "; echo $? >" + Quoted(tree.Path("exit")) +
-                 ") >/dev/null 2>&1 & pid=$!\n"
-                 "cli=; for n in $(seq 500); do cli=$(pgrep -P $pid) && "
-                 "grep -qs request_wait_answer /proc/$cli/task/*/wchan && break; sleep 0.02; done\n"
-                 "kill -INT $cli\n"
-                 "for n in $(seq 1500); do grep -qs 'Scan terminated early' " +
-                 Quoted(strErrors) +
-                 " && break; sleep 0.02; done\n"
-                 "grep -qs 'Scan terminated early' " +
-                 Quoted(strErrors) + " && echo 'walk ended'\n");
-    served.Signal("CONT");
-    const CCommandRun ended =
-        RunShell("for n in $(seq 1500); do test -s " + Quoted(tree.Path("exit")) +
-                 " && break; sleep 0.02; done; "
-                 "cat " +
-                 Quoted(tree.Path("exit")));
-    EXPECT_EQ(run.m_strOut, "walk ended\n") << ReadFile(strErrors);
-    EXPECT_EQ(ended.m_strOut, "130\n");
+    const CInterruptedRun run =
+        InterruptWhileStopped(served, tree,
+                              "TWINSCAN_DRIVES=c=" + Quoted(tree.Path("mount")) + " " +
+                                  Quoted(TWINSCAN_CLI) + " c >" + Quoted(tree.Path("out")),
+                              "Scan terminated early");
+    EXPECT_NE(run.m_strSaid.find("Scan terminated early"), std::string::npos) << run.m_strSaid;
+    EXPECT_EQ(run.m_strExit, "130\n");
     EXPECT_EQ(ReadFile(tree.Path("out")), "");
+}
+
+// A save to a drive whose server stops answering waits where only the end of the process
+// reaches it: Ctrl+C still ends it, with a word on standard error while the server answers
+// nothing; the process ends once it answers again, with status 130 and nothing saved.
+TEST(NetworkDriveTest, CtrlCEndsASaveWhileTheServerAnswersNothing) {
+    CTempTree tree;
+    for (const char* pszDir : {"a", "b"})
+        tree.MakeFile(std::string("local/") + pszDir + "/README.TXT", 10);
+    tree.MakeDir("served");
+    tree.MakeDir("mount");
+    const CServedTree served(tree.Path("served"), tree.Path("mount"));
+    if (!served.WhyNot().empty())
+        GTEST_SKIP() << served.WhyNot();
+    const std::string strSaid = "twinscan-cli: " + tree.Path("mount/list.lst") +
+                                ": not saved: its drive did not answer in time\n";
+    const CInterruptedRun run = InterruptWhileStopped(
+        served, tree,
+        "TWINSCAN_DRIVES=c=" + Quoted(tree.Path("local")) + " " + Quoted(TWINSCAN_CLI) +
+            " --save " + Quoted(tree.Path("mount/list.lst")) + " c >/dev/null",
+        "not saved");
+    EXPECT_NE(run.m_strSaid.find(strSaid), std::string::npos) << run.m_strSaid;
+    EXPECT_EQ(run.m_strExit, "130\n");
+    EXPECT_FALSE(std::filesystem::exists(tree.Path("served/list.lst")));
 }
 
 } // namespace

@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Writes its value as one word. Outside the anonymous namespace: its archive operator must
@@ -244,9 +246,21 @@ TEST_F(ArchiveTest, BytesDoNotDependOnTheBufferBoundaries) {
     EXPECT_EQ(strBytes, strExpected);
 }
 
+// CFile::Open opens regular files only; the device that is always full is attached.
+class CFullDevice : public CFile {
+public:
+    bool OpenDevice() {
+        CFileDescriptor fd(::open("/dev/full", O_WRONLY | O_CLOEXEC));
+        if (!fd)
+            return false;
+        AttachHandle(std::move(fd), "/dev/full");
+        return true;
+    }
+};
+
 TEST_F(ArchiveTest, WriteFailuresReachTheCaller) {
-    CFile file;
-    ASSERT_TRUE(file.Open("/dev/full", CFile::modeWrite));
+    CFullDevice file;
+    ASSERT_TRUE(file.OpenDevice());
     CArchive ar(&file, CArchive::store);
     const std::string strLine(600, 'x');
     try {

@@ -1,8 +1,11 @@
 #include "dos/Remove.h"
 
 #include "DosTestTree.h"
+#include "RemoveSteps.h"
 #include "dos/DriveTable.h"
 #include "dos/Find.h"
+#include "support/ServedTree.h"
+#include "support/ShellCommand.h"
 
 #include <atomic>
 #include <cstdio>
@@ -42,7 +45,53 @@ void Append(const CTempTree& tree, const std::string& strRelative, const char* p
     std::fclose(pFile);
 }
 
-class RemoveTest : public CDosTreeTest {};
+std::string ReadWhole(const std::string& strPath) {
+    std::string strText;
+    if (std::FILE* pFile = std::fopen(strPath.c_str(), "rb")) {
+        char achBuffer[256];
+        for (std::size_t n; (n = std::fread(achBuffer, 1, sizeof achBuffer, pFile)) > 0;)
+            strText.append(achBuffer, n);
+        std::fclose(pFile);
+    }
+    return strText;
+}
+
+void WriteWhole(const std::string& strPath, const std::string& strText) {
+    std::FILE* pFile = std::fopen(strPath.c_str(), "wb");
+    ASSERT_NE(pFile, nullptr) << strPath;
+    std::fwrite(strText.data(), 1, strText.size(), pFile);
+    std::fclose(pFile);
+}
+
+// What another program does to the listed file between the search and the delete: its
+// replacement with another of the same size and the same times (cp -p a/X.TXT ref;
+// rm a/X.TXT; echo NEW >a/X.TXT; touch -r ref a/X.TXT), or with other contents.
+struct CReplacement {
+    const char* m_pszWhat;
+    const char* m_pszNewText;
+    bool m_bCopiesTime;
+};
+const CReplacement REPLACEMENTS[] = {
+    {"another size", "NEW DATA written on the server\n", false},
+    {"the same size and a copied time", "NEW!\n", true},
+};
+const char* const LISTED_TEXT = "old!\n";
+
+void Replace(const std::string& strPath, const CReplacement& replacement) {
+    struct stat st;
+    ASSERT_EQ(stat(strPath.c_str(), &st), 0);
+    ASSERT_EQ(unlink(strPath.c_str()), 0);
+    WriteWhole(strPath, replacement.m_pszNewText);
+    if (replacement.m_bCopiesTime) {
+        const timespec arrTimes[2] = {st.st_atim, st.st_mtim};
+        ASSERT_EQ(utimensat(AT_FDCWD, strPath.c_str(), arrTimes, 0), 0);
+    }
+}
+
+class RemoveTest : public CDosTreeTest {
+protected:
+    void TearDown() override { DosSetRemoveStepHandler({}); }
+};
 
 TEST_F(RemoveTest, DeletesExactlyTheFileItsPathNames) {
     m_tree.MakeFile("dir/Case.txt", 1);
@@ -299,6 +348,150 @@ TEST_F(RemoveTest, ReadOnlyFilesAreNotDeletedByAnUnprivilegedUser) {
     EXPECT_TRUE(*bPassed);
     EXPECT_TRUE(Exists(m_tree, "theirs.txt"));
     EXPECT_TRUE(Exists(m_tree, "open/readonly.txt"));
+}
+
+// Another program's step at one moment between the delete's steps, taken there by the test: a
+// hard link of a file no one listed renamed over the listed name once the listed file has been
+// checked, or over the aside place once it has been moved there, maybe with a new file made
+// under the listed name then. Whatever it does, the other file keeps its link, and a file that
+// cannot go back under its name is said where it is.
+TEST_F(RemoveTest, AFileRenamedOverTheListedOneBetweenTheStepsIsNeverUnlinked) {
+    const struct {
+        const char* m_pszWhat;
+        ERemoveStep m_nStep;
+        bool m_bNameTaken; // a new file under the listed name at the step
+        int m_nResult;
+        const char* m_pszAtListedName; // the file then under the listed name
+    } arrCases[] = {
+        {"nothing", ERemoveStep::Checked, false, 0, nullptr},
+        {"over the listed name once checked", ERemoveStep::Checked, false, -1, "victim"},
+        {"over the aside place", ERemoveStep::MovedAside, false, -1, "victim"},
+        {"over the aside place, the name taken", ERemoveStep::MovedAside, true, -1, "new"},
+    };
+    m_tree.MakeFile("victim/KEEP.TXT", 7);
+    const std::string strVictim = m_tree.Path("victim/KEEP.TXT");
+    for (const auto& test : arrCases) {
+        SCOPED_TRACE(test.m_pszWhat);
+        m_tree.MakeFile("dir/U.TXT", 1);
+        const std::string strListed = m_tree.Path("dir/U.TXT");
+        const CDosFileId idListed = FileIdOf("c:\\dir\\U.TXT");
+        const std::string strLink = m_tree.Path("dir/link");
+        if (test.m_nResult != 0) {
+            ASSERT_EQ(link(strVictim.c_str(), strLink.c_str()), 0);
+        }
+        bool bStepTaken = false;
+        DosSetRemoveStepHandler([&](ERemoveStep nStep, int fdDir, const char* pszName) {
+            if (nStep != test.m_nStep || test.m_nResult == 0)
+                return;
+            bStepTaken = true;
+            EXPECT_EQ(renameat(AT_FDCWD, strLink.c_str(), fdDir, pszName), 0);
+            if (test.m_bNameTaken)
+                WriteWhole(strListed, "new");
+        });
+        std::string strLeftAt;
+        EXPECT_EQ(DosRemove("c:\\dir\\u.txt", idListed, &strLeftAt), test.m_nResult);
+        EXPECT_EQ(bStepTaken, test.m_nResult != 0);
+        struct stat stVictim;
+        ASSERT_EQ(stat(strVictim.c_str(), &stVictim), 0);
+        EXPECT_EQ(stVictim.st_nlink, test.m_nResult == 0 ? 1u : 2u);
+        if (!test.m_pszAtListedName) {
+            EXPECT_FALSE(Exists(m_tree, "dir/U.TXT"));
+        } else if (std::string(test.m_pszAtListedName) == "victim") {
+            EXPECT_EQ(InodeOf(m_tree, "dir/U.TXT"), stVictim.st_ino) << "put back";
+        } else {
+            EXPECT_EQ(ReadWhole(strListed), "new");
+        }
+        if (test.m_bNameTaken) {
+            struct stat stLeft;
+            ASSERT_EQ(lstat(strLeftAt.c_str(), &stLeft), 0) << strLeftAt;
+            EXPECT_EQ(stLeft.st_ino, stVictim.st_ino) << "said where it is";
+        } else {
+            EXPECT_EQ(strLeftAt, "");
+            std::vector<std::string> arrLeft;
+            for (const fs::directory_entry& entry : fs::directory_iterator(m_tree.Path("dir")))
+                arrLeft.push_back(entry.path().filename());
+            EXPECT_EQ(arrLeft.size(), test.m_nResult == 0 ? 0u : 1u) << "nothing else stays";
+        }
+        DosSetRemoveStepHandler({});
+        fs::remove_all(m_tree.Path("dir"));
+    }
+}
+
+// Where the file system keeps no birth time (ext4 made with 128-byte inodes, as old ext2 and
+// ext3 volumes are), the inode number comes back at once and the size and time can be copied:
+// the inode's generation tells the new file from the listed one.
+TEST_F(RemoveTest, OnADriveWithoutBirthTimesAFileMadeInTheListedOnesPlaceIsLeftAlone) {
+    const std::string strImage = m_tree.Path("old.img");
+    m_tree.MakeDir("mnt");
+    if (RunCommand("PATH=$PATH:/usr/sbin:/sbin; truncate -s 8M " + Quoted(strImage) +
+                   " && mkfs.ext4 -q -F -I 128 " + Quoted(strImage) + " 2>&1")
+            .m_nExit != 0)
+        GTEST_SKIP() << "needs mkfs.ext4 (e2fsprogs)";
+    const std::string strMount = m_tree.Path("mnt");
+    const std::optional<bool> bPassed = RunWithImageMounted(strImage, "ext4", strMount, [&] {
+        DosSetDriveTable(("c=" + strMount).c_str());
+        bool bAllPassed = true;
+        const auto Check = [&bAllPassed](bool bTrue, const std::string& strWhat) {
+            if (!bTrue)
+                std::fprintf(stderr, "failed: %s\n", strWhat.c_str());
+            bAllPassed = bAllPassed && bTrue;
+        };
+        struct statx stx;
+        Check(statx(AT_FDCWD, strMount.c_str(), 0, STATX_BTIME, &stx) == 0 &&
+                  (stx.stx_mask & STATX_BTIME) == 0,
+              "the image keeps no birth times");
+        for (const CReplacement& replacement : REPLACEMENTS) {
+            const std::string strPath = strMount + "/a/X.TXT";
+            fs::create_directories(strMount + "/a");
+            WriteWhole(strPath, LISTED_TEXT);
+            const CDosFileId idListed = FileIdOf("c:\\a\\X.TXT");
+            Check(idListed.TellsFromCopy(), "the drive tells a file from a copy");
+            Replace(strPath, replacement);
+            Check(DosRemove("c:\\a\\x.txt", idListed) == -1 &&
+                      ReadWhole(strPath) == replacement.m_pszNewText,
+                  std::string("a replacement of ") + replacement.m_pszWhat + " is left alone");
+            Check(DosRemove("c:\\a\\x.txt", FileIdOf("c:\\a\\X.TXT")) == 0,
+                  "the file listed now is deleted");
+        }
+        return bAllPassed;
+    });
+    if (!bPassed.has_value())
+        GTEST_SKIP() << "cannot loop-mount an image here (needs /dev/loop-control and "
+                        "CAP_SYS_ADMIN in a mount namespace)";
+    EXPECT_TRUE(*bPassed) << "see the failures above";
+}
+
+// sshfs over OpenSSH's sftp-server: the server gives no inode numbers and no birth times, and
+// sshfs answers a status from a cache 20 s old. A replacement of another size made on the
+// server after the search is seen and left alone; one with the same size and a copied time
+// cannot be told from the listed file, and the identity says so, for the dialog to say.
+TEST_F(RemoveTest, AServedFileReplacedOnTheServerIsLeftAloneOrSaidToPassForIt) {
+    m_tree.MakeDir("served/a");
+    m_tree.MakeDir("mount");
+    const CServedTree served(m_tree.Path("served"), m_tree.Path("mount"));
+    if (!served.WhyNot().empty())
+        GTEST_SKIP() << served.WhyNot();
+    DosSetDriveTable(("c=" + m_tree.Path("mount")).c_str());
+    // The table holds the drive's root open: it lets go of the mount before the mount goes.
+    struct CTableOff {
+        ~CTableOff() { DosSetDriveTable(""); }
+    } tableOff;
+    const std::string strServed = m_tree.Path("served/a/X.TXT");
+    for (const CReplacement& replacement : REPLACEMENTS) {
+        SCOPED_TRACE(replacement.m_pszWhat);
+        WriteWhole(strServed, LISTED_TEXT);
+        const CDosFileId idListed = FileIdOf("c:\\a\\X.TXT");
+        ASSERT_NE(idListed.m_nFingerprint, 0u);
+        EXPECT_FALSE(idListed.TellsFromCopy());
+        Replace(strServed, replacement);
+        if (!replacement.m_bCopiesTime) {
+            EXPECT_EQ(DosRemove("c:\\a\\x.txt", idListed), -1);
+            EXPECT_EQ(ReadWhole(strServed), replacement.m_pszNewText);
+        }
+        EXPECT_EQ(DosRemove("c:\\a\\x.txt", FileIdOf("c:\\a\\X.TXT")), 0);
+        EXPECT_FALSE(fs::exists(strServed));
+        EXPECT_TRUE(fs::is_empty(m_tree.Path("served/a"))) << "nothing stays behind";
+    }
 }
 
 } // namespace

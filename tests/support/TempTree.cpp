@@ -2,12 +2,15 @@
 
 #include "core/FileDescriptor.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <grp.h>
+#include <linux/loop.h>
 #include <sched.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -94,13 +97,54 @@ void GiveToUnprivileged(const std::string& strPath) {
         throw std::runtime_error("cannot give " + strPath + " away");
 }
 
+namespace {
+
+bool MakePrivateMountTable() {
+    return unshare(CLONE_NEWNS) == 0 &&
+           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// Mounts strImage at strTarget through a loop device that detaches itself once unmounted: the
+// device is held open until the mount holds it. A free device another process takes first is
+// busy; the next free one is tried.
+bool MountImage(const std::string& strImage, const char* pszType, const std::string& strTarget) {
+    constexpr int MAX_TRIES = 8;
+    const CFileDescriptor fdControl(open("/dev/loop-control", O_RDWR | O_CLOEXEC));
+    const CFileDescriptor fdImage(open(strImage.c_str(), O_RDWR | O_CLOEXEC));
+    for (int nTry = 0; fdControl && fdImage && nTry < MAX_TRIES; ++nTry) {
+        const int nLoop = ioctl(fdControl.Get(), LOOP_CTL_GET_FREE);
+        const std::string strDevice = "/dev/loop" + std::to_string(nLoop);
+        const CFileDescriptor fdLoop(nLoop < 0 ? -1 : open(strDevice.c_str(), O_RDWR | O_CLOEXEC));
+        if (!fdLoop)
+            return false;
+        loop_config config{};
+        config.fd = static_cast<__u32>(fdImage.Get());
+        config.info.lo_flags = LO_FLAGS_AUTOCLEAR;
+        if (ioctl(fdLoop.Get(), LOOP_CONFIGURE, &config) != 0) {
+            if (errno == EBUSY)
+                continue;
+            return false;
+        }
+        return mount(strDevice.c_str(), strTarget.c_str(), pszType, 0, nullptr) == 0;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<bool> RunWithImageMounted(const std::string& strImage, const char* pszType,
+                                        const std::string& strTarget,
+                                        const std::function<bool()>& fn) {
+    return RunInChild(
+        [&] { return MakePrivateMountTable() && MountImage(strImage, pszType, strTarget); }, fn);
+}
+
 std::optional<bool>
 RunWithBindMounts(const std::vector<std::pair<std::string, std::string>>& arrBinds,
                   const std::function<bool()>& fn) {
     return RunInChild(
         [&arrBinds] {
-            if (unshare(CLONE_NEWNS) != 0 ||
-                mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            if (!MakePrivateMountTable())
                 return false;
             for (const auto& [strSource, strTarget] : arrBinds) {
                 if (mount(strSource.c_str(), strTarget.c_str(), nullptr, MS_BIND, nullptr) != 0)

@@ -38,3 +38,10 @@ void GiveToUnprivileged(const std::string& strPath);
 std::optional<bool>
 RunWithBindMounts(const std::vector<std::pair<std::string, std::string>>& arrBinds,
                   const std::function<bool()>& fn);
+
+// Runs fn in a child process with a private mount table in which the file system image
+// strImage (of type strType, "ext4") is mounted at strTarget through a loop device, which goes
+// with the child. nullopt when that cannot be done here (no loop device, no CAP_SYS_ADMIN).
+std::optional<bool> RunWithImageMounted(const std::string& strImage, const char* pszType,
+                                        const std::string& strTarget,
+                                        const std::function<bool()>& fn);

@@ -1,9 +1,11 @@
 #include "support/MainWindowFixture.h"
 
+#include "RemoveSteps.h"
 #include "dos/DriveTable.h"
 #include "engine/FileInfo.h"
 #include "res/Resource.h"
 #include "support/ModalDriver.h"
+#include "support/ServedTree.h"
 #include "view/DeleteFileDlg.h"
 #include "win/MessageQueue.h"
 #include "win/WindowDisplay.h"
@@ -13,7 +15,10 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -60,7 +65,8 @@ protected:
     static void ReadMessageAndClickOk(QString& strMessage) {
         for (QWidget* pWidget : QApplication::allWidgets()) {
             auto* pLabel = qobject_cast<QLabel*>(pWidget);
-            if (pLabel && pLabel->isVisible() && pLabel->text().startsWith("This"))
+            if (pLabel && pLabel->isVisible() && pLabel->window() == QApplication::activeWindow() &&
+                pLabel->text().startsWith("Th"))
                 strMessage = pLabel->text();
         }
         ClickButton("OK");
@@ -74,6 +80,20 @@ protected:
     }
     bool Exists(const char* pszPath) const {
         return access(m_tree.Path(pszPath).c_str(), F_OK) == 0;
+    }
+    void Write(const char* pszPath, const char* pszText) const {
+        std::FILE* pFile = std::fopen(m_tree.Path(pszPath).c_str(), "w");
+        ASSERT_NE(pFile, nullptr) << pszPath;
+        std::fputs(pszText, pFile);
+        std::fclose(pFile);
+    }
+    std::string Read(const char* pszPath) const {
+        char achText[256] = {};
+        if (std::FILE* pFile = std::fopen(m_tree.Path(pszPath).c_str(), "r")) {
+            std::fread(achText, 1, sizeof achText - 1, pFile);
+            std::fclose(pFile);
+        }
+        return achText;
     }
 };
 
@@ -297,6 +317,76 @@ TEST_F(DeleteFilesTest, ALongHostPathShowsWholeAndTheDialogGrowsToHoldIt) {
     EXPECT_GT(longPath.m_nGapAbove, 0) << "the last line reaches the buttons";
     EXPECT_GT(longPath.m_nHeight, shortPath.m_nHeight);
     EXPECT_EQ(longPath.m_nYesFromBottom, shortPath.m_nYesFromBottom);
+}
+
+// The file a search listed on a drive that sshfs mounts is replaced on the server while the
+// Delete File dialog asks about it. The dialog says that the drive cannot tell a file from a
+// copy of it; Yes deletes nothing, as the replacement has another size, and says so.
+TEST_F(DeleteFilesTest, OnAServedDriveTheDialogWarnsAndAReplacementIsNotDeleted) {
+    m_tree.MakeFile("served/b/X.TXT", 1);
+    m_tree.MakeDir("served/a");
+    Write("served/a/X.TXT", "listed");
+    m_tree.MakeDir("mount");
+    const CServedTree served(m_tree.Path("served"), m_tree.Path("mount"));
+    if (!served.WhyNot().empty())
+        GTEST_SKIP() << served.WhyNot();
+    // The table holds the drive's root open: it lets go of the mount before the mount goes.
+    struct CTableOff {
+        ~CTableOff() { DosSetDriveTable(""); }
+    } tableOff;
+    Search("c=" + m_tree.Path("mount"), "c\n");
+    Highlight({"X.TXT c:\\a\\"});
+    ASSERT_EQ(m_pDoc->m_nHighlighted, 1);
+    std::vector<std::string> arrShown;
+    QString strMessage;
+    DeleteFiles({WhenDialogActive([&] {
+                     arrShown = ShownLabels();
+                     ASSERT_EQ(unlink(m_tree.Path("served/a/X.TXT").c_str()), 0);
+                     Write("served/a/X.TXT", "NEW DATA written on the server");
+                     ClickButton("&Yes");
+                 }),
+                 // The delete waits for the server on a thread of the layer, letting the
+                 // window's messages through meanwhile: the box comes later.
+                 AnswerBoxStep(&strMessage, "OK")});
+    EXPECT_EQ(arrShown, (std::vector<std::string>{
+                            "Delete File:", "c:\\a\\x.txt", m_tree.Path("mount/a/X.TXT"),
+                            "This drive cannot tell a file from a copy of it with the same size "
+                            "and time."}));
+    EXPECT_EQ(strMessage, "This is a read-only file or file not found:\nc:\\a\\x.txt|");
+    EXPECT_EQ(Read("served/a/X.TXT"), "NEW DATA written on the server");
+    EXPECT_EQ(m_pDoc->m_nHighlighted, 1);
+    EXPECT_EQ(Listed().size(), 2u);
+}
+
+// The file found under the listed name is not the listed one, and before it can go back another
+// file takes the name: the message says so and where the file now is.
+TEST_F(DeleteFilesTest, AFileThatCannotBePutBackIsSaidWhereItIs) {
+    m_tree.MakeFile("c/A/X.TXT", 1);
+    m_tree.MakeFile("c/B/X.TXT", 1);
+    m_tree.MakeFile("other", 2);
+    Search("c=" + m_tree.Path("c"), "c\n");
+    Highlight({"X.TXT c:\\a\\"});
+    std::string strAside;
+    DosSetRemoveStepHandler([&](ERemoveStep nStep, int fdDir, const char* pszName) {
+        if (nStep != ERemoveStep::MovedAside)
+            return;
+        EXPECT_EQ(renameat(AT_FDCWD, m_tree.Path("other").c_str(), fdDir, pszName), 0);
+        Write("c/A/X.TXT", "taken");
+        strAside = pszName;
+    });
+    QString strMessage;
+    DeleteFiles({[] { ClickButton("&Yes"); }, [&] { ReadMessageAndClickOk(strMessage); }});
+    DosSetRemoveStepHandler({});
+    const QString strFirst =
+        "The file found at this path is not the one listed and could not be put back:\n"
+        "c:\\a\\x.txt\nIt is now\n";
+    ASSERT_TRUE(strMessage.startsWith(strFirst)) << strMessage.toStdString();
+    const std::string strLeftAt = strMessage.mid(strFirst.size()).toStdString();
+    EXPECT_TRUE(strLeftAt.starts_with(m_tree.Path("c/A/"))) << strLeftAt;
+    struct stat stLeft;
+    EXPECT_TRUE(stat(strLeftAt.c_str(), &stLeft) == 0 && stLeft.st_size == 2) << strLeftAt;
+    EXPECT_EQ(Read("c/A/X.TXT"), "taken");
+    EXPECT_EQ(m_pDoc->m_nHighlighted, 1);
 }
 
 TEST_F(DeleteFilesTest, ClosingDuringASearchCancelsItAndClosesAfterwards) {

@@ -1,8 +1,9 @@
 // A host file opened with the framework's modes. Open reports failure through its return
 // value and an optional exception object; Read, Write, Seek and Flush throw CFileException.
-// Sharing modes become advisory locks (flock) that other Twinscan processes respect. Open never
-// waits on another process: a directory is refused, and so is a FIFO or a socket, whose other
-// end another process holds, as if someone else had the file open.
+// Sharing modes become advisory locks (flock) that other Twinscan processes respect. Open opens
+// regular files only and never waits: a directory is refused, and so is a FIFO or a socket, whose
+// other end another process holds, or a device, which may never answer, as if someone else had
+// the file open.
 #pragma once
 
 #include "core/Exception.h"

@@ -6,9 +6,10 @@
 // OpenTarget first checks that the target may be written: an existing target must be a
 // regular file that has a write bit and that the user may write (a read-only file stays
 // read-only, even for root, as on DOS), and a directory of that name is refused. A symbolic link is
-// followed, so the file it names is replaced and the link kept. A device is written in place:
-// there is nothing on it to keep. A FIFO or a socket is refused as a directory is: the save would
-// wait for the process at its other end.
+// followed, so the file it names is replaced and the link kept. Anything else that is not a
+// regular file is refused as a directory is: a FIFO or a socket, for the save would wait for the
+// process at its other end, and a character or block device, which may never take the bytes
+// (a terminal no one reads) or keep none of them (/dev/null).
 #pragma once
 
 #include "core/File.h"
@@ -30,7 +31,7 @@ public:
     // Closes and removes the temporary file without reporting errors.
     void Abort() override;
     // Where the bytes go until Commit, for a writer that opens its output by name: the
-    // temporary file, or the target itself when that is written in place.
+    // temporary file.
     CString GetWriteName() const;
 
 private:

@@ -11,11 +11,15 @@
 // unchanged since: see CDosFileId) and a regular file that the user may write, as DOS refused
 // read-only files: a file made or renamed since, one written to since, directories, links,
 // devices and anything the path does not name exactly are left alone.
-// No other file can take the checked one's place before it goes: it is moved aside first, into
-// a directory beside it that only this user may write, checked there and unlinked there. What
-// is found not to be the listed file goes back under its name; when another file has taken that
-// name meanwhile, it stays where it was moved, and *pstrLeftAt (when given) is its host path.
-// On a file system that cannot move a file without replacing what is at the target
-// (renameat2's RENAME_NOREPLACE: NFS, some FUSE drives), the file is checked and unlinked by its
-// name, two steps between which another file could take that name.
+// The identity is asked of the file itself, never of a cache: on a network or FUSE drive
+// through an open for reading, so that the server answers (a file the user may not read is not
+// deleted there). The file is held open from that check to its unlink, so that its inode
+// cannot be given to another file meanwhile, and no other file can take its place before it
+// goes: it is moved aside first, into a directory beside it that only this user may write (or,
+// where none can be made, to a name beside it that no one can guess), found there to be the
+// held file and unlinked there. What is found not to be the held file goes back under its name;
+// when another file has taken that name meanwhile, it stays where it was moved, and *pstrLeftAt
+// (when given) is its host path. On a drive whose server numbers inodes itself and keeps no
+// birth times (sshfs), a file put in the listed one's place with its size and times cannot be
+// told from it: CDosFileId::TellsFromCopy says so before the user is asked.
 int DosRemove(const char* pszPath, const CDosFileId& fileId, std::string* pstrLeftAt = nullptr);
