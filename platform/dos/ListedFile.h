@@ -26,6 +26,9 @@ public:
     // Valid after a successful Find.
     int GetDirectoryFd() const { return m_arrChain.back()->GetFd(); }
     const CDriveContext& GetContext() const { return *m_arrChain.back()->GetContext(); }
+    const std::shared_ptr<const CDriveContext>& GetSharedContext() const {
+        return m_arrChain.back()->GetContext();
+    }
     const char* GetHostName() const { return m_arrChain.back()->HostName(*m_pEntry); }
     // As the file has them now.
     BYTE GetAttrib() const { return m_nAttrib; }

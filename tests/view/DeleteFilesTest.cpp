@@ -7,6 +7,7 @@
 #include "support/ModalDriver.h"
 #include "support/ServedTree.h"
 #include "view/DeleteFileDlg.h"
+#include "win/Keyboard.h"
 #include "win/MessageQueue.h"
 #include "win/WindowDisplay.h"
 
@@ -356,6 +357,38 @@ TEST_F(DeleteFilesTest, OnAServedDriveTheDialogWarnsAndAReplacementIsNotDeleted)
     EXPECT_EQ(Read("served/a/X.TXT"), "NEW DATA written on the server");
     EXPECT_EQ(m_pDoc->m_nHighlighted, 1);
     EXPECT_EQ(Listed().size(), 2u);
+}
+
+// The user answers Yes, and the drive's server stops answering before the file goes: a quarter
+// of a second later the status line says the drive is waited for, Esc stops waiting for the
+// file, which is said and stays listed; once the server answers again, the file is still there.
+TEST_F(DeleteFilesTest, EscStopsWaitingForADriveThatDoesNotAnswerAndTheFileStays) {
+    m_tree.MakeFile("served/a/X.TXT", 1);
+    m_tree.MakeFile("served/b/X.TXT", 1);
+    m_tree.MakeDir("mount");
+    const CServedTree served(m_tree.Path("served"), m_tree.Path("mount"));
+    if (!served.WhyNot().empty())
+        GTEST_SKIP() << served.WhyNot();
+    struct CTableOff {
+        ~CTableOff() { DosSetDriveTable(""); }
+    } tableOff;
+    Search("c=" + m_tree.Path("mount"), "c\n");
+    Highlight({"X.TXT c:\\a\\"});
+    QString strMessage;
+    DeleteFiles({WhenDialogActive([&] {
+                     served.Signal("STOP");
+                     ClickButton("&Yes");
+                     // Taken once the delete has waited long enough to be noticed.
+                     PostMessage(m_pFrame->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 1);
+                 }),
+                 AnswerBoxStep(&strMessage, "OK")});
+    served.Signal("CONT");
+    EXPECT_EQ(strMessage, "The drive of this file does not answer, and Twinscan stopped waiting "
+                          "for it:\nc:\\a\\x.txt\nThe file stays as it was, unless the drive "
+                          "still deletes it once it answers.|");
+    EXPECT_EQ(m_pDoc->m_nHighlighted, 1);
+    EXPECT_EQ(Listed().size(), 2u);
+    EXPECT_EQ(access(m_tree.Path("served/a/X.TXT").c_str(), F_OK), 0);
 }
 
 // The file found under the listed name is not the listed one, and before it can go back another
