@@ -128,9 +128,14 @@ void CTwinlyView::OnFileDeleteFiles() {
         // The DOS layer resolves the path afresh and deletes the file there only when it is
         // the one the search listed.
         std::string strLeftAt;
-        CDeleteWait wait(strFullPath);
-        const int nRemoved = DosRemove(pInfo->m_strPath + pInfo->m_strName, pInfo->GetFileId(),
-                                       &strLeftAt, wait.Get());
+        int nRemoved = -1;
+        {
+            // The status line is the list's again before anything is said.
+            CDeleteWait wait(strFullPath);
+            nRemoved = DosRemove(pInfo->m_strPath + pInfo->m_strName, pInfo->GetFileId(),
+                                 &strLeftAt, wait.Get());
+            bCloseAsked = wait.IsCloseAsked();
+        }
         if (nRemoved == DOS_REMOVE_NOT_ANSWERING) {
             AfxMessageBox("The drive of this file does not answer, and Twinscan stopped waiting "
                           "for it:\n" +
@@ -138,10 +143,8 @@ void CTwinlyView::OnFileDeleteFiles() {
                               "\nThe file stays as it was, unless the drive still deletes it "
                               "once it answers.",
                           MB_ICONINFORMATION);
-            if (wait.IsCloseAsked()) {
-                bCloseAsked = TRUE;
+            if (bCloseAsked)
                 break;
-            }
             continue;
         }
         if (nRemoved != 0) {
