@@ -7,10 +7,10 @@
 #include "dos/Find.h"
 
 #include "DosTestTree.h"
+#include "support/ProcessThreads.h"
 
 #include <algorithm>
 #include <chrono>
-#include <dirent.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,16 +30,6 @@ protected:
         for (int i = 0; i < nWidth; ++i)
             MakeNestedTree(strDir + (i % 2 ? "Sub Dir " : "d") + std::to_string(i) + "/", nWidth,
                            nDepth - 1);
-    }
-
-    static std::size_t CountThreads() {
-        std::size_t nCount = 0;
-        DIR* pDir = opendir("/proc/self/task");
-        while (pDir && readdir(pDir))
-            ++nCount;
-        if (pDir)
-            closedir(pDir);
-        return nCount;
     }
 
     // Once the walk has let its last listing go, the readers have ended with it, having closed

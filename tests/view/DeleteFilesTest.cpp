@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -320,24 +321,37 @@ TEST_F(DeleteFilesTest, ALongHostPathShowsWholeAndTheDialogGrowsToHoldIt) {
     EXPECT_EQ(longPath.m_nYesFromBottom, shortPath.m_nYesFromBottom);
 }
 
-// The file a search listed on a drive that sshfs mounts is replaced on the server while the
-// Delete File dialog asks about it. The dialog says that the drive cannot tell a file from a
-// copy of it; Yes deletes nothing, as the replacement has another size, and says so.
-TEST_F(DeleteFilesTest, OnAServedDriveTheDialogWarnsAndAReplacementIsNotDeleted) {
-    m_tree.MakeFile("served/b/X.TXT", 1);
-    m_tree.MakeDir("served/a");
-    Write("served/a/X.TXT", "listed");
-    m_tree.MakeDir("mount");
-    const CServedTree served(m_tree.Path("served"), m_tree.Path("mount"));
-    if (!served.WhyNot().empty())
-        GTEST_SKIP() << served.WhyNot();
-    // The table holds the drive's root open: it lets go of the mount before the mount goes.
-    struct CTableOff {
-        ~CTableOff() { DosSetDriveTable(""); }
-    } tableOff;
-    Search("c=" + m_tree.Path("mount"), "c\n");
-    Highlight({"X.TXT c:\\a\\"});
-    ASSERT_EQ(m_pDoc->m_nHighlighted, 1);
+// On a drive that sshfs mounts: served/a/X.TXT and served/b/X.TXT searched as drive c, the first
+// highlighted. Skipped where the tree cannot be served here.
+class DeleteServedFileTest : public DeleteFilesTest {
+protected:
+    void SetUp() override {
+        DeleteFilesTest::SetUp();
+        m_tree.MakeFile("served/b/X.TXT", 1);
+        m_tree.MakeDir("served/a");
+        Write("served/a/X.TXT", "listed");
+        m_tree.MakeDir("mount");
+        m_pServed = std::make_unique<CServedTree>(m_tree.Path("served"), m_tree.Path("mount"));
+        if (!m_pServed->WhyNot().empty())
+            GTEST_SKIP() << m_pServed->WhyNot();
+        Search("c=" + m_tree.Path("mount"), "c\n");
+        Highlight({"X.TXT c:\\a\\"});
+        ASSERT_EQ(m_pDoc->m_nHighlighted, 1);
+    }
+    void TearDown() override {
+        // The table holds the drive's root open: it lets go of the mount before the mount goes.
+        DosSetDriveTable("");
+        m_pServed.reset();
+        DeleteFilesTest::TearDown();
+    }
+
+    std::unique_ptr<CServedTree> m_pServed;
+};
+
+// The listed file is replaced on the server while the Delete File dialog asks about it. The
+// dialog says that the drive cannot tell a file from a copy of it; Yes deletes nothing, as the
+// replacement has another size, and says so.
+TEST_F(DeleteServedFileTest, TheDialogWarnsAndAReplacementIsNotDeleted) {
     std::vector<std::string> arrShown;
     QString strMessage;
     DeleteFiles({WhenDialogActive([&] {
@@ -346,8 +360,7 @@ TEST_F(DeleteFilesTest, OnAServedDriveTheDialogWarnsAndAReplacementIsNotDeleted)
                      Write("served/a/X.TXT", "NEW DATA written on the server");
                      ClickButton("&Yes");
                  }),
-                 // The delete waits for the server on a thread of the layer, letting the
-                 // window's messages through meanwhile: the box comes later.
+                 // The delete waits for the server on a thread of the layer: the box comes later.
                  AnswerBoxStep(&strMessage, "OK")});
     EXPECT_EQ(arrShown, (std::vector<std::string>{
                             "Delete File:", "c:\\a\\x.txt", m_tree.Path("mount/a/X.TXT"),
@@ -362,33 +375,22 @@ TEST_F(DeleteFilesTest, OnAServedDriveTheDialogWarnsAndAReplacementIsNotDeleted)
 // The user answers Yes, and the drive's server stops answering before the file goes: a quarter
 // of a second later the status line says the drive is waited for, Esc stops waiting for the
 // file, which is said and stays listed; once the server answers again, the file is still there.
-TEST_F(DeleteFilesTest, EscStopsWaitingForADriveThatDoesNotAnswerAndTheFileStays) {
-    m_tree.MakeFile("served/a/X.TXT", 1);
-    m_tree.MakeFile("served/b/X.TXT", 1);
-    m_tree.MakeDir("mount");
-    const CServedTree served(m_tree.Path("served"), m_tree.Path("mount"));
-    if (!served.WhyNot().empty())
-        GTEST_SKIP() << served.WhyNot();
-    struct CTableOff {
-        ~CTableOff() { DosSetDriveTable(""); }
-    } tableOff;
-    Search("c=" + m_tree.Path("mount"), "c\n");
-    Highlight({"X.TXT c:\\a\\"});
+TEST_F(DeleteServedFileTest, EscStopsWaitingForADriveThatDoesNotAnswerAndTheFileStays) {
     QString strMessage;
     DeleteFiles({WhenDialogActive([&] {
-                     served.Signal("STOP");
+                     m_pServed->Signal("STOP");
                      ClickButton("&Yes");
                      // Taken once the delete has waited long enough to be noticed.
                      PostMessage(m_pFrame->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 1);
                  }),
                  AnswerBoxStep(&strMessage, "OK")});
-    served.Signal("CONT");
+    m_pServed->Signal("CONT");
     EXPECT_EQ(strMessage, "The drive of this file does not answer, and Twinscan stopped waiting "
                           "for it:\nc:\\a\\x.txt\nThe file stays as it was, unless the drive "
                           "still deletes it once it answers.|");
     EXPECT_EQ(m_pDoc->m_nHighlighted, 1);
     EXPECT_EQ(Listed().size(), 2u);
-    EXPECT_EQ(access(m_tree.Path("served/a/X.TXT").c_str(), F_OK), 0);
+    EXPECT_EQ(Read("served/a/X.TXT"), "listed");
 }
 
 // The file found under the listed name is not the listed one, and before it can go back another

@@ -6,6 +6,7 @@
 #include "dos/ShortName.h"
 #include "engine/FileInfo.h"
 #include "res/Resource.h"
+#include "support/ProcessThreads.h"
 #include "support/ServedTree.h"
 #include "view/TwinlyView.h"
 #include "win/MessageQueue.h"
@@ -19,7 +20,6 @@
 
 #include <cctype>
 #include <chrono>
-#include <dirent.h>
 #include <string>
 #include <unistd.h>
 
@@ -80,16 +80,6 @@ protected:
 
     CTwinlyView* m_pView = nullptr;
 };
-
-std::size_t CountThreads() {
-    std::size_t nCount = 0;
-    DIR* pDir = opendir("/proc/self/task");
-    while (pDir && readdir(pDir))
-        ++nCount;
-    if (pDir)
-        closedir(pDir);
-    return nCount;
-}
 
 TEST_F(EntryToolTipTest, NamesTheHostFileOfAnAliasAPlainEntryOrSaysItHasGone) {
     m_tree.MakeFile("c/usr/include/c++/12/bits/algo.h", 1);
