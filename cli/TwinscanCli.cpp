@@ -59,14 +59,14 @@ void SayLoss(const CSearchLoss& loss) {
 }
 
 // Without this the walk would silently find less.
-void OnUnreadDirectory(const char* pszDirectory, int nError) {
-    SayLoss({CSearchLoss::unreadDirectory, pszDirectory, nError});
+void OnUnreadDirectory(const char* pszDirectory, const char*, int nError) {
+    SayLoss({CSearchLoss::unreadDirectory, pszDirectory, nError, {}});
 }
 
 // A file whose name has a twin that the list leaves out after all, for it has gone since the walk
 // found it or cannot be examined: without this the list would silently hold fewer.
 void OnLostFile(LPCSTR lpszPath, int nError) {
-    SayLoss({CSearchLoss::lostFile, lpszPath, nError});
+    SayLoss({CSearchLoss::lostFile, lpszPath, nError, {}});
 }
 
 // Output that did not arrive is no success, for a script least of all.

@@ -15,3 +15,11 @@ CString CSearchLoss::GetText() const {
                    m_nError == ENOENT ? "gone since the search found it" : std::strerror(m_nError));
     return strText;
 }
+
+CString CSearchLoss::GetHostText() const {
+    if (m_strHostPath.IsEmpty() || m_eKind != unreadDirectory)
+        return GetText();
+    CString strText;
+    strText.Format("%s: not read: %s", static_cast<LPCSTR>(m_strHostPath), std::strerror(m_nError));
+    return strText;
+}

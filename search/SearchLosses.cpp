@@ -29,7 +29,7 @@ CString Lines(const std::vector<CString>& arrTexts, std::size_t nFirst, std::siz
 
 void CSearchLosses::Add(const CSearchLoss& loss) {
     if (m_nCount++ < NAMED)
-        m_arrTexts.push_back(loss.GetText());
+        m_arrTexts.push_back(loss.GetHostText());
 }
 
 void CSearchLosses::GetMessage(CString& strText, CString& strDetails) const {

@@ -23,11 +23,12 @@ namespace {
 class CLossHandlers {
 public:
     CLossHandlers(CTwinlyDoc* pDoc, CSearchLosses& losses) : m_pDoc(pDoc) {
-        pDoc->GetWalk().SetUnreadDirectoryHandler([&losses](const char* pszDirectory, int nError) {
-            losses.Add({CSearchLoss::unreadDirectory, pszDirectory, nError});
-        });
+        pDoc->GetWalk().SetUnreadDirectoryHandler(
+            [&losses](const char* pszDirectory, const char* pszHostPath, int nError) {
+                losses.Add({CSearchLoss::unreadDirectory, pszDirectory, nError, pszHostPath});
+            });
         pDoc->m_mapNames.SetLostFileHandler([&losses](LPCSTR lpszPath, int nError) {
-            losses.Add({CSearchLoss::lostFile, lpszPath, nError});
+            losses.Add({CSearchLoss::lostFile, lpszPath, nError, {}});
         });
     }
     ~CLossHandlers() {

@@ -8,17 +8,34 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int DIRECTORY_FLAGS = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 using CShortBuffer = std::array<char, CShortName::MAX_LENGTH + 1>;
+
+// Where the host has strName in the directory fdDir (fdDir's own path where strName is empty or
+// "."), as the kernel names the open directory: nothing is asked of the drive, which may be one
+// that does not answer. Empty where it cannot tell.
+std::string HostPathOf(int fdDir, std::string_view strName) {
+    char szPath[PATH_MAX];
+    const std::string strLink = "/proc/self/fd/" + std::to_string(fdDir);
+    const ssize_t nLength = readlink(strLink.c_str(), szPath, sizeof szPath - 1);
+    if (nLength <= 0)
+        return {};
+    std::string strPath(szPath, static_cast<std::size_t>(nLength));
+    if (!strName.empty() && strName != ".")
+        strPath.append(strPath.back() == '/' ? "" : "/").append(strName);
+    return strPath;
+}
 
 // What a resolution uses of the walk it is for: its wait, and where it has one (plain
 // searches have none), what it remembers and reads ahead.
@@ -29,9 +46,10 @@ struct CResolution {
     // A directory that cannot be opened yields no entries, as DOS gave none, and one that
     // cannot be read whole yields what could be; the walk is told either way, so that a search
     // does not find less without a word.
-    void ReportUnread(const std::string& strKey, int nError) const {
+    void ReportUnread(const std::string& strKey, int fdDir, std::string_view strName,
+                      int nError) const {
         if (m_pWalk)
-            m_pWalk->ReportUnread(strKey, nError);
+            m_pWalk->ReportUnread(strKey, HostPathOf(fdDir, strName), nError);
     }
     bool RemembersLater(std::string_view strKey, std::string_view strHostName) const {
         return m_pWalk && m_pWalk->m_later.Add(strKey, strHostName);
@@ -48,7 +66,7 @@ bool IsUnreadError(int nError) {
 // A listing read now, by this thread or a reader, as its caller takes it.
 CListingRef Taken(CListingRef listing, const CResolution& resolution) {
     if (listing->GetReadError() != 0)
-        resolution.ReportUnread(listing->GetKey(), listing->GetReadError());
+        resolution.ReportUnread(listing->GetKey(), listing->GetFd(), "", listing->GetReadError());
     listing->SetWalk(resolution.m_pWalk);
     return listing;
 }
@@ -144,7 +162,7 @@ CListingRef ReadOpened(int fdParent, const char* pszName,
         read = std::move(*pRead);
     }
     if (read.m_nOpenError != 0 && IsUnreadError(read.m_nOpenError))
-        resolution.ReportUnread(strKey, read.m_nOpenError);
+        resolution.ReportUnread(strKey, fdParent, pszName, read.m_nOpenError);
     if (!read.m_pListing)
         return {};
     CListingRef listing =

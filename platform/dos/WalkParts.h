@@ -19,8 +19,8 @@ struct CDosWalk::CParts {
     CReadAhead m_readAhead{m_wait};
     CStatusReaders m_statusReaders{m_readAhead};
 
-    void ReportUnread(const std::string& strKey, int nError) const {
+    void ReportUnread(const std::string& strKey, const std::string& strHostPath, int nError) const {
         if (m_fnUnread)
-            m_fnUnread(strKey.c_str(), nError);
+            m_fnUnread(strKey.c_str(), strHostPath.c_str(), nError);
     }
 };

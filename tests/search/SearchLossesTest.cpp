@@ -49,8 +49,10 @@ TEST_F(SearchLossesTest, TheMessageNamesTheFirstFewAndTheDetailsTheRest) {
     for (const auto& row : arrRows) {
         CSearchLosses losses;
         for (int n = 1; n <= row.m_nLosses; ++n)
-            losses.Add({CSearchLoss::lostFile, ("c:\\dir" + std::to_string(n) + "\\X.TXT").c_str(),
-                        ENOENT});
+            losses.Add({CSearchLoss::lostFile,
+                        ("c:\\dir" + std::to_string(n) + "\\X.TXT").c_str(),
+                        ENOENT,
+                        {}});
         EXPECT_EQ(losses.GetCount(), row.m_nLosses);
         CString strText;
         CString strDetails;

@@ -33,12 +33,13 @@ public:
     // wait has lasted long enough to let the user in.
     CDosWait& GetWait();
 
-    // Called with the DOS path of a directory ("C:\DIR") that the walk could not read and the
-    // host's error (an errno value): the directory could not be opened (no descriptor left, no
-    // permission), its entries could not be examined (a directory the user may list but not
-    // search), or reading it failed part way. The walk then finds nothing there, or only what
-    // could be read.
-    using CUnreadHandler = std::function<void(const char* pszDirectory, int nError)>;
+    // Called with the DOS path of a directory ("C:\DIR") that the walk could not read, its
+    // host path ("/srv/data/dir", empty where the system cannot tell it) and the host's error (an
+    // errno value): the directory could not be opened (no descriptor left, no permission), its
+    // entries could not be examined (a directory the user may list but not search), or reading
+    // it failed part way. The walk then finds nothing there, or only what could be read.
+    using CUnreadHandler =
+        std::function<void(const char* pszDirectory, const char* pszHostPath, int nError)>;
     void SetUnreadDirectoryHandler(CUnreadHandler fnHandler);
 
     // Finds the status of every request, reading each directory once, once every status asked
