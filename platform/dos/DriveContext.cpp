@@ -26,8 +26,19 @@ std::uint64_t HandleHashOf(int fd, const char* pszName, bool& bGiven) {
     return bGiven ? KeyedHash(pHandle->f_handle, pHandle->handle_bytes) : 0;
 }
 
-// File systems whose files a server or a FUSE daemon serves.
-bool IsServedFileSystem(unsigned long nFileSystemType) {
+// Where the server or the FUSE daemon numbers files, an inode number in a listing need not be
+// the one a look at the file gives, nor the same from one look to the next. FAT and exFAT keep
+// no inode numbers at all: a file not in the kernel's cache is listed under a number made up for
+// the listing, and gets another when it is looked at.
+bool KeepsStableInodes(unsigned long nFileSystemType) {
+    return !CDriveContext::IsServedFileSystem(nFileSystemType) &&
+           nFileSystemType != static_cast<unsigned long>(MSDOS_SUPER_MAGIC) &&
+           nFileSystemType != static_cast<unsigned long>(EXFAT_SUPER_MAGIC);
+}
+
+} // namespace
+
+bool CDriveContext::IsServedFileSystem(unsigned long nFileSystemType) {
     constexpr unsigned long CIFS_MAGIC = 0xFF534D42;
     constexpr unsigned long SMB2_MAGIC = 0xFE534D42;
     for (const unsigned long nType :
@@ -40,18 +51,6 @@ bool IsServedFileSystem(unsigned long nFileSystemType) {
     }
     return false;
 }
-
-// Where the server or the FUSE daemon numbers files, an inode number in a listing need not be
-// the one a look at the file gives, nor the same from one look to the next. FAT and exFAT keep
-// no inode numbers at all: a file not in the kernel's cache is listed under a number made up for
-// the listing, and gets another when it is looked at.
-bool KeepsStableInodes(unsigned long nFileSystemType) {
-    return !IsServedFileSystem(nFileSystemType) &&
-           nFileSystemType != static_cast<unsigned long>(MSDOS_SUPER_MAGIC) &&
-           nFileSystemType != static_cast<unsigned long>(EXFAT_SUPER_MAGIC);
-}
-
-} // namespace
 
 std::shared_ptr<const CDriveContext> CDriveContext::ForRoot(int fdRoot) {
     struct statx stx;

@@ -18,6 +18,9 @@ public:
     // those of the process at that moment (a forked child that dropped privileges sees its
     // own) without asking the kernel again for every directory below.
     static std::shared_ptr<const CDriveContext> ForRoot(int fdRoot);
+    // Whether a file system of this type (statfs's f_type) has its files served by a server
+    // over a network or by a FUSE daemon.
+    static bool IsServedFileSystem(unsigned long nFileSystemType);
 
     dev_t GetDevice() const { return m_nDevice; }
     // Whether a server over a network or a FUSE daemon serves the drive's files: each answer

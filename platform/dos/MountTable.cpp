@@ -1,5 +1,7 @@
 #include "dos/MountTable.h"
 
+#include "DriveContext.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 
 namespace {
@@ -216,7 +219,12 @@ bool CMountTable::IsServed(const std::vector<CMountEntry>& arrMounts, int fd) {
             std::find_if(arrMounts.begin(), arrMounts.end(), [nMountId](const CMountEntry& mount) {
                 return mount.m_nMountId == nMountId;
             });
-        return itMount == arrMounts.end() || IsServedType(itMount->m_strType);
+        if (itMount != arrMounts.end())
+            return IsServedType(itMount->m_strType);
+        break;
     }
-    return true;
+    // A mount the table does not show (a process in a chroot sees only those below its root)
+    // is asked its type: its root has just been opened, so it answers.
+    struct statfs fs;
+    return fstatfs(fd, &fs) != 0 || CDriveContext::IsServedFileSystem(fs.f_type);
 }

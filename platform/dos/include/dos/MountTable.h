@@ -49,8 +49,8 @@ public:
     static bool IsServedType(std::string_view strType);
     // Whether the file system of the open descriptor fd, one of arrMounts, is served, as far
     // as the mount table tells: the file system itself is not asked, so that a server that
-    // does not answer cannot keep the caller waiting. A mount the table does not show is taken
-    // for served.
+    // does not answer cannot keep the caller waiting. Only a mount the table does not show (in
+    // a chroot) is asked its type.
     static bool IsServed(const std::vector<CMountEntry>& arrMounts, int fd);
     // Whether the mount whose point is the longest that leads to the absolute path strPath, as
     // text, is served: nothing is looked at on the way, links included.
