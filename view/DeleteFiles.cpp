@@ -27,10 +27,6 @@ void LowerInPlace(CString& str) {
     str.ReleaseBuffer();
 }
 
-BOOL GiveUp(void*) {
-    return FALSE;
-}
-
 // While a drive keeps the delete of one file waiting: after a quarter of a second the status
 // line says so, Esc stops waiting for that file, and a close asked for meanwhile stops it too
 // and closes once the command is over. The window goes on painting; other keys are dropped, and
@@ -114,7 +110,7 @@ void CTwinlyView::OnFileDeleteFiles() {
             dlg.m_bCopyPasses = pInfo->GetFileId().TellsFromCopy() ? FALSE : TRUE;
             // Only a help to the user: a drive that does not answer at once shows none.
             std::string strHost;
-            CDosWait hostWait(GiveUp, nullptr);
+            CDosWait hostWait(CDosWait::GiveUp, nullptr);
             if (CDosHostPathFinder(&hostWait).Find(strFullPath, pInfo->GetFileId(), strHost))
                 dlg.m_strHostPath = strHost.c_str();
             nAnswer = dlg.DoModal();

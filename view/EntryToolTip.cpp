@@ -21,10 +21,6 @@ namespace {
 // says so.
 constexpr std::chrono::milliseconds HOVER_WAIT{200};
 
-BOOL GiveUp(void*) {
-    return FALSE;
-}
-
 // One look at a drive at a time: a look given up on waits on for the drive's server, and while
 // it does, a hover on that drive says at once that the drive does not answer, without another
 // thread left waiting for it.
@@ -53,7 +49,7 @@ void CTwinlyView::OnMouseHover(UINT, CPoint point) {
     CDosWait& wait = HoverWait(pInfo->m_strPath[0]);
     BOOL bFound = FALSE;
     if (!wait.IsLeftWaiting()) {
-        wait.SetHandler(GiveUp, nullptr);
+        wait.SetHandler(CDosWait::GiveUp, nullptr);
         bFound = CDosHostPathFinder(&wait).Find(pInfo->m_strPath + pInfo->m_strName,
                                                 pInfo->GetFileId(), strHost);
     }

@@ -81,6 +81,10 @@ CDosWait::CDosWait(BOOL (*pfnWaiting)(void* pContext), void* pContext)
 
 CDosWait::~CDosWait() = default;
 
+BOOL CDosWait::GiveUp(void*) {
+    return FALSE;
+}
+
 void CDosWait::SetHandler(BOOL (*pfnWaiting)(void* pContext), void* pContext) {
     m_pfnWaiting = pfnWaiting;
     m_pContext = pContext;

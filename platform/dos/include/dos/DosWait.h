@@ -35,6 +35,9 @@ public:
     CDosWait(const CDosWait&) = delete;
     CDosWait& operator=(const CDosWait&) = delete;
 
+    // A handler that gives up at once: for a look not worth waiting for past NOTICED.
+    static BOOL GiveUp(void* pContext);
+
     // Called while a served drive keeps this wait's thread waiting; FALSE gives up. nullptr
     // stops the calls. Either way the wait has not given up any more.
     void SetHandler(BOOL (*pfnWaiting)(void* pContext), void* pContext);
